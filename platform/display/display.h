@@ -1,0 +1,59 @@
+#pragma once
+
+#include "display/input.h"
+#include "display/surface.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace platform::display {
+
+class Theme;
+
+// System metrics in pixels; on a cell display every value is whole cells.
+struct Metrics {
+    int cxBorder = 8;   // WS_BORDER, left and right
+    int cyBorder = 16;  // WS_BORDER, top and bottom
+    int cxFrame = 8;    // WS_THICKFRAME and DS_MODALFRAME
+    int cyFrame = 16;
+    int cyCaption = 16; // the caption bar
+    int cyMenu = 16;    // one menu bar line
+    int cxVScroll = 8;
+    int cyHScroll = 16;
+    int cxIcon = 32;
+    int cyIcon = 32;
+    int cxSize = 24;    // caption buttons
+    int cySize = 16;
+    // On a cell display the caption takes the place of the top frame line.
+    bool captionInTopFrame = true;
+};
+
+enum class CursorShape { Arrow, IBeam, Wait, Cross, Size };
+
+// One display backend: headless, terminal or graphical.
+class Display {
+public:
+    virtual ~Display() = default;
+
+    virtual Surface& surface() = 0;
+    virtual Theme& theme() = 0;
+    virtual const Metrics& metrics() const = 0;
+
+    // Pushes what changed on the surface to the device.
+    virtual void present() = 0;
+    // Waits up to timeoutMs (negative: forever) for input from the host.
+    virtual std::optional<InputEvent> waitInput(int timeoutMs) = 0;
+    virtual void beep() = 0;
+    virtual void setCursorShape(CursorShape shape) = 0;
+    // The text caret (the terminal cursor), in screen pixels.
+    virtual void setCaret(bool visible, POINT pt) = 0;
+    // The screen as UTF-8 text, one line per cell row.
+    virtual std::string screenText() const = 0;
+};
+
+// The display the platform draws on; the headless one until a backend is set.
+Display& ActiveDisplay();
+void SetActiveDisplay(std::unique_ptr<Display> display);
+
+} // namespace platform::display

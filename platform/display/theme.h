@@ -1,0 +1,48 @@
+#pragma once
+
+#include "display/canvas.h"
+
+#include <string_view>
+
+namespace platform::display {
+
+// How a window's non-client area looks; rectangles are window-local pixels.
+struct FrameLook {
+    RECT window{};      // 0, 0, width, height
+    RECT caption{};     // empty when the window has no caption
+    RECT menuBar{};     // empty when the window has no menu bar
+    RECT vscroll{};     // empty without WS_VSCROLL
+    RECT hscroll{};     // empty without WS_HSCROLL
+    bool border = false;    // WS_BORDER (a single line)
+    bool thickFrame = false;
+    bool dialogFrame = false;
+    bool active = false;
+    bool sysMenu = false;
+    bool minimizeBox = false;
+    bool maximizeBox = false;
+    bool maximized = false;
+    bool childWindow = false;
+    std::string_view title; // CP932
+};
+
+struct ScrollLook {
+    RECT rect{};
+    bool vertical = true;
+    int pos = 0;
+    int min = 0;
+    int max = 0;
+    bool enabled = true;
+};
+
+// The look of every element, one theme per kind of surface (cells, pixels).
+// Behaviour lives in platform/user; this only draws.
+class Theme {
+public:
+    virtual ~Theme() = default;
+
+    virtual Color sysColor(int index) const = 0; // COLOR_* index
+    virtual void drawFrame(const Canvas& c, const FrameLook& f) = 0;
+    virtual void drawScrollBar(const Canvas& c, const ScrollLook& s) = 0;
+};
+
+} // namespace platform::display
