@@ -1,0 +1,27 @@
+#pragma once
+
+// Conversions between the platform's inner text (CP932 bytes) and the host's encodings.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform::codepage {
+
+// nullopt when the input is not valid CP932.
+std::optional<std::string> Cp932ToUtf8(std::string_view cp932);
+// nullopt when the input is not valid UTF-8 or CP932 cannot hold one of its characters.
+std::optional<std::string> Utf8ToCp932(std::string_view utf8);
+std::optional<std::string> Utf16ToCp932(std::u16string_view utf16);
+
+// One code point per character; control bytes (< 0x20, 0x7F) and invalid bytes or sequences
+// become `placeholder`. Never fails.
+std::u32string Cp932ToCodepoints(std::string_view cp932, char32_t placeholder);
+
+// CP932 lead bytes: 0x81-0x9F and 0xE0-0xFC.
+bool IsLeadByte(unsigned char byte);
+
+// 2 for a full-width (double-byte) character, 1 otherwise.
+int CharWidthCells(char32_t codepoint);
+
+} // namespace platform::codepage
