@@ -1,0 +1,166 @@
+/*
+ * songfile.cpp - reading the song name and moving whole files.
+ */
+#include <windows.h>
+#include <io.h>
+
+#include "songfile.h"
+
+#define CHAR_CR 0x0D
+
+int IsDBCSPair(const BYTE FAR* s) {
+    if (!IsDBCSLeadByte(s[0]))
+        return 0;
+    return s[1] >= 0x40 && s[1] <= 0xFC && s[1] != 0x7F;
+}
+
+void ExtractSongName(const BYTE FAR* image, DWORD imageLength, LPSTR out) {
+    DWORD avail;
+    int n;
+    BYTE b;
+
+    n = 0;
+    if (imageLength > SONG_NAME_OFFSET) {
+        avail = imageLength - SONG_NAME_OFFSET;
+        image += SONG_NAME_OFFSET;
+        while (n < SONG_NAME_MAX && (DWORD)n < avail) {
+            b = image[n];
+            if (b == CHAR_CR)
+                break;
+            if (IsDBCSLeadByte(b)) {
+                /* A double-byte character goes whole or not at all. */
+                if (n + 2 > SONG_NAME_MAX || (DWORD)n + 1 >= avail || image[n + 1] == CHAR_CR)
+                    break;
+                out[n] = (char)b;
+                out[n + 1] = (char)image[n + 1];
+                n += 2;
+                continue;
+            }
+            out[n++] = (char)b;
+        }
+    }
+    out[n] = 0;
+}
+
+int ReadSongNameQuick(LPSTR out, LPCSTR name) {
+    OFSTRUCT of;
+    HFILE h;
+    HLOCAL hHead;
+    BYTE* head;
+    UINT got;
+
+    h = OpenFile(name, &of, OF_READ);
+    if (h < 0)
+        return -1;
+    if (GetFileLength(h) <= SONG_QUICK_LENGTH) {
+        _lclose(h);
+        return -1;
+    }
+    hHead = LocalAlloc(LHND, SONG_QUICK_LENGTH);
+    if (!hHead) {
+        _lclose(h);
+        return -1;
+    }
+    head = (BYTE*)LocalLock(hHead);
+    if (!head) {
+        LocalFree(hHead);
+        _lclose(h);
+        return -1;
+    }
+    got = _lread(h, head, SONG_QUICK_LENGTH);
+    _lclose(h);
+    if (got > SONG_QUICK_LENGTH)
+        got = 0; /* an error result */
+    ExtractSongName(head, got, out);
+    LocalUnlock(hHead);
+    LocalFree(hHead);
+    return lstrlen(out);
+}
+
+DWORD GetFileLength(HFILE h) {
+    LONG pos;
+    LONG end;
+
+    pos = _llseek(h, 0L, 1);
+    if (pos < 0)
+        return 0;
+    end = _llseek(h, 0L, 2);
+    _llseek(h, pos, 0);
+    if (end < 0)
+        return 0;
+    return (DWORD)end;
+}
+
+DWORD ReadWholeFile(HFILE h, BYTE HUGE* p, DWORD count) {
+    DWORD left;
+
+    left = count;
+    while (left > FILE_PIECE) {
+        if (_lread(h, p, (UINT)FILE_PIECE) != (UINT)FILE_PIECE)
+            return 0;
+        left -= FILE_PIECE;
+        p += FILE_PIECE;
+    }
+    if (_lread(h, p, (UINT)left) != (UINT)left)
+        return 0;
+    return count;
+}
+
+DWORD WriteWholeFile(HFILE h, const BYTE HUGE* p, DWORD count) {
+    DWORD left;
+
+    left = count;
+    while (left > FILE_PIECE) {
+        if (_lwrite(h, p, (UINT)FILE_PIECE) != (UINT)FILE_PIECE)
+            return 0;
+        left -= FILE_PIECE;
+        p += FILE_PIECE;
+    }
+    if (_lwrite(h, p, (UINT)left) != (UINT)left)
+        return 0;
+    return count;
+}
+
+int HasWildcards(LPCSTR name) {
+    const BYTE* s;
+
+    for (s = (const BYTE*)name; *s; s++) {
+        if (*s == '*' || *s == '?')
+            return 1;
+        if (IsDBCSPair(s))
+            s++;
+    }
+    return 0;
+}
+
+int FileExists(LPCSTR name) {
+    HFILE h;
+
+    h = _lopen(name, READ);
+    if (h < 0)
+        return 0;
+    _lclose(h);
+    return 1;
+}
+
+int DeleteFileByName(LPCSTR name) {
+    char buffer[DELETE_NAME_BUFFER];
+
+    /* A cut name would remove another file. */
+    if (lstrlen(name) >= DELETE_NAME_BUFFER)
+        return -1;
+    lstrcpy(buffer, name);
+    return _unlink(buffer);
+}
+
+int TruncateFile(HFILE h, DWORD length) {
+    LONG pos;
+    int result;
+
+    pos = _llseek(h, 0L, 1);
+    if (pos < 0)
+        return -1;
+    result = _chsize(h, (long)length);
+    _llseek(h, pos, 0);
+    return result == 0 ? 0 : -1;
+}
