@@ -1,0 +1,101 @@
+/*
+ * filecmds.cpp - the Open and Delete commands.
+ */
+#include <windows.h>
+#include "dorvu.h"
+#include "document.h"
+#include "filedlg.h"
+#include "songfile.h"
+#include "songtable.h"
+
+#define DELETE_BUFFER 138
+#define QUESTION_BUFFER 128
+
+/* The name last looked for by FindOpenDocument, parsed. */
+static OFSTRUCT s_parsedName;
+
+void OpenCommand(HWND frame) {
+    char buffer[PATH_BUFFER];
+    HWND w;
+
+    (void)frame;
+    lstrcpy(g_chooserCaption, "ファイルのオープン");
+    RunSongChooser(buffer);
+    if (!buffer[0])
+        return;
+    w = FindOpenDocument(buffer);
+    if (w) {
+        BringWindowToTop(w);
+        SendMessage(g_hwndClient, WM_MDIACTIVATE, w, 0L);
+    } else {
+        OpenSongDocument(buffer);
+    }
+}
+
+/* TRUE when the document window holds the file that name was parsed as:
+   the same full path, or, for a document that keeps none, the same title. */
+static BOOL IsSameDocument(HWND w, LPCSTR name) {
+    char known[PATH_BUFFER];
+
+    if (GetDocumentPath(w, known, sizeof(known)))
+        return lstrcmpi(known, s_parsedName.szPathName) == 0;
+    known[0] = 0;
+    GetWindowText(w, known, NAME_BUFFER);
+    return lstrcmp(known, name) == 0;
+}
+
+/* The document window that holds the file named, or 0; the name is
+   upper-cased in place. */
+HWND FindOpenDocument(LPSTR name) {
+    HWND w;
+
+    if (OpenFile(name, &s_parsedName, OF_PARSE) == HFILE_ERROR)
+        return 0;
+    AnsiUpper(name);
+    for (w = GetWindow(g_hwndClient, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
+        if (GetWindow(w, GW_OWNER))
+            continue;
+        if (IsSameDocument(w, name))
+            return w;
+    }
+    return 0;
+}
+
+/* Removes the song's record from the table of its directory, if any. */
+static void RemoveFromTable(HWND frame, LPSTR name) {
+    char directory[PATH_BUFFER];
+    char tableName[TABLE_NAME_BUFFER];
+    char tablePath[PATH_BUFFER];
+    LPSTR base;
+
+    base = SplitDirAndBase(name, directory);
+    if (!FindSongTable(frame, directory, tableName))
+        return;
+    if (lstrlen(directory) + lstrlen(tableName) >= PATH_BUFFER)
+        return;
+    lstrcpy(tablePath, directory);
+    lstrcat(tablePath, tableName);
+    RemoveTableRecord(tablePath, base);
+}
+
+void DeleteCommand(HWND frame) {
+    char buffer[DELETE_BUFFER];
+    char question[QUESTION_BUFFER];
+
+    lstrcpy(g_chooserCaption, "ファイルの削除");
+    RunSongChooser(buffer);
+    if (!buffer[0])
+        return;
+    wnsprintf(question, sizeof(question), "%s を削除します。よろしいですか？", (LPSTR)buffer);
+    if (MessageBox(frame, question, "ファイルの削除", MB_YESNO) != IDYES)
+        return;
+
+    SetWaitCursor(g_hWaitCursor);
+    if (DeleteFileByName(buffer) != 0) {
+        SetWaitCursor(0);
+        MessageBox(frame, "ファイルが削除できません。", NULL, MB_OK);
+        return;
+    }
+    RemoveFromTable(frame, buffer);
+    SetWaitCursor(0);
+}
