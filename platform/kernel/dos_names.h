@@ -1,0 +1,62 @@
+#pragma once
+
+// DOS names on the host: drives, the current directory and component-wise resolution.
+// All names here are CP932 bytes; host paths are UTF-8.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::dos {
+
+// A full DOS path holds at most this many bytes.
+inline constexpr size_t kMaxDosPath = 127;
+
+enum class Lookup {
+    Found,       // every component exists
+    MissingLast, // the directory exists, the last component does not
+    PathMissing, // a directory on the way is missing or not a directory
+    Invalid,     // cannot be parsed: bad drive, bad bytes, too long
+};
+
+struct Resolved {
+    Lookup status = Lookup::Invalid;
+    std::string dosPath;  // "C:\DIR\NAME", components as given
+    std::string hostPath; // set unless status is PathMissing or Invalid
+};
+
+// Resolves a DOS name against the current drive and directory.
+Resolved LookUpDosName(std::string_view dosName);
+
+// "C:\TMP\X\SONG1.SNG" form of a name; nullopt when it cannot be parsed.
+std::optional<std::string> FullDosPath(std::string_view dosName);
+// The host path of a name; the last component may be missing (then it is converted as given).
+std::optional<std::string> ResolveToHost(std::string_view dosName);
+
+// "C:\TMP\ABC", with the host's spelling of each name.
+std::string CurrentDosDirectory();
+// Makes a drive and/or directory current; false if it does not exist.
+bool SetCurrentDosDirectory(std::string_view dosDir);
+
+struct DirEntry {
+    std::string name; // CP932
+    bool directory = false;
+    bool readOnly = false;
+};
+
+// The subdirectories (with ".." below a drive's root) and plain files of a directory, in
+// lstrcmpi order. Names starting with "." and names CP932 cannot hold are left out.
+std::vector<DirEntry> ListDirectory(std::string_view dosDir);
+
+// Letters of the known drives, in order; 'C' at least.
+std::vector<char> Drives();
+
+// DOS wildcard match (* and ?), case-insensitive for ASCII letters, DBCS-aware.
+// "*.*" also matches names without an extension, "X." names without one only.
+bool MatchesDosPattern(std::string_view name, std::string_view pattern);
+
+// The host write-permission bit that stands for the DOS read-only attribute.
+bool IsReadOnlyMode(unsigned mode);
+
+} // namespace platform::dos

@@ -1,0 +1,45 @@
+#include "kernel/file_lock.h"
+
+#include <cerrno>
+#include <chrono>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <thread>
+
+namespace platform::files {
+namespace {
+
+constexpr auto kLockWait = std::chrono::seconds(10);
+constexpr auto kPollInterval = std::chrono::milliseconds(5);
+
+bool SameFile(int fd, const std::string& path) {
+    struct stat a, b;
+    return fstat(fd, &a) == 0 && stat(path.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
+           a.st_ino == b.st_ino;
+}
+
+} // namespace
+
+bool LockExclusive(host::UniqueFd& fd, const std::string& hostPath, int openFlags) {
+    auto deadline = std::chrono::steady_clock::now() + kLockWait;
+    while (true) {
+        if (flock(fd.Get(), LOCK_EX | LOCK_NB) == 0) {
+            if (SameFile(fd.Get(), hostPath))
+                return true;
+            // Replaced by rename while we waited: the lock guards a file nobody names now.
+            host::UniqueFd fresh(::open(hostPath.c_str(), openFlags | O_CLOEXEC));
+            if (!fresh.Valid())
+                return false;
+            fd = std::move(fresh);
+            continue;
+        }
+        if (errno != EWOULDBLOCK && errno != EINTR)
+            return false;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(kPollInterval);
+    }
+}
+
+} // namespace platform::files

@@ -1,0 +1,209 @@
+// The DOS file handle functions.
+
+#include <io.h>
+#include <windows.h>
+
+#include "kernel/dos_names.h"
+#include "kernel/file_table.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace platform::files;
+
+namespace {
+
+constexpr UINT kMaxTransfer = 65535;
+constexpr int kShareMask = 0x70;
+
+bool WantsExclusive(int mode) {
+    return (mode & kShareMask) == OF_SHARE_EXCLUSIVE;
+}
+
+HFILE Register(OpenResult&& result, DosError* error) {
+    if (!result.file) {
+        if (error)
+            *error = result.error;
+        return HFILE_ERROR;
+    }
+    HFILE handle = AddHandle(std::move(result.file));
+    if (handle == HFILE_ERROR && error)
+        *error = kTooManyOpenFiles;
+    return handle;
+}
+
+void FillOfStruct(LPOFSTRUCT of, const std::string& dosPath, DosError error) {
+    if (!of)
+        return;
+    of->cBytes = static_cast<BYTE>(sizeof(OFSTRUCT));
+    of->fFixedDisk = 1;
+    of->nErrCode = static_cast<WORD>(error);
+    size_t n = std::min(dosPath.size(), sizeof(of->szPathName) - 1);
+    std::memcpy(of->szPathName, dosPath.data(), n);
+    of->szPathName[n] = '\0';
+    AnsiUpper(of->szPathName);
+}
+
+HFILE OpenFileByStyle(const std::string& name, UINT uStyle, DosError& error) {
+    int access = static_cast<int>(uStyle & 3);
+    bool exclusive = WantsExclusive(static_cast<int>(uStyle));
+    if (uStyle & OF_DELETE) {
+        error = DeleteDosFile(name);
+        return error == kNoError ? 1 : HFILE_ERROR;
+    }
+    if (uStyle & OF_CREATE)
+        return Register(CreateReplacement(name, exclusive, false), &error);
+    if (uStyle & OF_EXIST) {
+        HFILE handle = Register(OpenExisting(name, 0, false), &error);
+        if (handle != HFILE_ERROR)
+            _lclose(handle);
+        return handle;
+    }
+    return Register(OpenExisting(name, access, exclusive), &error);
+}
+
+} // namespace
+
+extern "C" {
+
+HFILE WINAPI _lopen(LPCSTR lpPathName, int iReadWrite) {
+    if (!lpPathName || (iReadWrite & 3) == 3)
+        return HFILE_ERROR;
+    return Register(OpenExisting(lpPathName, iReadWrite & 3, WantsExclusive(iReadWrite)), nullptr);
+}
+
+HFILE WINAPI _lcreat(LPCSTR lpPathName, int iAttribute) {
+    if (!lpPathName)
+        return HFILE_ERROR;
+    return Register(CreateReplacement(lpPathName, false, (iAttribute & 1) != 0), nullptr);
+}
+
+UINT WINAPI _lread(HFILE hFile, LPVOID lpBuffer, UINT uBytes) {
+    FileHandle* file = FindHandle(hFile);
+    if (!file || !file->canRead || (!lpBuffer && uBytes))
+        return static_cast<UINT>(HFILE_ERROR);
+    uBytes = std::min(uBytes, kMaxTransfer);
+    auto* out = static_cast<char*>(lpBuffer);
+    UINT done = 0;
+    while (done < uBytes) {
+        ssize_t n = ::read(file->fd.Get(), out + done, uBytes - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return static_cast<UINT>(HFILE_ERROR);
+        if (n == 0)
+            break;
+        done += static_cast<UINT>(n);
+    }
+    return done;
+}
+
+UINT WINAPI _lwrite(HFILE hFile, LPCVOID lpBuffer, UINT uBytes) {
+    FileHandle* file = FindHandle(hFile);
+    if (!file || !file->canWrite || (!lpBuffer && uBytes))
+        return static_cast<UINT>(HFILE_ERROR);
+    IgnoreFileSizeSignal();
+    uBytes = std::min(uBytes, kMaxTransfer);
+    const auto* in = static_cast<const char*>(lpBuffer);
+    UINT done = 0;
+    while (done < uBytes) {
+        ssize_t n = ::write(file->fd.Get(), in + done, uBytes - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            file->writeFailed = true;
+            return done ? done : static_cast<UINT>(HFILE_ERROR);
+        }
+        done += static_cast<UINT>(n);
+    }
+    return done;
+}
+
+LONG WINAPI _llseek(HFILE hFile, LONG lOffset, int iOrigin) {
+    FileHandle* file = FindHandle(hFile);
+    if (!file)
+        return HFILE_ERROR;
+    int whence;
+    switch (iOrigin) {
+        case 0:
+            whence = SEEK_SET;
+            break;
+        case 1:
+            whence = SEEK_CUR;
+            break;
+        case 2:
+            whence = SEEK_END;
+            break;
+        default:
+            return HFILE_ERROR;
+    }
+    off_t here = ::lseek(file->fd.Get(), 0, SEEK_CUR);
+    off_t target = ::lseek(file->fd.Get(), lOffset, whence);
+    if (target < 0)
+        return HFILE_ERROR;
+    if (target > LONG_MAX) {
+        ::lseek(file->fd.Get(), here, SEEK_SET);
+        return HFILE_ERROR;
+    }
+    return static_cast<LONG>(target);
+}
+
+HFILE WINAPI _lclose(HFILE hFile) {
+    auto file = TakeHandle(hFile);
+    if (!file)
+        return HFILE_ERROR;
+    if (file->replacing)
+        return CommitReplacement(*file) ? 0 : HFILE_ERROR;
+    return file->fd.Close() ? 0 : HFILE_ERROR;
+}
+
+HFILE WINAPI OpenFile(LPCSTR lpFileName, LPOFSTRUCT lpReOpenBuff, UINT uStyle) {
+    std::string name;
+    if ((uStyle & OF_REOPEN) && lpReOpenBuff)
+        name.assign(lpReOpenBuff->szPathName,
+                    strnlen(lpReOpenBuff->szPathName, sizeof(lpReOpenBuff->szPathName)));
+    else if (lpFileName)
+        name = lpFileName;
+    auto full = name.empty() ? std::nullopt : platform::dos::FullDosPath(name);
+    if (!full) {
+        FillOfStruct(lpReOpenBuff, "", kFileNotFound);
+        return HFILE_ERROR;
+    }
+    if (uStyle & OF_PARSE) {
+        FillOfStruct(lpReOpenBuff, *full, kNoError);
+        return 0;
+    }
+    DosError error = kNoError;
+    HFILE result = OpenFileByStyle(name, uStyle, error);
+    FillOfStruct(lpReOpenBuff, *full, result == HFILE_ERROR ? error : kNoError);
+    return result;
+}
+
+int _unlink(const char* path) {
+    if (!path)
+        return -1;
+    DosError error = DeleteDosFile(path);
+    if (error == kNoError)
+        return 0;
+    errno = error == kAccessDenied ? EACCES : ENOENT;
+    return -1;
+}
+
+int _chsize(int handle, long size) {
+    FileHandle* file = FindHandle(handle);
+    if (!file || !file->canWrite || size < 0) {
+        errno = EBADF;
+        return -1;
+    }
+    IgnoreFileSizeSignal();
+    if (::ftruncate(file->fd.Get(), static_cast<off_t>(size)) != 0) {
+        file->writeFailed = true;
+        return -1;
+    }
+    return 0;
+}
+
+} // extern "C"

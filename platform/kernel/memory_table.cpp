@@ -1,0 +1,141 @@
+#include "kernel/memory_table.h"
+
+#include <cstring>
+#include <new>
+
+namespace platform::memory {
+
+BlockTable::BlockTable(uint16_t first, uint16_t last, size_t maxBytes)
+    : first_(first), maxBytes_(maxBytes), slots_(static_cast<size_t>(last - first) + 1) {}
+
+std::unique_ptr<std::byte[]> BlockTable::Allocate(size_t bytes) {
+    try {
+        return std::make_unique<std::byte[]>(bytes == 0 ? 1 : bytes); // zero-filled
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+BlockTable::Block* BlockTable::Find(uint16_t handle) {
+    if (handle < first_ || static_cast<size_t>(handle - first_) >= slots_.size())
+        return nullptr;
+    return slots_[handle - first_].get();
+}
+
+const BlockTable::Block* BlockTable::Find(uint16_t handle) const {
+    return const_cast<BlockTable*>(this)->Find(handle);
+}
+
+uint16_t BlockTable::Alloc(unsigned flags, size_t bytes) {
+    if (bytes > maxBytes_)
+        return 0;
+    for (size_t tried = 0; tried < slots_.size(); ++tried) {
+        size_t index = (next_ + tried) % slots_.size();
+        if (slots_[index])
+            continue;
+        auto data = Allocate(bytes);
+        if (!data)
+            return 0;
+        auto block = std::make_unique<Block>();
+        block->data = std::move(data);
+        block->size = bytes;
+        block->flags = flags;
+        slots_[index] = std::move(block);
+        next_ = (index + 1) % slots_.size();
+        return static_cast<uint16_t>(first_ + index);
+    }
+    return 0;
+}
+
+uint16_t BlockTable::ReAlloc(uint16_t handle, size_t bytes, unsigned flags) {
+    Block* block = Find(handle);
+    if (!block)
+        return 0;
+    if (flags & kModify) {
+        block->flags = (block->flags & ~0x0F02u) | (flags & 0x0F02u);
+        return handle;
+    }
+    if (bytes > maxBytes_)
+        return 0;
+    if (bytes <= block->size) {
+        block->size = bytes; // shrinks in place; growth below copies into a zeroed buffer
+        return handle;
+    }
+    // A locked block moves only when the caller allows it.
+    if (block->locks > 0 && !(flags & kMoveable) && !(block->flags & kMoveable))
+        return 0;
+    auto data = Allocate(bytes);
+    if (!data)
+        return 0;
+    std::memcpy(data.get(), block->data.get(), block->size);
+    block->data = std::move(data);
+    block->size = bytes;
+    return handle;
+}
+
+void* BlockTable::Lock(uint16_t handle) {
+    Block* block = Find(handle);
+    if (!block)
+        return nullptr;
+    if (block->locks < 0xFF)
+        ++block->locks;
+    return block->data.get();
+}
+
+bool BlockTable::Unlock(uint16_t handle) {
+    Block* block = Find(handle);
+    if (!block)
+        return false;
+    if (block->locks > 0)
+        --block->locks;
+    return block->locks > 0;
+}
+
+size_t BlockTable::Size(uint16_t handle) const {
+    const Block* block = Find(handle);
+    return block ? block->size : 0;
+}
+
+uint16_t BlockTable::Free(uint16_t handle) {
+    Block* block = Find(handle);
+    if (!block)
+        return handle;
+    slots_[handle - first_].reset();
+    return 0;
+}
+
+unsigned BlockTable::Flags(uint16_t handle) const {
+    const Block* block = Find(handle);
+    if (!block)
+        return 0;
+    return (block->flags & 0x0F00u) | block->locks;
+}
+
+uint16_t BlockTable::HandleOf(const void* p) const {
+    if (!p)
+        return 0;
+    const auto* byte = static_cast<const std::byte*>(p);
+    for (size_t i = 0; i < slots_.size(); ++i) {
+        const Block* block = slots_[i].get();
+        if (!block)
+            continue;
+        const std::byte* start = block->data.get();
+        if (byte == start || (byte > start && byte < start + block->size))
+            return static_cast<uint16_t>(first_ + i);
+    }
+    return 0;
+}
+
+BlockTable& GlobalBlocks() {
+    // Global handles run 0x1000-0x7FFF; blocks up to almost 16 MB.
+    static BlockTable table(0x1000, 0x7FFF, 0x00FF0000);
+    return table;
+}
+
+BlockTable& LocalBlocks() {
+    // A local heap is one 64 KB segment.
+    static BlockTable table(0x8000, 0xBFFF, 0xFFE0);
+    return table;
+}
+
+} // namespace platform::memory
