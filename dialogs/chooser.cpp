@@ -16,7 +16,8 @@
 /* The caller's name buffer. A window property holds only a 16-bit handle, so
    the buffer's address stays here while the (modal, single) chooser runs;
    the property "FILENAME" still marks that the dialog has its argument. */
-static LPSTR s_chooserBuffer;
+static char s_spareBuffer[NAME_BUFFER];
+static LPSTR s_chooserBuffer = s_spareBuffer;
 
 void RunSongChooser(LPSTR buffer) {
     FARPROC proc;
@@ -26,7 +27,6 @@ void RunSongChooser(LPSTR buffer) {
     DialogBoxParam(g_hInstance, MAKEINTRESOURCE(IDD_OPEN), g_hwndFrame, proc,
                    (LPARAM)(LPSTR)buffer);
     FreeProcInstance(proc);
-    s_chooserBuffer = NULL;
 }
 
 /* Copies item index of a list box into out (size bytes); an item that does
@@ -183,7 +183,7 @@ static void PickDirectory(HWND hDlg) {
 }
 
 static void InitChooser(HWND hDlg, LPSTR buffer) {
-    s_chooserBuffer = buffer;
+    s_chooserBuffer = buffer ? buffer : s_spareBuffer;
     SetWindowText(hDlg, g_chooserCaption);
     ShowWindow(GetDlgItem(hDlg, IDC_FILES), SW_HIDE);
     SetDlgItemText(hDlg, IDC_FILENAME, "*.SNG");

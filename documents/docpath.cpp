@@ -8,26 +8,26 @@
 #include <windows.h>
 #include "document.h"
 
-/* Replaces the document's path; on failure the document keeps none. */
+/* Replaces the document's path; on failure it keeps the one it had. */
 BOOL SetDocumentPath(HWND hwnd, LPCSTR fullPath) {
+    HLOCAL hOld = GetProp(hwnd, FULLPATH_PROP);
     HLOCAL hPath;
     LPSTR p;
 
-    FreeDocumentPath(hwnd);
     hPath = LocalAlloc(LMEM_MOVEABLE | LMEM_ZEROINIT, lstrlen(fullPath) + 1);
     if (!hPath)
         return FALSE;
     p = LocalLock(hPath);
-    if (!p) {
+    if (!p || !SetProp(hwnd, FULLPATH_PROP, hPath)) {
+        if (p)
+            LocalUnlock(hPath);
         LocalFree(hPath);
         return FALSE;
     }
     lstrcpy(p, fullPath);
     LocalUnlock(hPath);
-    if (!SetProp(hwnd, FULLPATH_PROP, hPath)) {
-        LocalFree(hPath);
-        return FALSE;
-    }
+    if (hOld)
+        LocalFree(hOld);
     return TRUE;
 }
 
