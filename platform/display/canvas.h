@@ -16,6 +16,17 @@ struct Canvas {
     int glyphs(int x, int y, std::u32string_view g, Color fg, Color bg) const;
     void invert(const RECT& local) const;
     RECT toScreen(const RECT& local) const;
+
+    void underline(const RECT& local) const {
+        if (surface)
+            surface->underline(clip, toScreen(local));
+    }
+    // The same canvas with its clip narrowed to a local rectangle.
+    Canvas clippedTo(const RECT& local) const {
+        Canvas c = *this;
+        c.clip.intersect(toScreen(local));
+        return c;
+    }
 };
 
 } // namespace platform::display

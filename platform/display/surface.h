@@ -27,6 +27,11 @@ public:
                        Color bg) = 0;
     // Swaps foreground and background (selection, caret blocks).
     virtual void invert(const Region& clip, const RECT& r) = 0;
+    // Underlines what lies in r (the mnemonic of a label).
+    virtual void underline(const Region& clip, const RECT& r) {
+        (void)clip;
+        (void)r;
+    }
 };
 
 } // namespace platform::display

@@ -895,6 +895,13 @@ typedef struct tagOFSTRUCT {
 #define DEFAULT_PALETTE 15
 #define SYSTEM_FIXED_FONT 16
 
+/* Text metrics values */
+#define FW_NORMAL 400
+#define ANSI_CHARSET 0
+#define SHIFTJIS_CHARSET 128
+#define OEM_CHARSET 255
+#define FF_MODERN 0x30
+
 /* Background modes */
 #define TRANSPARENT 1
 #define OPAQUE 2

@@ -1,0 +1,237 @@
+#include "display/cell_surface.h"
+
+#include "display/cp932_text.h"
+#include "display/utf8.h"
+
+#include <algorithm>
+
+namespace platform::display {
+
+namespace {
+
+constexpr int kMaxCells = 4096; // a bound on either side against absurd sizes
+
+// Rounds towards plus infinity; b > 0.
+int CeilDiv(int a, int b) {
+    return a >= 0 ? (a + b - 1) / b : -((-a) / b);
+}
+
+bool Printable(char32_t cp) {
+    return cp >= 0x20 && !(cp >= 0x7F && cp < 0xA0) && cp <= 0x10FFFF &&
+           !(cp >= 0xD800 && cp <= 0xDFFF);
+}
+
+} // namespace
+
+CellSurface::CellSurface(int cols, int rows) {
+    resize(cols, rows);
+}
+
+void CellSurface::resize(int cols, int rows) {
+    cols = std::clamp(cols, 0, kMaxCells);
+    rows = std::clamp(rows, 0, kMaxCells);
+    std::vector<Cell> next(static_cast<std::size_t>(cols * rows));
+    for (int r = 0; r < std::min(rows, rows_); ++r) {
+        for (int c = 0; c < std::min(cols, cols_); ++c)
+            next[static_cast<std::size_t>(r * cols + c)] = cell(c, r);
+        // A wide character cut at the new right edge goes.
+        if (cols > 0 && cols < cols_) {
+            Cell& last = next[static_cast<std::size_t>(r * cols + cols - 1)];
+            if (last.wideLead) {
+                last.wideLead = false;
+                last.ch = U' ';
+            }
+        }
+    }
+    cols_ = cols;
+    rows_ = rows;
+    cells_.swap(next);
+    dirty_.assign(static_cast<std::size_t>(rows_), DirtySpan{});
+    markAllDirty();
+}
+
+const Cell& CellSurface::at(int col, int row) const {
+    static const Cell blank{};
+    if (col < 0 || col >= cols_ || row < 0 || row >= rows_)
+        return blank;
+    return cells_[static_cast<std::size_t>(row * cols_ + col)];
+}
+
+CellSurface::CellRange CellSurface::cellsOf(const RECT& r) const {
+    CellRange c;
+    c.col0 = std::max(0, CeilDiv(r.left, kCellWidth));
+    c.col1 = std::min(cols_, CeilDiv(r.right, kCellWidth));
+    c.row0 = std::max(0, CeilDiv(r.top, kCellHeight));
+    c.row1 = std::min(rows_, CeilDiv(r.bottom, kCellHeight));
+    return c;
+}
+
+bool CellSurface::visible(const Region& clip, int col, int row) const {
+    return col >= 0 && col < cols_ && row >= 0 && row < rows_ &&
+           clip.contains(col * kCellWidth, row * kCellHeight);
+}
+
+void CellSurface::touch(int col, int row) {
+    DirtySpan& d = dirty_[static_cast<std::size_t>(row)];
+    if (d.empty()) {
+        d = DirtySpan{col, col + 1};
+    } else {
+        d.begin = std::min(d.begin, col);
+        d.end = std::max(d.end, col + 1);
+    }
+}
+
+void CellSurface::set(int col, int row, const Cell& c) {
+    Cell& have = cell(col, row);
+    if (have == c)
+        return;
+    have = c;
+    touch(col, row);
+}
+
+void CellSurface::detachWide(int col, int row) {
+    const Cell& c = cell(col, row);
+    int other = c.wideLead ? col + 1 : c.wideTrail ? col - 1 : -1;
+    if (other < 0 || other >= cols_)
+        return;
+    Cell blank = cell(other, row);
+    blank.ch = U' ';
+    blank.wideLead = blank.wideTrail = false;
+    blank.underline = false;
+    set(other, row, blank);
+    Cell self = cell(col, row);
+    self.wideLead = self.wideTrail = false;
+    set(col, row, self);
+}
+
+void CellSurface::put(int col, int row, const Cell& c) {
+    detachWide(col, row);
+    set(col, row, c);
+}
+
+void CellSurface::fill(const Region& clip, const RECT& r, Color color) {
+    CellRange range = cellsOf(r);
+    for (int row = range.row0; row < range.row1; ++row)
+        for (int col = range.col0; col < range.col1; ++col)
+            if (visible(clip, col, row))
+                put(col, row, Cell{U' ', cell(col, row).fg, color});
+}
+
+int CellSurface::text(const Region& clip, int x, int y, std::string_view cp932, Color fg, Color bg,
+                      bool opaque) {
+    int col = CeilDiv(x, kCellWidth);
+    int row = CeilDiv(y, kCellHeight);
+    int advance = 0;
+    auto narrow = [&](int at, char32_t ch) {
+        if (!visible(clip, at, row))
+            return;
+        const Cell& old = cell(at, row);
+        Cell c{ch, fg, opaque ? bg : old.bg};
+        c.reverse = opaque ? false : old.reverse;
+        put(at, row, c);
+    };
+    for (const TextChar& tc : SplitCp932(cp932)) {
+        int at = col + advance;
+        advance += tc.cells;
+        if (tc.cells == 1 || tc.cp == kPlaceholder) {
+            for (int k = 0; k < tc.cells; ++k)
+                narrow(at + k, tc.cp);
+            continue;
+        }
+        if (visible(clip, at, row) && visible(clip, at + 1, row)) {
+            const Cell& old = cell(at, row);
+            Cell lead{tc.cp, fg, opaque ? bg : old.bg};
+            lead.wideLead = true;
+            lead.reverse = opaque ? false : old.reverse;
+            Cell trail = lead;
+            trail.wideLead = false;
+            trail.wideTrail = true;
+            trail.ch = U' ';
+            detachWide(at, row);
+            detachWide(at + 1, row);
+            set(at, row, lead);
+            set(at + 1, row, trail);
+        } else if (opaque) {
+            // Half of it would be cut off: show neither half.
+            narrow(at, U' ');
+            narrow(at + 1, U' ');
+        }
+    }
+    return advance * kCellWidth;
+}
+
+int CellSurface::glyphs(const Region& clip, int x, int y, std::u32string_view glyphs, Color fg,
+                        Color bg) {
+    int col = CeilDiv(x, kCellWidth);
+    int row = CeilDiv(y, kCellHeight);
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        int at = col + static_cast<int>(i);
+        if (visible(clip, at, row))
+            put(at, row, Cell{Printable(glyphs[i]) ? glyphs[i] : kPlaceholder, fg, bg});
+    }
+    return static_cast<int>(glyphs.size()) * kCellWidth;
+}
+
+void CellSurface::invert(const Region& clip, const RECT& r) {
+    CellRange range = cellsOf(r);
+    for (int row = range.row0; row < range.row1; ++row)
+        for (int col = range.col0; col < range.col1; ++col)
+            if (visible(clip, col, row)) {
+                Cell c = cell(col, row);
+                c.reverse = !c.reverse;
+                set(col, row, c);
+            }
+}
+
+void CellSurface::underline(const Region& clip, const RECT& r) {
+    CellRange range = cellsOf(r);
+    for (int row = range.row0; row < range.row1; ++row)
+        for (int col = range.col0; col < range.col1; ++col)
+            if (visible(clip, col, row)) {
+                Cell c = cell(col, row);
+                c.underline = true;
+                set(col, row, c);
+            }
+}
+
+DirtySpan CellSurface::dirty(int row) const {
+    if (row < 0 || row >= rows_)
+        return DirtySpan{};
+    return dirty_[static_cast<std::size_t>(row)];
+}
+
+bool CellSurface::anyDirty() const {
+    return std::any_of(dirty_.begin(), dirty_.end(), [](const DirtySpan& d) { return !d.empty(); });
+}
+
+void CellSurface::clearDirty() {
+    std::fill(dirty_.begin(), dirty_.end(), DirtySpan{});
+}
+
+void CellSurface::markAllDirty() {
+    std::fill(dirty_.begin(), dirty_.end(), cols_ > 0 ? DirtySpan{0, cols_} : DirtySpan{});
+}
+
+std::string CellSurface::rowText(int row) const {
+    std::string line;
+    if (row < 0 || row >= rows_)
+        return line;
+    for (int col = 0; col < cols_; ++col) {
+        const Cell& c = at(col, row);
+        if (!c.wideTrail)
+            AppendUtf8(line, c.ch);
+    }
+    line.erase(line.find_last_not_of(' ') + 1);
+    return line;
+}
+
+std::string CellSurface::toText() const {
+    std::string out;
+    for (int row = 0; row < rows_; ++row) {
+        out += rowText(row);
+        out.push_back('\n');
+    }
+    return out;
+}
+
+} // namespace platform::display

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "display/display.h"
+#include "display/theme.h"
+
+namespace platform::display {
+
+// The Windows 3.0 default colours on sixteen colours, frames in box-drawing
+// characters, one cell per element.
+class CellTheme : public Theme {
+public:
+    explicit CellTheme(const Metrics& metrics = Metrics{}) : metrics_(metrics) {}
+
+    Color sysColor(int index) const override;
+    void drawFrame(const Canvas& c, const FrameLook& f) override;
+    void drawScrollBar(const Canvas& c, const ScrollLook& s) override;
+
+private:
+    void drawBorder(const Canvas& c, const FrameLook& f) const;
+    void drawCaption(const Canvas& c, const FrameLook& f) const;
+
+    Metrics metrics_;
+};
+
+// The cell of a scroll bar track (0 .. trackCells - 1) that holds the thumb, or
+// -1 when there is no thumb (no track, an empty range).
+int ScrollThumbCell(int trackCells, int pos, int min, int max);
+
+} // namespace platform::display
