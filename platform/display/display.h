@@ -25,6 +25,8 @@ struct Metrics {
     int cyIcon = 32;
     int cxSize = 24;    // caption buttons
     int cySize = 16;
+    int cxChildBorder = 0; // WS_BORDER of a control (a child without caption or frame)
+    int cyChildBorder = 0;
     // On a cell display the caption takes the place of the top frame line.
     bool captionInTopFrame = true;
 };

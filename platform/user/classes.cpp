@@ -1,0 +1,8 @@
+#include "user/classes.h"
+
+namespace platform::user {
+
+// One line per predefined class, added as the controls are built.
+void RegisterPredefinedClasses() {}
+
+} // namespace platform::user

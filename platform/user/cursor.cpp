@@ -1,0 +1,55 @@
+#include "user/hooks.h"
+
+#include "display/display.h"
+#include "kernel/resources.h"
+
+namespace display = platform::display;
+
+namespace {
+
+HCURSOR& Current() {
+    static HCURSOR current = 0;
+    return current;
+}
+
+const platform::user::ResetRegistration reset{[] { Current() = 0; }};
+
+display::CursorShape ShapeOf(HCURSOR h) {
+    auto id = platform::resources::SystemCursorId(h);
+    if (!id)
+        return display::CursorShape::Arrow;
+    switch (*id) {
+        case 32513:
+            return display::CursorShape::IBeam;
+        case 32514:
+            return display::CursorShape::Wait;
+        case 32515:
+            return display::CursorShape::Cross;
+        case 32640:
+            return display::CursorShape::Size;
+        default:
+            return display::CursorShape::Arrow;
+    }
+}
+
+} // namespace
+
+extern "C" {
+
+HCURSOR WINAPI SetCursor(HCURSOR hCursor) {
+    HCURSOR old = Current();
+    Current() = hCursor;
+    display::ActiveDisplay().setCursorShape(ShapeOf(hCursor));
+    return old;
+}
+
+void WINAPI MessageBeep(UINT) {
+    display::ActiveDisplay().beep();
+}
+
+void WINAPI GetCursorPos(LPPOINT lpPoint) {
+    if (lpPoint)
+        *lpPoint = POINT{0, 0};
+}
+
+} // extern "C"

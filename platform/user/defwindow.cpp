@@ -1,0 +1,285 @@
+#include "user/focus.h"
+#include "user/menu_bar.h"
+#include "user/move_size.h"
+#include "user/nonclient.h"
+#include "user/paint.h"
+#include "user/window.h"
+
+#include "gdi/dc.h"
+#include "kernel/codepage.h"
+
+#include <algorithm>
+#include <cstring>
+
+using namespace platform::user;
+
+namespace {
+
+// A menu key (Alt or F10) pressed with nothing else before its release.
+bool& MenuKeyPending() {
+    static bool pending = false;
+    return pending;
+}
+
+HWND TopLevel(HWND hwnd) {
+    Window* w = Find(hwnd);
+    Window* top = w ? TopLevelOf(*w) : nullptr;
+    return top ? top->hwnd : 0;
+}
+
+LRESULT CopyText(const Window& w, WPARAM max, LPARAM lParam) {
+    char* out = reinterpret_cast<char*>(lParam);
+    if (!out || max == 0)
+        return 0;
+    size_t n = std::min<size_t>(w.text.size(), max - 1);
+    // Never end inside a double-byte character.
+    size_t i = 0;
+    while (i < n) {
+        size_t step = platform::codepage::IsLeadByte(static_cast<unsigned char>(w.text[i])) ? 2 : 1;
+        if (i + step > n)
+            break;
+        i += step;
+    }
+    std::memcpy(out, w.text.data(), i);
+    out[i] = 0;
+    return static_cast<LRESULT>(i);
+}
+
+void ScrollClick(HWND hwnd, int hit, POINT screen) {
+    Window* w = Find(hwnd);
+    if (!w)
+        return;
+    NonClientLayout l = ComputeNonClient(*w);
+    RECT wr = ScreenRect(*w);
+    bool vertical = hit == HTVSCROLL;
+    RECT bar = vertical ? l.vscroll : l.hscroll;
+    int p = vertical ? screen.y - wr.top : screen.x - wr.left;
+    int start = vertical ? bar.top : bar.left;
+    int end = vertical ? bar.bottom : bar.right;
+    int cell = vertical ? 16 : 8;
+    WPARAM code;
+    if (p < start + cell)
+        code = SB_LINEUP;
+    else if (p >= end - cell)
+        code = SB_LINEDOWN;
+    else {
+        const ScrollState& s = vertical ? w->vscroll : w->hscroll;
+        int span = std::max(1, s.max - s.min);
+        int thumb = start + cell + (end - start - 3 * cell) * (s.pos - s.min) / span;
+        code = p < thumb ? SB_PAGEUP : SB_PAGEDOWN;
+    }
+    SendMessage(hwnd, vertical ? WM_VSCROLL : WM_HSCROLL, code, 0);
+}
+
+void SysCommand(HWND hwnd, WPARAM cmd, LPARAM lParam) {
+    Window* w = Find(hwnd);
+    if (!w)
+        return;
+    switch (cmd & 0xFFF0) {
+        case SC_CLOSE:
+            SendMessage(hwnd, WM_CLOSE, 0, 0);
+            break;
+        case SC_MINIMIZE:
+            ShowWindow(hwnd, SW_MINIMIZE);
+            break;
+        case SC_MAXIMIZE:
+            ShowWindow(hwnd, SW_SHOWMAXIMIZED);
+            break;
+        case SC_RESTORE:
+            ShowWindow(hwnd, SW_RESTORE);
+            break;
+        case SC_MOVE:
+        case SC_SIZE:
+            RunMoveSize(hwnd, cmd, POINT{LOWORD(lParam), HIWORD(lParam)});
+            break;
+        case SC_KEYMENU: {
+            char ch = static_cast<char>(LOWORD(lParam));
+            if (ch == ' ' || ch == '-')
+                TrackSystemMenu(hwnd, POINT{}, true);
+            else if (!w->isChild())
+                TrackMenuBarKey(hwnd, ch);
+            break;
+        }
+        case SC_MOUSEMENU: {
+            POINT pt{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+            int hit = NonClientHitTest(*w, pt);
+            if (hit == HTSYSMENU)
+                TrackSystemMenu(hwnd, pt, false);
+            else if (hit == HTMENU)
+                TrackMenuBarMouse(hwnd, pt);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void NcButtonDown(HWND hwnd, int hit, POINT pt) {
+    Window* w = Find(hwnd);
+    if (!w)
+        return;
+    LPARAM lp = MAKELPARAM(pt.x, pt.y);
+    switch (hit) {
+        case HTSYSMENU:
+        case HTMENU:
+            SendMessage(hwnd, WM_SYSCOMMAND, SC_MOUSEMENU, lp);
+            break;
+        case HTREDUCE:
+            SendMessage(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, lp);
+            break;
+        case HTZOOM:
+            SendMessage(hwnd, WM_SYSCOMMAND, w->zoomed() ? SC_RESTORE : SC_MAXIMIZE, lp);
+            break;
+        case HTCAPTION:
+            if (!w->zoomed())
+                SendMessage(hwnd, WM_SYSCOMMAND, SC_MOVE + HTCAPTION, lp);
+            break;
+        case HTVSCROLL:
+        case HTHSCROLL:
+            ScrollClick(hwnd, hit, pt);
+            break;
+        default:
+            if (hit >= HTLEFT && hit <= HTBOTTOMRIGHT)
+                SendMessage(hwnd, WM_SYSCOMMAND, SC_SIZE + (hit - HTLEFT + 1), lp);
+            break;
+    }
+}
+
+} // namespace
+
+extern "C" LRESULT WINAPI DefWindowProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
+    Window* w = Find(hWnd);
+    if (!w)
+        return 0;
+    switch (Msg) {
+        case WM_NCCREATE: {
+            auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
+            if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName))
+                w->text = cs->lpszName;
+            return TRUE;
+        }
+        case WM_NCPAINT:
+            PaintNonClient(hWnd);
+            return 0;
+        case WM_NCACTIVATE:
+            w->ncActive = wParam != 0;
+            w->ncDirty = true;
+            return TRUE;
+        case WM_NCHITTEST:
+            return NonClientHitTest(
+                *w, POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
+        case WM_NCLBUTTONDOWN:
+            NcButtonDown(
+                hWnd, static_cast<short>(wParam),
+                POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
+            return 0;
+        case WM_NCLBUTTONDBLCLK:
+            if (wParam == HTCAPTION && (w->style & WS_MAXIMIZEBOX))
+                SendMessage(hWnd, WM_SYSCOMMAND, w->zoomed() ? SC_RESTORE : SC_MAXIMIZE, 0);
+            else if (wParam == HTSYSMENU)
+                SendMessage(hWnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+            else
+                NcButtonDown(
+                    hWnd, static_cast<short>(wParam),
+                    POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
+            return 0;
+        case WM_SYSCOMMAND:
+            SysCommand(hWnd, wParam, lParam);
+            return 0;
+        case WM_SYSKEYDOWN:
+            MenuKeyPending() = (wParam == VK_MENU || wParam == VK_F10);
+            if (wParam == VK_F4 && (lParam & (1L << 29)))
+                SendMessage(TopLevel(hWnd), WM_SYSCOMMAND, SC_CLOSE, 0);
+            return 0;
+        case WM_SYSKEYUP:
+            if (MenuKeyPending() && (wParam == VK_MENU || wParam == VK_F10)) {
+                MenuKeyPending() = false;
+                SendMessage(TopLevel(hWnd), WM_SYSCOMMAND, SC_KEYMENU, 0);
+            }
+            return 0;
+        case WM_KEYDOWN:
+            MenuKeyPending() = false;
+            return 0;
+        case WM_SYSCHAR:
+            MenuKeyPending() = false;
+            if (wParam == '-' && w->isChild()) {
+                // Alt+- opens the system menu of the document (MDI child) that holds the focus.
+                for (Window* cur = w; cur; cur = cur->parent ? Find(cur->parent) : nullptr) {
+                    if (cur->isChild() && (cur->style & WS_SYSMENU)) {
+                        SendMessage(cur->hwnd, WM_SYSCOMMAND, SC_KEYMENU, '-');
+                        return 0;
+                    }
+                }
+                return 0;
+            }
+            SendMessage(TopLevel(hWnd), WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wParam));
+            return 0;
+        case WM_CLOSE:
+            DestroyWindow(hWnd);
+            return 0;
+        case WM_QUERYENDSESSION:
+        case WM_QUERYOPEN:
+            return TRUE;
+        case WM_ERASEBKGND: {
+            HBRUSH brush = w->cls->wc.hbrBackground;
+            if (!brush)
+                return 0;
+            RECT r;
+            GetClientRect(hWnd, &r);
+            FillRect(static_cast<HDC>(wParam), &r, brush);
+            return 1;
+        }
+        case WM_PAINT: {
+            PAINTSTRUCT ps;
+            BeginPaint(hWnd, &ps);
+            EndPaint(hWnd, &ps);
+            return 0;
+        }
+        case WM_SETTEXT:
+            w->text = lParam ? reinterpret_cast<const char*>(lParam) : "";
+            w->ncDirty = true;
+            return TRUE;
+        case WM_GETTEXT:
+            return CopyText(*w, wParam, lParam);
+        case WM_GETTEXTLENGTH:
+            return static_cast<LRESULT>(w->text.size());
+        case WM_SETREDRAW:
+            w->redraw = wParam != 0;
+            return 0;
+        case WM_MOUSEACTIVATE:
+            if (w->isChild() && w->parent) {
+                LRESULT r = SendMessage(w->parent, WM_MOUSEACTIVATE, wParam, lParam);
+                if (r)
+                    return r;
+                return 1;
+            }
+            if (GetActiveWindow() != hWnd)
+                SetActiveWindow(hWnd);
+            return 1; // MA_ACTIVATE
+        case WM_ACTIVATE:
+            if (LOWORD(wParam) != WA_INACTIVE && !w->iconic()) {
+                HWND focus = GetFocus();
+                if (focus != hWnd && !IsChild(hWnd, focus))
+                    SetFocus(hWnd);
+            }
+            return 0;
+        case WM_SETCURSOR:
+            if (LOWORD(lParam) == HTCLIENT && w->cls->wc.hCursor) {
+                SetCursor(w->cls->wc.hCursor);
+                return TRUE;
+            }
+            return FALSE;
+        case WM_MOUSEWHEEL:
+            if (w->isChild() && w->parent)
+                return SendMessage(w->parent, Msg, wParam, lParam);
+            return 0;
+        case WM_CANCELMODE:
+            if (GetCapture() == hWnd)
+                ReleaseCapture();
+            return 0;
+        case WM_CTLCOLOR:
+            return 0;
+        default:
+            return 0;
+    }
+}

@@ -1,0 +1,256 @@
+#include "user/input.h"
+
+#include "user/hooks.h"
+#include "user/message_queue.h"
+#include "user/paint.h"
+#include "user/window.h"
+#include "user/window_pos.h"
+
+#include "display/display.h"
+#include "kernel/codepage.h"
+
+#include <chrono>
+#include <cstdlib>
+
+using namespace platform::user;
+namespace display = platform::display;
+
+namespace {
+
+struct ClickState {
+    DWORD time = 0;
+    POINT pt{-1000, -1000};
+    HWND hwnd = 0;
+    int button = -1;
+    int hit = HTNOWHERE;
+    bool wasDouble = false;
+};
+
+ClickState& Clicks() {
+    static ClickState c;
+    return c;
+}
+
+const ResetRegistration reset{[] { Clicks() = ClickState{}; }};
+
+constexpr DWORD kDoubleClickMs = 500;
+
+DWORD Now() {
+    using namespace std::chrono;
+    return static_cast<DWORD>(
+        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+HWND KeyTarget() {
+    HWND focus = GetFocus();
+    if (focus)
+        return focus;
+    return GetActiveWindow();
+}
+
+void DeliverKey(const display::KeyEvent& k) {
+    HWND target = KeyTarget();
+    if (!target)
+        return;
+    bool sys = k.mods.alt || k.vk == VK_F10 || (k.vk == VK_MENU);
+    LPARAM lp = 1 | (k.mods.alt ? (1L << 29) : 0);
+    PostInputMessage(target, sys ? WM_SYSKEYDOWN : WM_KEYDOWN, k.vk, lp, k.mods, POINT{});
+    PostInputMessage(target, sys ? WM_SYSKEYUP : WM_KEYUP, k.vk,
+                     lp | (1L << 30) | static_cast<LPARAM>(1UL << 31), k.mods, POINT{});
+}
+
+void DeliverText(std::string_view cp932) {
+    HWND target = KeyTarget();
+    if (!target)
+        return;
+    for (unsigned char c : cp932)
+        PostInputMessage(target, WM_CHAR, c, 1, display::Modifiers{}, POINT{});
+}
+
+void DeliverPaste(const std::string& cp932) {
+    HWND target = KeyTarget();
+    if (!target)
+        return;
+    SetClipboardText(cp932);
+    PostInputMessage(target, WM_PASTE, 0, 0, display::Modifiers{}, POINT{});
+}
+
+bool BlockedByModal(HWND target) {
+    Window* w = Find(target);
+    if (!w)
+        return true;
+    Window* top = TopLevelOf(*w);
+    if (HWND sys = GetSysModalWindow(); sys && top && top->hwnd != sys)
+        return true;
+    // A window (or one of its ancestors) that is disabled takes no clicks.
+    for (Window* cur = w; cur; cur = cur->parent ? Find(cur->parent) : nullptr)
+        if (!cur->enabled())
+            return true;
+    return false;
+}
+
+WPARAM MouseKeys(const display::MouseEvent& m) {
+    WPARAM keys = 0;
+    if (m.mods.shift)
+        keys |= MK_SHIFT;
+    if (m.mods.ctrl)
+        keys |= MK_CONTROL;
+    return keys;
+}
+
+void DeliverMouse(const display::MouseEvent& m) {
+    HWND capture = GetCapture();
+    HWND target = capture ? capture : WindowFromPoint(m.pt);
+    if (!Find(target))
+        return;
+    if (m.action == display::MouseEvent::Action::Wheel) {
+        if (!BlockedByModal(target))
+            PostInputMessage(target, WM_MOUSEWHEEL, static_cast<WPARAM>(m.wheel * 120),
+                             MAKELPARAM(m.pt.x, m.pt.y), m.mods, m.pt);
+        return;
+    }
+    if (!capture && BlockedByModal(target)) {
+        if (m.action == display::MouseEvent::Action::Down)
+            MessageBeep(0);
+        return;
+    }
+    int hit = capture ? HTCLIENT
+                      : static_cast<int>(static_cast<short>(
+                            SendMessage(target, WM_NCHITTEST, 0, MAKELPARAM(m.pt.x, m.pt.y))));
+    if (!Find(target))
+        return;
+    bool client = hit == HTCLIENT;
+    POINT local = m.pt;
+    if (client)
+        ScreenToClient(target, &local);
+    LPARAM lp = client ? MAKELPARAM(local.x, local.y) : MAKELPARAM(m.pt.x, m.pt.y);
+    WPARAM keys = MouseKeys(m);
+    UINT base = 0;
+    switch (m.action) {
+        case display::MouseEvent::Action::Move:
+            SendMessage(target, WM_SETCURSOR, target, MAKELPARAM(hit, WM_MOUSEMOVE));
+            PostInputMessage(target, client ? WM_MOUSEMOVE : WM_NCMOUSEMOVE,
+                             client ? keys : static_cast<WPARAM>(hit), lp, m.mods, m.pt);
+            return;
+        case display::MouseEvent::Action::Down: {
+            base = m.button == 1 ? WM_RBUTTONDOWN : WM_LBUTTONDOWN;
+            if (!capture) {
+                Window* w = Find(target);
+                Window* top = w ? TopLevelOf(*w) : nullptr;
+                SendMessage(target, WM_MOUSEACTIVATE, top ? top->hwnd : 0, MAKELPARAM(hit, base));
+                if (!Find(target))
+                    return;
+            }
+            auto& c = Clicks();
+            DWORD now = Now();
+            bool dbl = !c.wasDouble && c.hwnd == target && c.button == m.button && c.hit == hit &&
+                       now - c.time <= kDoubleClickMs && std::abs(c.pt.x - m.pt.x) < 8 &&
+                       std::abs(c.pt.y - m.pt.y) < 16;
+            Window* w = Find(target);
+            bool classDbl = client ? (w->cls->wc.style & CS_DBLCLKS) != 0 : true;
+            c = ClickState{now, m.pt, target, m.button, hit, dbl};
+            UINT msg = base;
+            if (dbl && classDbl)
+                msg = base + 2; // the DBLCLK message of that button
+            if (m.button == 0 && !client)
+                msg = dbl ? WM_NCLBUTTONDBLCLK : WM_NCLBUTTONDOWN;
+            else if (!client)
+                msg = WM_NCRBUTTONDOWN;
+            PostInputMessage(target, msg,
+                             client ? (keys | (m.button == 1 ? MK_RBUTTON : MK_LBUTTON))
+                                    : static_cast<WPARAM>(hit),
+                             lp, m.mods, m.pt);
+            return;
+        }
+        case display::MouseEvent::Action::Up: {
+            UINT msg = client ? (m.button == 1 ? WM_RBUTTONUP : WM_LBUTTONUP)
+                              : (m.button == 1 ? WM_NCRBUTTONUP : WM_NCLBUTTONUP);
+            PostInputMessage(target, msg, client ? keys : static_cast<WPARAM>(hit), lp, m.mods,
+                             m.pt);
+            return;
+        }
+        default:
+            return;
+    }
+}
+
+void DeliverResize(const display::ResizeEvent& r) {
+    // Windows that filled the old screen fill the new one.
+    std::vector<HWND> tops = TopLevelWindows();
+    for (HWND h : tops) {
+        Window* w = Find(h);
+        if (!w)
+            continue;
+        if (w->zoomed() || (w->rect.left <= 0 && w->rect.top <= 0 && !(w->style & WS_POPUP)))
+            SetWindowGeometry(h, RECT{0, 0, r.width, r.height}, true);
+    }
+    InvalidateScreenArea(RECT{0, 0, r.width, r.height});
+}
+
+void DeliverSession(const display::SessionEvent& s) {
+    std::vector<HWND> tops = TopLevelWindows();
+    if (s.kind == display::SessionEvent::Kind::EndSession) {
+        std::vector<HWND> asked;
+        for (HWND h : tops) {
+            if (!Find(h))
+                continue;
+            asked.push_back(h);
+            if (!SendMessage(h, WM_QUERYENDSESSION, 0, 0)) {
+                for (HWND a : asked)
+                    SendMessage(a, WM_ENDSESSION, FALSE, 0);
+                return;
+            }
+        }
+        for (HWND h : tops)
+            SendMessage(h, WM_ENDSESSION, TRUE, 0);
+    }
+    for (HWND h : tops)
+        if (Find(h))
+            DestroyWindow(h);
+    PostQuitMessage(0);
+}
+
+} // namespace
+
+namespace platform::user {
+
+void DeliverInput(const display::InputEvent& event) {
+    std::visit(
+        [](const auto& e) {
+            using T = std::decay_t<decltype(e)>;
+            if constexpr (std::is_same_v<T, display::KeyEvent>)
+                DeliverKey(e);
+            else if constexpr (std::is_same_v<T, display::TextEvent>)
+                DeliverText(e.cp932);
+            else if constexpr (std::is_same_v<T, display::PasteEvent>)
+                DeliverPaste(e.cp932);
+            else if constexpr (std::is_same_v<T, display::MouseEvent>)
+                DeliverMouse(e);
+            else if constexpr (std::is_same_v<T, display::ResizeEvent>)
+                DeliverResize(e);
+            else if constexpr (std::is_same_v<T, display::SessionEvent>)
+                DeliverSession(e);
+        },
+        event);
+}
+
+} // namespace platform::user
+
+extern "C" int WINAPI GetKeyState(int nVirtKey) {
+    const display::Modifiers& m = CurrentModifiers();
+    bool down = false;
+    switch (nVirtKey) {
+        case VK_SHIFT:
+            down = m.shift;
+            break;
+        case VK_CONTROL:
+            down = m.ctrl;
+            break;
+        case VK_MENU:
+            down = m.alt;
+            break;
+        default:
+            break;
+    }
+    return down ? static_cast<int>(static_cast<short>(0x8000)) : 0;
+}

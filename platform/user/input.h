@@ -1,0 +1,21 @@
+#pragma once
+
+// Input messages: posting them with their modifier state, and reading it back.
+
+#include "display/input.h"
+
+#include <windows.h>
+
+#include <string>
+
+namespace platform::user {
+
+void PostInputMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam,
+                      const display::Modifiers& mods, POINT pt);
+const display::Modifiers& CurrentModifiers();
+
+// The clipboard's CF_TEXT, for hosts that paste (and tests).
+void SetClipboardText(const std::string& cp932);
+std::string ClipboardText();
+
+} // namespace platform::user

@@ -1,0 +1,238 @@
+#include "user/message_queue.h"
+
+#include "user/hooks.h"
+#include "user/input.h"
+#include "user/paint.h"
+#include "user/window.h"
+
+#include "display/display.h"
+
+#include <chrono>
+#include <deque>
+
+using namespace platform::user;
+namespace display = platform::display;
+
+namespace {
+
+struct Entry {
+    MSG msg{};
+    display::Modifiers mods;
+    bool input = false;
+};
+
+struct Queue {
+    std::deque<Entry> posted;
+    bool quit = false;
+    int quitCode = 0;
+    std::function<void()> idle;
+    display::Modifiers mods; // of the input message being handled
+    int sendDepth = 0;
+};
+
+Queue& Q() {
+    static Queue q;
+    return q;
+}
+
+const ResetRegistration reset{[] {
+    auto idle = std::move(Q().idle);
+    Q() = Queue{};
+    Q().idle = std::move(idle);
+}};
+
+DWORD Now() {
+    using namespace std::chrono;
+    return static_cast<DWORD>(
+        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+bool Matches(const MSG& m, HWND hwnd, UINT lo, UINT hi) {
+    if (hwnd && m.hwnd != hwnd && !IsChild(hwnd, m.hwnd))
+        return false;
+    if (lo == 0 && hi == 0)
+        return true;
+    return m.message >= lo && m.message <= hi;
+}
+
+// Takes the next message, painting and idling as needed; false if none and
+// `wait` is false.
+bool Next(MSG& out, HWND hwnd, UINT lo, UINT hi, bool remove, bool wait) {
+    auto& q = Q();
+    for (;;) {
+        for (auto it = q.posted.begin(); it != q.posted.end(); ++it) {
+            if (!Matches(it->msg, hwnd, lo, hi))
+                continue;
+            out = it->msg;
+            if (it->input)
+                q.mods = it->mods;
+            if (remove)
+                q.posted.erase(it);
+            return true;
+        }
+        if (q.quit) {
+            out = MSG{};
+            out.message = WM_QUIT;
+            out.wParam = static_cast<WPARAM>(q.quitCode);
+            if (remove)
+                q.quit = false;
+            return true;
+        }
+        if (HWND p = NextWindowToPaint()) {
+            out = MSG{};
+            out.hwnd = p;
+            out.message = WM_PAINT;
+            out.time = Now();
+            return true;
+        }
+        display::Display& d = display::ActiveDisplay();
+        d.present();
+        if (auto ev = d.waitInput(0)) {
+            DeliverInput(*ev);
+            continue;
+        }
+        if (!wait)
+            return false;
+        if (q.idle) {
+            q.idle();
+            continue;
+        }
+        if (auto ev = d.waitInput(-1))
+            DeliverInput(*ev);
+    }
+}
+
+} // namespace
+
+namespace platform::user {
+
+void SetIdleHook(std::function<void()> hook) {
+    Q().idle = std::move(hook);
+}
+
+void SetKeyModifiers(const display::Modifiers& mods) {
+    Q().mods = mods;
+}
+
+void PostInputMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam,
+                      const display::Modifiers& mods, POINT pt) {
+    Entry e;
+    e.msg.hwnd = hwnd;
+    e.msg.message = msg;
+    e.msg.wParam = wParam;
+    e.msg.lParam = lParam;
+    e.msg.time = Now();
+    e.msg.pt = pt;
+    e.mods = mods;
+    e.input = true;
+    Q().posted.push_back(e);
+}
+
+const display::Modifiers& CurrentModifiers() {
+    return Q().mods;
+}
+
+} // namespace platform::user
+
+extern "C" {
+
+LRESULT WINAPI SendMessage(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
+    if (!Find(hWnd))
+        return 0;
+    ++Q().sendDepth;
+    LRESULT r = CallProc(hWnd, Msg, wParam, lParam);
+    --Q().sendDepth;
+    return r;
+}
+
+BOOL WINAPI InSendMessage(void) {
+    return FALSE;
+}
+
+BOOL WINAPI PostMessage(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
+    if (hWnd && !Find(hWnd))
+        return FALSE;
+    Entry e;
+    e.msg.hwnd = hWnd;
+    e.msg.message = Msg;
+    e.msg.wParam = wParam;
+    e.msg.lParam = lParam;
+    e.msg.time = Now();
+    Q().posted.push_back(e);
+    return TRUE;
+}
+
+void WINAPI PostQuitMessage(int nExitCode) {
+    Q().quit = true;
+    Q().quitCode = nExitCode;
+}
+
+BOOL WINAPI GetMessage(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax) {
+    MSG m;
+    Next(m, hWnd, wMsgFilterMin, wMsgFilterMax, true, true);
+    if (lpMsg)
+        *lpMsg = m;
+    return m.message != WM_QUIT;
+}
+
+BOOL WINAPI PeekMessage(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax,
+                        UINT wRemoveMsg) {
+    MSG m;
+    if (!Next(m, hWnd, wMsgFilterMin, wMsgFilterMax, (wRemoveMsg & PM_REMOVE) != 0, false))
+        return FALSE;
+    if (lpMsg)
+        *lpMsg = m;
+    return TRUE;
+}
+
+BOOL WINAPI WaitMessage(void) {
+    MSG m;
+    Next(m, 0, 0, 0, false, true);
+    return TRUE;
+}
+
+LRESULT WINAPI DispatchMessage(const MSG* lpMsg) {
+    if (!lpMsg || !lpMsg->hwnd)
+        return 0;
+    return CallProc(lpMsg->hwnd, lpMsg->message, lpMsg->wParam, lpMsg->lParam);
+}
+
+BOOL WINAPI TranslateMessage(const MSG* lpMsg) {
+    if (!lpMsg || (lpMsg->message != WM_KEYDOWN && lpMsg->message != WM_SYSKEYDOWN))
+        return FALSE;
+    const display::Modifiers& mods = Q().mods;
+    WORD vk = lpMsg->wParam;
+    int ch = -1;
+    if (vk >= 'A' && vk <= 'Z') {
+        if (mods.ctrl && !mods.alt)
+            ch = vk - 'A' + 1;
+        else
+            ch = mods.shift ? vk : vk + ('a' - 'A');
+    } else if (vk >= '0' && vk <= '9') {
+        ch = vk;
+    } else if (vk == VK_SPACE) {
+        ch = ' ';
+    } else if (vk == VK_RETURN) {
+        ch = '\r';
+    } else if (vk == VK_BACK) {
+        ch = 8;
+    } else if (vk == VK_TAB) {
+        ch = 9;
+    } else if (vk == VK_ESCAPE) {
+        ch = 27;
+    } else if (vk == 0xBD) { // the minus key
+        ch = '-';
+    }
+    if (ch < 0)
+        return FALSE;
+    Entry e;
+    e.msg = *lpMsg;
+    e.msg.message = lpMsg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
+    e.msg.wParam = static_cast<WPARAM>(ch);
+    e.mods = mods;
+    e.input = true;
+    Q().posted.push_front(e);
+    return TRUE;
+}
+
+} // extern "C"

@@ -1,0 +1,35 @@
+#pragma once
+
+// The one message queue of the program and the input that feeds it.
+
+#include "display/input.h"
+
+#include <windows.h>
+
+namespace platform::user {
+
+// Turns one host input event into messages (keys to the focus, mouse to the
+// window under the pointer or the capture).
+void DeliverInput(const display::InputEvent& event);
+// Modifier state of the input event being handled (GetKeyState).
+void SetKeyModifiers(const display::Modifiers& mods);
+
+// Runs messages until `done` says so; used by modal loops (dialogs, message
+// boxes, menus). Returns false when WM_QUIT arrived (it is posted again).
+template <typename Done, typename Handle>
+bool RunModalLoop(Done done, Handle handle) {
+    MSG msg;
+    while (!done()) {
+        if (!GetMessage(&msg, 0, 0, 0)) {
+            PostQuitMessage(static_cast<int>(msg.wParam));
+            return false;
+        }
+        if (!handle(msg)) {
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
+        }
+    }
+    return true;
+}
+
+} // namespace platform::user

@@ -1,0 +1,21 @@
+#pragma once
+
+// Invalid regions, visible regions and device contexts.
+
+#include "user/window.h"
+
+#include "display/canvas.h"
+
+namespace platform::user {
+
+// A canvas for drawing in a window: the client area or the whole window,
+// clipped to what is visible of it on the screen.
+display::Canvas WindowCanvas(const Window& w, bool client);
+// Everything on screen inside this rectangle must be drawn again.
+void InvalidateScreenArea(const RECT& screen);
+// The window's client and non-client areas must be drawn again.
+void InvalidateWindowFully(HWND hwnd);
+// A window that waits for painting (0 if none); non-client-only work is done here.
+HWND NextWindowToPaint();
+
+} // namespace platform::user

@@ -1,0 +1,78 @@
+#include "user/nonclient.h"
+#include "user/paint.h"
+#include "user/window.h"
+
+#include <algorithm>
+
+using namespace platform::user;
+
+namespace {
+
+ScrollState* StateOf(HWND hwnd, int bar) {
+    Window* w = Find(hwnd);
+    if (!w)
+        return nullptr;
+    if (bar == SB_VERT)
+        return &w->vscroll;
+    if (bar == SB_HORZ)
+        return &w->hscroll;
+    return nullptr;
+}
+
+void Redraw(HWND hwnd) {
+    if (Window* w = Find(hwnd))
+        w->ncDirty = true;
+}
+
+} // namespace
+
+extern "C" {
+
+int WINAPI SetScrollPos(HWND hWnd, int nBar, int nPos, BOOL bRedraw) {
+    ScrollState* s = StateOf(hWnd, nBar);
+    if (!s)
+        return 0;
+    int old = s->pos;
+    s->pos = std::clamp(nPos, std::min(s->min, s->max), std::max(s->min, s->max));
+    if (bRedraw)
+        Redraw(hWnd);
+    return old;
+}
+
+int WINAPI GetScrollPos(HWND hWnd, int nBar) {
+    ScrollState* s = StateOf(hWnd, nBar);
+    return s ? s->pos : 0;
+}
+
+void WINAPI SetScrollRange(HWND hWnd, int nBar, int nMinPos, int nMaxPos, BOOL bRedraw) {
+    ScrollState* s = StateOf(hWnd, nBar);
+    if (!s)
+        return;
+    s->min = nMinPos;
+    s->max = nMaxPos;
+    s->pos = std::clamp(s->pos, std::min(s->min, s->max), std::max(s->min, s->max));
+    if (bRedraw)
+        Redraw(hWnd);
+}
+
+void WINAPI GetScrollRange(HWND hWnd, int nBar, LPINT lpMinPos, LPINT lpMaxPos) {
+    ScrollState* s = StateOf(hWnd, nBar);
+    if (lpMinPos)
+        *lpMinPos = s ? s->min : 0;
+    if (lpMaxPos)
+        *lpMaxPos = s ? s->max : 0;
+}
+
+void WINAPI ShowScrollBar(HWND hWnd, int wBar, BOOL bShow) {
+    Window* w = Find(hWnd);
+    if (!w)
+        return;
+    if (wBar == SB_VERT || wBar == SB_BOTH)
+        w->vscroll.shown = bShow != 0;
+    if (wBar == SB_HORZ || wBar == SB_BOTH)
+        w->hscroll.shown = bShow != 0;
+    UpdateClientRect(*w);
+    InvalidateWindowFully(hWnd);
+}
+
+} // extern "C"

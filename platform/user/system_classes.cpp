@@ -1,0 +1,16 @@
+#include "user/hooks.h"
+
+#include "user/classes.h"
+
+namespace platform::user {
+
+void EnsureSystemClasses() {
+    static bool registering = false;
+    if (registering)
+        return;
+    registering = true;
+    RegisterPredefinedClasses();
+    registering = false;
+}
+
+} // namespace platform::user

@@ -1,0 +1,323 @@
+#include "user/focus.h"
+#include "user/paint.h"
+#include "user/window.h"
+
+#include <algorithm>
+#include <cstring>
+
+using namespace platform::user;
+
+namespace {
+
+bool SameName(const std::string& a, LPCSTR b) {
+    return lstrcmpi(a.c_str(), b) == 0;
+}
+
+// Reads or writes the extra bytes at an offset; false when out of range.
+template <typename T>
+bool ExtraAt(Window& w, int index, T*& out) {
+    if (index < 0 || static_cast<size_t>(index) + sizeof(T) > w.extra.size())
+        return false;
+    out = reinterpret_cast<T*>(w.extra.data() + index);
+    return true;
+}
+
+} // namespace
+
+extern "C" {
+
+BOOL WINAPI IsWindow(HWND hWnd) {
+    return Find(hWnd) != nullptr;
+}
+
+BOOL WINAPI IsChild(HWND hWndParent, HWND hWnd) {
+    Window* w = Find(hWnd);
+    while (w && w->parent) {
+        if (w->parent == hWndParent)
+            return TRUE;
+        w = Find(w->parent);
+    }
+    return FALSE;
+}
+
+BOOL WINAPI IsWindowVisible(HWND hWnd) {
+    Window* w = Find(hWnd);
+    return w && ReallyVisible(*w);
+}
+
+BOOL WINAPI IsWindowEnabled(HWND hWnd) {
+    Window* w = Find(hWnd);
+    return w && w->enabled();
+}
+
+BOOL WINAPI IsIconic(HWND hWnd) {
+    Window* w = Find(hWnd);
+    return w && w->iconic();
+}
+
+BOOL WINAPI IsZoomed(HWND hWnd) {
+    Window* w = Find(hWnd);
+    return w && w->zoomed();
+}
+
+BOOL WINAPI EnableWindow(HWND hWnd, BOOL bEnable) {
+    Window* w = Find(hWnd);
+    if (!w)
+        return FALSE;
+    BOOL wasDisabled = !w->enabled();
+    if (bEnable == wasDisabled) {
+        if (bEnable)
+            w->style &= ~WS_DISABLED;
+        else
+            w->style |= WS_DISABLED;
+        if (!bEnable)
+            WindowDisabled(hWnd);
+        CallProc(hWnd, WM_ENABLE, bEnable ? 1 : 0, 0);
+        InvalidateWindowFully(hWnd);
+    }
+    return wasDisabled;
+}
+
+HWND WINAPI GetParent(HWND hWnd) {
+    Window* w = Find(hWnd);
+    if (!w)
+        return 0;
+    return w->isChild() ? w->parent : w->owner;
+}
+
+HWND WINAPI SetParent(HWND hWndChild, HWND hWndNewParent) {
+    Window* w = Find(hWndChild);
+    Window* np = Find(hWndNewParent);
+    if (!w || !np || !w->isChild() || IsChild(hWndChild, hWndNewParent) ||
+        hWndChild == hWndNewParent)
+        return 0;
+    HWND old = w->parent;
+    if (Window* op = Find(old))
+        std::erase(op->children, hWndChild);
+    w->parent = hWndNewParent;
+    np->children.insert(np->children.begin(), hWndChild);
+    InvalidateWindowFully(hWndNewParent);
+    if (Find(old))
+        InvalidateWindowFully(old);
+    return old;
+}
+
+HWND WINAPI GetDesktopWindow(void) {
+    return Desktop().hwnd;
+}
+
+HWND WINAPI GetWindow(HWND hWnd, UINT uCmd) {
+    Window* w = Find(hWnd);
+    if (!w)
+        return 0;
+    if (uCmd == GW_CHILD)
+        return w->children.empty() ? 0 : w->children.front();
+    if (uCmd == GW_OWNER)
+        return w->isChild() ? 0 : w->owner;
+    Window* zp = ZParent(*w);
+    if (!zp)
+        return 0;
+    const auto& sib = zp->children;
+    auto it = std::find(sib.begin(), sib.end(), hWnd);
+    if (it == sib.end())
+        return 0;
+    switch (uCmd) {
+        case GW_HWNDFIRST:
+            return sib.front();
+        case GW_HWNDLAST:
+            return sib.back();
+        case GW_HWNDNEXT:
+            return (it + 1 == sib.end()) ? 0 : *(it + 1);
+        case GW_HWNDPREV:
+            return (it == sib.begin()) ? 0 : *(it - 1);
+        default:
+            return 0;
+    }
+}
+
+HWND WINAPI GetTopWindow(HWND hWnd) {
+    Window* w = hWnd ? Find(hWnd) : &Desktop();
+    return (w && !w->children.empty()) ? w->children.front() : 0;
+}
+
+HWND WINAPI GetNextWindow(HWND hWnd, UINT uCmd) {
+    return GetWindow(hWnd, uCmd);
+}
+
+HWND WINAPI FindWindow(LPCSTR lpClassName, LPCSTR lpWindowName) {
+    for (HWND h : TopLevelWindows()) {
+        Window* w = Find(h);
+        if (!w)
+            continue;
+        if (lpClassName && !IS_INTRESOURCE(lpClassName) && !SameName(w->cls->name, lpClassName))
+            continue;
+        if (lpWindowName && w->text != lpWindowName)
+            continue;
+        return h;
+    }
+    return 0;
+}
+
+WORD WINAPI GetWindowWord(HWND hWnd, int nIndex) {
+    Window* w = Find(hWnd);
+    if (!w)
+        return 0;
+    switch (nIndex) {
+        case GWW_HINSTANCE:
+            return w->instance;
+        case GWW_HWNDPARENT:
+            return GetParent(hWnd);
+        case GWW_ID:
+            return w->id;
+        default: {
+            WORD* p = nullptr;
+            if (!ExtraAt(*w, nIndex, p))
+                return 0;
+            WORD v;
+            std::memcpy(&v, p, sizeof v);
+            return v;
+        }
+    }
+}
+
+WORD WINAPI SetWindowWord(HWND hWnd, int nIndex, WORD wNewWord) {
+    Window* w = Find(hWnd);
+    if (!w)
+        return 0;
+    WORD old = 0;
+    switch (nIndex) {
+        case GWW_HINSTANCE:
+            old = w->instance;
+            w->instance = wNewWord;
+            return old;
+        case GWW_ID:
+            old = w->id;
+            w->id = wNewWord;
+            return old;
+        default: {
+            WORD* p = nullptr;
+            if (!ExtraAt(*w, nIndex, p))
+                return 0;
+            std::memcpy(&old, p, sizeof old);
+            std::memcpy(p, &wNewWord, sizeof wNewWord);
+            return old;
+        }
+    }
+}
+
+LONG WINAPI GetWindowLong(HWND hWnd, int nIndex) {
+    Window* w = Find(hWnd);
+    if (!w)
+        return 0;
+    switch (nIndex) {
+        case GWL_STYLE:
+            return static_cast<LONG>(w->style);
+        case GWL_EXSTYLE:
+            return static_cast<LONG>(w->exStyle);
+        default: {
+            LONG* p = nullptr;
+            if (!ExtraAt(*w, nIndex, p))
+                return 0;
+            LONG v;
+            std::memcpy(&v, p, sizeof v);
+            return v;
+        }
+    }
+}
+
+LONG WINAPI SetWindowLong(HWND hWnd, int nIndex, LONG lNewLong) {
+    Window* w = Find(hWnd);
+    if (!w)
+        return 0;
+    LONG old = 0;
+    switch (nIndex) {
+        case GWL_STYLE:
+            old = static_cast<LONG>(w->style);
+            w->style = static_cast<DWORD>(lNewLong);
+            InvalidateWindowFully(hWnd);
+            return old;
+        case GWL_EXSTYLE:
+            old = static_cast<LONG>(w->exStyle);
+            w->exStyle = static_cast<DWORD>(lNewLong);
+            return old;
+        default: {
+            LONG* p = nullptr;
+            if (!ExtraAt(*w, nIndex, p))
+                return 0;
+            std::memcpy(&old, p, sizeof old);
+            std::memcpy(p, &lNewLong, sizeof lNewLong);
+            return old;
+        }
+    }
+}
+
+WNDPROC WINAPI GetWindowProc(HWND hWnd) {
+    Window* w = Find(hWnd);
+    return w ? w->proc : nullptr;
+}
+
+WNDPROC WINAPI SetWindowProc(HWND hWnd, WNDPROC lpfnNew) {
+    Window* w = Find(hWnd);
+    if (!w || !lpfnNew)
+        return nullptr;
+    WNDPROC old = w->proc;
+    w->proc = lpfnNew;
+    return old;
+}
+
+BOOL WINAPI SetProp(HWND hWnd, LPCSTR lpString, HANDLE hData) {
+    Window* w = Find(hWnd);
+    if (!w || !lpString || IS_INTRESOURCE(lpString))
+        return FALSE;
+    for (auto& [name, value] : w->props) {
+        if (SameName(name, lpString)) {
+            value = hData;
+            return TRUE;
+        }
+    }
+    w->props.emplace_back(lpString, hData);
+    return TRUE;
+}
+
+HANDLE WINAPI GetProp(HWND hWnd, LPCSTR lpString) {
+    Window* w = Find(hWnd);
+    if (!w || !lpString || IS_INTRESOURCE(lpString))
+        return 0;
+    for (auto& [name, value] : w->props)
+        if (SameName(name, lpString))
+            return value;
+    return 0;
+}
+
+HANDLE WINAPI RemoveProp(HWND hWnd, LPCSTR lpString) {
+    Window* w = Find(hWnd);
+    if (!w || !lpString || IS_INTRESOURCE(lpString))
+        return 0;
+    for (auto it = w->props.begin(); it != w->props.end(); ++it) {
+        if (SameName(it->first, lpString)) {
+            HANDLE v = it->second;
+            w->props.erase(it);
+            return v;
+        }
+    }
+    return 0;
+}
+
+void WINAPI SetWindowText(HWND hWnd, LPCSTR lpString) {
+    SendMessage(hWnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(lpString ? lpString : ""));
+}
+
+int WINAPI GetWindowText(HWND hWnd, LPSTR lpString, int nMaxCount) {
+    if (!lpString || nMaxCount <= 0)
+        return 0;
+    lpString[0] = 0;
+    return static_cast<int>(SendMessage(hWnd, WM_GETTEXT,
+                                        static_cast<WPARAM>(std::min(nMaxCount, 0xFFFF)),
+                                        reinterpret_cast<LPARAM>(lpString)));
+}
+
+int WINAPI GetWindowTextLength(HWND hWnd) {
+    return static_cast<int>(SendMessage(hWnd, WM_GETTEXTLENGTH, 0, 0));
+}
+
+} // extern "C"
