@@ -17,6 +17,7 @@ struct DeviceContext {
     int bkMode = OPAQUE;
     HBRUSH brush = 0;
     HFONT font = 0;
+    HPEN pen = 0;
 };
 
 // Device contexts are made by USER (GetDC, BeginPaint) with the canvas of the

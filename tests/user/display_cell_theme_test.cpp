@@ -1,0 +1,79 @@
+#include "display/cell_theme.h"
+#include "display/headless_display.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <vector>
+
+using namespace platform::display;
+
+namespace {
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+} // namespace
+
+TEST(CellTheme, DefaultColours) {
+    CellTheme t;
+    EXPECT_EQ(t.sysColor(COLOR_ACTIVECAPTION), Color::DarkBlue);
+    EXPECT_EQ(t.sysColor(COLOR_CAPTIONTEXT), Color::White);
+    EXPECT_EQ(t.sysColor(COLOR_WINDOW), Color::White);
+    EXPECT_EQ(t.sysColor(COLOR_WINDOWTEXT), Color::Black);
+    EXPECT_EQ(t.sysColor(COLOR_HIGHLIGHT), Color::DarkBlue);
+    EXPECT_EQ(t.sysColor(COLOR_BTNFACE), Color::LightGray);
+    EXPECT_EQ(t.sysColor(-1), Color::Black);
+    EXPECT_EQ(t.sysColor(COLOR_ENDCOLORS + 1), Color::Black);
+}
+
+TEST(CellTheme, FrameWithCaptionBoxesAndTitle) {
+    HeadlessDisplay d(24, 4);
+    Canvas c{&d.surface(), POINT{0, 0}, Region(RECT{0, 0, 24 * 8, 4 * 16})};
+    FrameLook f;
+    f.window = RECT{0, 0, 20 * 8, 4 * 16};
+    f.caption = RECT{0, 0, 20 * 8, 16};
+    f.thickFrame = true;
+    f.active = true;
+    f.sysMenu = f.minimizeBox = f.maximizeBox = true;
+    f.title = "Song";
+    d.theme().drawFrame(c, f);
+    std::vector<std::string> rows = Lines(d.screenText());
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0], "╔[-]  Song   [▼][▲]╗");
+    EXPECT_EQ(rows[1], "║                  ║");
+    EXPECT_EQ(rows[3], "╚══════════════════╝");
+    EXPECT_EQ(d.cells().at(8, 0).bg, Color::DarkBlue);
+    EXPECT_EQ(d.cells().at(8, 0).fg, Color::White);
+
+    f.maximized = true;
+    f.active = false;
+    f.title = "A title far too long for this caption";
+    d.theme().drawFrame(c, f);
+    rows = Lines(d.screenText());
+    EXPECT_EQ(rows[0], "╔[-]A title f[▼][↕]╗");
+    EXPECT_EQ(d.cells().at(8, 0).bg, Color::White);
+}
+
+TEST(CellTheme, ScrollBarThumbFollowsThePosition) {
+    struct Case {
+        int pos, min, max, cells, want;
+    };
+    const Case cases[] = {
+        {0, 0, 100, 5, 0},   {100, 0, 100, 5, 4}, {50, 0, 100, 5, 2}, {-7, 0, 100, 5, 0},
+        {900, 0, 100, 5, 4}, {3, 3, 3, 5, -1},    {1, 0, 10, 0, -1},  {5, 10, 0, 5, -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ScrollThumbCell(c.cells, c.pos, c.min, c.max), c.want)
+            << c.pos << " in " << c.min << ".." << c.max;
+
+    HeadlessDisplay d(1, 6);
+    Canvas canvas{&d.surface(), POINT{0, 0}, Region(RECT{0, 0, 8, 96})};
+    d.theme().drawScrollBar(canvas, ScrollLook{RECT{0, 0, 8, 96}, true, 100, 0, 100, true});
+    EXPECT_EQ(d.screenText(), "▲\n░\n░\n░\n█\n▼\n");
+}

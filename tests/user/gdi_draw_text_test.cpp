@@ -1,0 +1,238 @@
+#include "display/headless_display.h"
+#include "gdi/dc.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace platform::display;
+
+namespace {
+
+// A DC on the whole screen of a fresh 20 x 6 headless display.
+class DrawTextTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto display = std::make_unique<HeadlessDisplay>(20, 6);
+        display_ = display.get();
+        SetActiveDisplay(std::move(display));
+        Canvas canvas{&display_->surface(), POINT{0, 0}, Region(RECT{0, 0, 160, 96})};
+        hdc_ = platform::gdi::AllocDc(0, canvas);
+        ASSERT_NE(hdc_, 0);
+    }
+    void TearDown() override {
+        platform::gdi::FreeDc(hdc_);
+        SetActiveDisplay(nullptr);
+    }
+
+    std::vector<std::string> rows() const {
+        std::vector<std::string> out;
+        std::istringstream in(display_->screenText());
+        for (std::string line; std::getline(in, line);)
+            out.push_back(line);
+        return out;
+    }
+    const Cell& cell(int col, int row) const { return display_->cells().at(col, row); }
+
+    HeadlessDisplay* display_ = nullptr;
+    HDC hdc_ = 0;
+};
+
+} // namespace
+
+TEST_F(DrawTextTest, HorizontalAlignment) {
+    struct Case {
+        UINT format;
+        const char* row;
+    };
+    // A rectangle of 10 cells starting at column 1.
+    const Case cases[] = {
+        {DT_LEFT, " abc"},
+        {DT_CENTER, "     abc"}, // 8 + (80 - 24) / 2 = 36: the cell at 40
+        {DT_RIGHT, "        abc"},
+    };
+    for (const Case& c : cases) {
+        display_->cells().fill(Region(RECT{0, 0, 160, 96}), RECT{0, 0, 160, 96}, Color::White);
+        RECT r{8, 16, 88, 32};
+        EXPECT_EQ(DrawText(hdc_, "abc", -1, &r, c.format | DT_SINGLELINE), 16);
+        EXPECT_EQ(rows()[1], c.row) << c.format;
+    }
+}
+
+TEST_F(DrawTextTest, VerticalAlignmentOnlyForASingleLine) {
+    struct Case {
+        UINT format;
+        int row;
+    };
+    const Case cases[] = {
+        {DT_SINGLELINE | DT_TOP, 0},
+        {DT_SINGLELINE | DT_VCENTER, 2}, // (80 - 16) / 2 = 32
+        {DT_SINGLELINE | DT_BOTTOM, 4},
+        {DT_VCENTER, 0},
+        {DT_BOTTOM, 0},
+    };
+    for (const Case& c : cases) {
+        display_->cells().fill(Region(RECT{0, 0, 160, 96}), RECT{0, 0, 160, 96}, Color::White);
+        RECT r{0, 0, 80, 80};
+        DrawText(hdc_, "mid", -1, &r, c.format);
+        for (int row = 0; row < 5; ++row)
+            EXPECT_EQ(rows()[row], row == c.row ? "mid" : "") << c.format << " row " << row;
+    }
+}
+
+TEST_F(DrawTextTest, WordBreak) {
+    struct Case {
+        const char* name;
+        std::string text;
+        int cells; // width of the rectangle
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"at blanks", "the quick brown fox", 10, {"the quick", "brown fox"}},
+        {"exactly full", "aaaa bbbb", 4, {"aaaa", "bbbb"}},
+        {"blanks at the break go", "aa   bb", 4, {"aa", "bb"}},
+        {"indent kept", "  ab cd", 5, {"  ab", "cd"}},
+        {"long word stands alone, cut", "x abcdefgh y", 4, {"x", "abcd", "y"}},
+        {"between double-byte characters", "\x93\xFA\x96\x7B\x8C\xEA\x82\xCC", 5, {"日本", "語の"}},
+        {"double-byte after a word", "ab\x93\xFA\x96\x7B", 3, {"ab", "日", "本"}},
+        {"hard breaks", "a\r\nb\nc\rd", 10, {"a", "b", "c", "d"}},
+        {"empty line kept", "a\n\nb", 10, {"a", "", "b"}},
+    };
+    for (const Case& c : cases) {
+        display_->cells().fill(Region(RECT{0, 0, 160, 96}), RECT{0, 0, 160, 96}, Color::White);
+        RECT r{0, 0, c.cells * 8, 96};
+        int height = DrawText(hdc_, c.text.c_str(), -1, &r, DT_WORDBREAK);
+        EXPECT_EQ(height, static_cast<int>(c.lines.size()) * 16) << c.name;
+        std::vector<std::string> got = rows();
+        got.resize(c.lines.size());
+        EXPECT_EQ(got, c.lines) << c.name;
+    }
+}
+
+TEST_F(DrawTextTest, CalcRectMeasuresWithoutDrawing) {
+    RECT r{8, 16, 88, 200};
+    int height = DrawText(hdc_, "one two three", -1, &r, DT_WORDBREAK | DT_CALCRECT);
+    EXPECT_EQ(height, 32); // "one two" / "three"
+    EXPECT_EQ(r.left, 8);
+    EXPECT_EQ(r.top, 16);
+    EXPECT_EQ(r.right, 8 + 7 * 8);
+    EXPECT_EQ(r.bottom, 16 + 32);
+    EXPECT_EQ(display_->screenText(), "\n\n\n\n\n\n");
+
+    RECT single{0, 0, 8, 16};
+    EXPECT_EQ(DrawText(hdc_, "&Wide \x93\xFA", -1, &single, DT_SINGLELINE | DT_CALCRECT), 16);
+    EXPECT_EQ(single.right, 7 * 8); // the prefix takes no room
+
+    RECT empty{4, 4, 40, 40};
+    EXPECT_EQ(DrawText(hdc_, "", -1, &empty, DT_CALCRECT), 0);
+    EXPECT_EQ(empty.right, 4);
+    EXPECT_EQ(empty.bottom, 4);
+}
+
+TEST_F(DrawTextTest, PrefixesAndDoubleMnemonic) {
+    RECT r{0, 0, 160, 16};
+    DrawText(hdc_, "&File", -1, &r, DT_SINGLELINE);
+    EXPECT_EQ(rows()[0], "File");
+    EXPECT_TRUE(cell(0, 0).underline);
+    EXPECT_FALSE(cell(1, 0).underline);
+
+    r = RECT{0, 16, 160, 32};
+    DrawText(hdc_,
+             "\x93\xFA(\x1E"
+             "D\x1F\xC3)",
+             -1, &r, DT_SINGLELINE);
+    EXPECT_EQ(rows()[1], "日(D)");
+    EXPECT_TRUE(cell(3, 1).underline);
+    EXPECT_FALSE(cell(2, 1).underline);
+
+    r = RECT{0, 32, 160, 48};
+    DrawText(hdc_, "&File", -1, &r, DT_SINGLELINE | DT_NOPREFIX);
+    EXPECT_EQ(rows()[2], "&File");
+    EXPECT_FALSE(cell(1, 2).underline);
+
+    // A mnemonic on the second line of a wrapped text.
+    r = RECT{0, 48, 40, 80};
+    DrawText(hdc_, "abc de&f", -1, &r, DT_WORDBREAK);
+    EXPECT_EQ(rows()[3], "abc");
+    EXPECT_EQ(rows()[4], "def");
+    EXPECT_TRUE(cell(2, 4).underline);
+    EXPECT_FALSE(cell(2, 3).underline);
+}
+
+TEST_F(DrawTextTest, TabsClipAndCount) {
+    RECT r{0, 0, 160, 16};
+    DrawText(hdc_, "a\tb", -1, &r, DT_SINGLELINE | DT_EXPANDTABS);
+    EXPECT_EQ(rows()[0], "a       b");
+
+    r = RECT{0, 16, 160, 32};
+    DrawText(hdc_, "a\tb", -1, &r, DT_SINGLELINE);
+    EXPECT_EQ(rows()[1], "a\xEF\xBF\xBD"
+                         "b"); // a placeholder
+
+    r = RECT{0, 32, 24, 48};
+    DrawText(hdc_, "abcdef", -1, &r, DT_SINGLELINE);
+    EXPECT_EQ(rows()[2], "abc");
+    r = RECT{0, 48, 24, 64};
+    DrawText(hdc_, "abcdef", -1, &r, DT_SINGLELINE | DT_NOCLIP);
+    EXPECT_EQ(rows()[3], "abcdef");
+
+    r = RECT{0, 64, 160, 80};
+    DrawText(hdc_, "abcdef", 3, &r, DT_SINGLELINE);
+    EXPECT_EQ(rows()[4], "abc");
+
+    EXPECT_EQ(DrawText(0, "x", -1, &r, 0), 0);
+    EXPECT_EQ(DrawText(hdc_, nullptr, -1, &r, 0), 0);
+    EXPECT_EQ(DrawText(hdc_, "x", -1, nullptr, 0), 0);
+}
+
+TEST_F(DrawTextTest, TextOutUsesTheDcColoursAndMode) {
+    // Defaults: window text on window.
+    EXPECT_TRUE(TextOut(hdc_, 0, 0, "ab", 2));
+    EXPECT_EQ(cell(0, 0).fg, display_->theme().sysColor(COLOR_WINDOWTEXT));
+    EXPECT_EQ(cell(0, 0).bg, display_->theme().sysColor(COLOR_WINDOW));
+
+    EXPECT_EQ(SetTextColor(hdc_, RGB(250, 10, 10)), RGB(0, 0, 0));
+    SetBkColor(hdc_, RGB(0, 0, 120));
+    TextOut(hdc_, 0, 16, "c", 1);
+    EXPECT_EQ(cell(0, 1).fg, Color::Red);
+    EXPECT_EQ(cell(0, 1).bg, Color::DarkBlue);
+
+    display_->cells().fill(Region(RECT{0, 0, 160, 96}), RECT{0, 32, 8, 48}, Color::Green);
+    EXPECT_EQ(SetBkMode(hdc_, TRANSPARENT), OPAQUE);
+    TextOut(hdc_, 0, 32, "d", 1);
+    EXPECT_EQ(cell(0, 2).bg, Color::Green);
+    EXPECT_EQ(SetBkMode(hdc_, 7), 0);
+
+    EXPECT_FALSE(TextOut(hdc_, 0, 0, "x", -1));
+    EXPECT_FALSE(TextOut(0, 0, 0, "x", 1));
+    EXPECT_TRUE(TextOut(hdc_, 0, 0, nullptr, 0));
+}
+
+TEST_F(DrawTextTest, ExtentsAndMetrics) {
+    struct Case {
+        std::string text;
+        int width;
+    };
+    const Case cases[] = {
+        {"abc", 24}, {"\x93\xFA\x96\x7B", 32}, {"\xB1\xB2", 16}, {"a\x93\xFA", 24}, {"\x83", 8},
+        {"", 0},
+    };
+    for (const Case& c : cases) {
+        DWORD e = GetTextExtent(hdc_, c.text.data(), static_cast<int>(c.text.size()));
+        EXPECT_EQ(LOWORD(e), c.width) << c.text;
+        EXPECT_EQ(HIWORD(e), 16) << c.text;
+    }
+
+    TEXTMETRIC tm;
+    ASSERT_TRUE(GetTextMetrics(hdc_, &tm));
+    EXPECT_EQ(tm.tmHeight, 16);
+    EXPECT_EQ(tm.tmAscent + tm.tmDescent, tm.tmHeight);
+    EXPECT_EQ(tm.tmAveCharWidth, 8);
+    EXPECT_EQ(tm.tmMaxCharWidth, 16);
+    EXPECT_EQ(tm.tmExternalLeading, 0);
+    EXPECT_EQ(tm.tmCharSet, SHIFTJIS_CHARSET);
+    EXPECT_FALSE(GetTextMetrics(0, &tm));
+}
