@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include "kernel/codepage.h"
+
+using namespace platform::codepage;
+
+namespace {
+
+TEST(Codepage, ConvertsBothWays) {
+    const std::string utf8 = "ソングｿﾝｸﾞA\\~";
+    const std::string cp932 = "\x83\x5C\x83\x93\x83\x4F\xBF\xDD\xB8\xDE"
+                              "A\\~";
+    EXPECT_EQ(Utf8ToCp932(utf8).value_or("?"), cp932);
+    EXPECT_EQ(Cp932ToUtf8(cp932).value_or("?"), utf8);
+    EXPECT_EQ(Utf16ToCp932(u"ソングA").value_or("?"), "\x83\x5C\x83\x93\x83\x4F"
+                                                      "A");
+    EXPECT_EQ(Utf8ToCp932("").value_or("?"), "");
+}
+
+TEST(Codepage, RefusesWhatCannotBeConverted) {
+    EXPECT_FALSE(Cp932ToUtf8("\x81").has_value());             // lead byte at the end
+    EXPECT_FALSE(Cp932ToUtf8("\x81\x20").has_value());         // no trail byte
+    EXPECT_FALSE(Utf8ToCp932("\xF0\x9F\x98\x80").has_value()); // no CP932 form
+    EXPECT_FALSE(Utf8ToCp932("\xC3").has_value());             // broken UTF-8
+    EXPECT_FALSE(Utf16ToCp932(u"\xD800").has_value());         // lone surrogate
+}
+
+TEST(Codepage, CodepointsUsePlaceholdersAndNeverFail) {
+    std::string in =
+        std::string("A\x01\x7F", 3) + "\x83\x5C" + "\xB1" + "\x80" + "\x81\x20" + "\xFF" + "\x81";
+    std::u32string want = {U'A', U'?', U'?', U'ソ', U'ｱ', U'?', U'?', U' ', U'?', U'?'};
+    EXPECT_EQ(Cp932ToCodepoints(in, U'?'), want);
+    EXPECT_EQ(Cp932ToCodepoints("", U'?'), U"");
+}
+
+TEST(Codepage, WidthsAndLeadBytes) {
+    EXPECT_EQ(CharWidthCells(U'A'), 1);
+    EXPECT_EQ(CharWidthCells(U'ｿ'), 1);
+    EXPECT_EQ(CharWidthCells(U'ソ'), 2);
+    EXPECT_EQ(CharWidthCells(U'表'), 2);
+    EXPECT_EQ(CharWidthCells(U'§'), 2);  // double-byte in CP932
+    EXPECT_EQ(CharWidthCells(U'한'), 2); // wide, though CP932 has no form for it
+    EXPECT_EQ(CharWidthCells(U'é'), 1);
+    EXPECT_TRUE(IsLeadByte(0x81));
+    EXPECT_TRUE(IsLeadByte(0x9F));
+    EXPECT_TRUE(IsLeadByte(0xE0));
+    EXPECT_TRUE(IsLeadByte(0xFC));
+    EXPECT_FALSE(IsLeadByte(0x80));
+    EXPECT_FALSE(IsLeadByte(0xA0));
+    EXPECT_FALSE(IsLeadByte(0xDF));
+    EXPECT_FALSE(IsLeadByte(0xFD));
+}
+
+} // namespace
