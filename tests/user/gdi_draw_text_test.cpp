@@ -94,10 +94,16 @@ TEST_F(DrawTextTest, WordBreak) {
         {"at blanks", "the quick brown fox", 10, {"the quick", "brown fox"}},
         {"exactly full", "aaaa bbbb", 4, {"aaaa", "bbbb"}},
         {"blanks at the break go", "aa   bb", 4, {"aa", "bb"}},
+        {"every blank counts", "ab cd e", 6, {"ab cd", "e"}},
         {"indent kept", "  ab cd", 5, {"  ab", "cd"}},
         {"long word stands alone, cut", "x abcdefgh y", 4, {"x", "abcd", "y"}},
         {"between double-byte characters", "\x93\xFA\x96\x7B\x8C\xEA\x82\xCC", 5, {"日本", "語の"}},
         {"double-byte after a word", "ab\x93\xFA\x96\x7B", 3, {"ab", "日", "本"}},
+        {"word after double-byte",
+         "\x93\xFA\x96\x7B"
+         "ab",
+         4,
+         {"日本", "ab"}},
         {"hard breaks", "a\r\nb\nc\rd", 10, {"a", "b", "c", "d"}},
         {"empty line kept", "a\n\nb", 10, {"a", "", "b"}},
     };
