@@ -46,7 +46,7 @@ void DrawPicture(const display::Canvas& canvas, int x, int y, const resources::I
     }
 }
 
-// The system icons have no picture here: a sign on a coloured block.
+// A system icon as a sign on a coloured block.
 bool DrawSign(const display::Canvas& canvas, int x, int y, WORD id) {
     using display::Color;
     char32_t sign = U'■';
@@ -87,12 +87,13 @@ BOOL WINAPI DrawIcon(HDC hDC, int x, int y, HICON hIcon) {
     auto* dc = platform::gdi::FromHandle(hDC);
     if (!dc || !hIcon)
         return FALSE;
+    // A system icon reads better as its sign than as a few coloured cells.
+    if (auto id = platform::resources::SystemIconId(hIcon))
+        return platform::gdi::DrawSign(dc->canvas, x, y, *id);
     if (const auto* icon = platform::resources::FindIcon(hIcon)) {
         platform::gdi::DrawPicture(dc->canvas, x, y, *icon);
         return TRUE;
     }
-    if (auto id = platform::resources::SystemIconId(hIcon))
-        return platform::gdi::DrawSign(dc->canvas, x, y, *id);
     return FALSE;
 }
 

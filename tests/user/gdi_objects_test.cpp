@@ -126,6 +126,16 @@ TEST_F(GdiObjectsTest, FillFrameAndInvertInDcCoordinates) {
     DeleteObject(red);
 }
 
+TEST_F(GdiObjectsTest, SystemIconsShowTheirSign) {
+    HICON icon = LoadIcon(0, IDI_EXCLAMATION);
+    ASSERT_NE(icon, 0);
+    EXPECT_TRUE(DrawIcon(hdc_, 0, 0, icon));
+    // 32 x 32 pixels: four cells by two from the DC's origin at the cell (1, 1).
+    EXPECT_EQ(display_->screenText(), "\n  !\n\n\n");
+    EXPECT_EQ(bg(4, 2), bg(1, 1));
+    EXPECT_NE(bg(5, 1), bg(1, 1));
+}
+
 TEST(DcTable, HandlesAreReusedAndFreedOnes) {
     Canvas canvas;
     HDC a = platform::gdi::AllocDc(1, canvas);
