@@ -185,3 +185,36 @@ TEST_F(Files, ChsizeShortensAndExtendsKeepingThePosition) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(TempFileName, NamesAndCreatesAFreshFile) {
+    char name[128];
+    EXPECT_EQ(GetTempFileName(0, "SNG", 0x1A2B, name), 0x1A2B);
+    EXPECT_STREQ(name, "C:\\TMP\\~SNG1A2B.TMP");
+    EXPECT_FALSE(std::filesystem::exists("/tmp/~SNG1A2B.TMP"));
+
+    int n = GetTempFileName(0, "KT", 0, name);
+    ASSERT_NE(n, 0);
+    auto host = platform::dos::ResolveToHost(name);
+    ASSERT_TRUE(host.has_value());
+    EXPECT_TRUE(std::filesystem::exists(*host));
+    char second[128];
+    EXPECT_NE(GetTempFileName(0, "KT", 0, second), 0);
+    EXPECT_STRNE(name, second);
+    EXPECT_EQ(_unlink(name), 0);
+    EXPECT_EQ(_unlink(second), 0);
+}
+
+LRESULT CALLBACK SomeProcedure() {
+    return 7;
+}
+
+TEST(ProcInstance, IsTheProcedureItself) {
+    FARPROC thunk = MakeProcInstance(SomeProcedure, 1);
+    EXPECT_EQ(thunk, SomeProcedure);
+    EXPECT_EQ(thunk(), 7);
+    FreeProcInstance(thunk);
+}
+
+} // namespace
