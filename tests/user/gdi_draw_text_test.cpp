@@ -242,3 +242,38 @@ TEST_F(DrawTextTest, ExtentsAndMetrics) {
     EXPECT_EQ(tm.tmCharSet, SHIFTJIS_CHARSET);
     EXPECT_FALSE(GetTextMetrics(0, &tm));
 }
+
+TEST_F(DrawTextTest, AnyBytesStayInsideTheRectangle) {
+    // Control, lead, kana and invalid bytes before every byte, with & and a
+    // mnemonic marker among them, in a rectangle of 3 x 2 cells at (2, 2):
+    // nothing outside it changes.
+    const UINT formats[] = {DT_WORDBREAK, DT_SINGLELINE | DT_CENTER | DT_VCENTER,
+                            DT_WORDBREAK | DT_EXPANDTABS | DT_RIGHT};
+    std::vector<int> firsts;
+    for (int b = 0; b <= 0x20; ++b)
+        firsts.push_back(b);
+    for (int b : {int('&'), int('a'), 0x7F, 0x80, 0x81, 0x83, 0x9F, 0xA0, 0xA1, 0xDF, 0xE0, 0xEA,
+                  0xFC, 0xFD, 0xFF})
+        firsts.push_back(b);
+    for (int b1 : firsts) {
+        for (int b2 = 0; b2 < 256; ++b2) {
+            const char text[] = {
+                static_cast<char>(b1), static_cast<char>(b2), '&', static_cast<char>(b1), '\x1E',
+                static_cast<char>(b2)};
+            RECT r{16, 32, 40, 64};
+            DrawText(hdc_, text, sizeof text, &r, formats[(b1 + b2) % 3]);
+        }
+    }
+    std::vector<std::string> got = rows();
+    for (int row = 0; row < 6; ++row)
+        for (int col = 0; col < 20; ++col) {
+            bool inside = col >= 2 && col < 5 && row >= 2 && row < 4;
+            if (!inside) {
+                EXPECT_EQ(cell(col, row).ch, U' ') << col << "," << row;
+            }
+            if (cell(col, row).wideLead) {
+                EXPECT_TRUE(cell(col + 1, row).wideTrail) << col << "," << row;
+                EXPECT_LT(col + 1, 5);
+            }
+        }
+}
