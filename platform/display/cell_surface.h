@@ -25,6 +25,8 @@ struct Cell {
 };
 
 // The columns of one row that changed since the last clearDirty(): [begin, end).
+// A span may start on a wide trail or end on a wide lead: a backend redraws the
+// whole character, with the lead's attributes.
 struct DirtySpan {
     int begin = 0;
     int end = 0;
