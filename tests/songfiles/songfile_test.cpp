@@ -4,6 +4,7 @@
 #include "scratch.h"
 #include "songfile.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -11,19 +12,17 @@ namespace {
 
 // 25 uninterpreted bytes, then the name field as given, then filler up to size.
 Bytes SongImage(const std::string& field, size_t size) {
-    Bytes image(25, 0xA5);
-    image.insert(image.end(), field.begin(), field.end());
-    while (image.size() < size)
-        image.push_back(0x11);
+    std::string image = std::string(25, '\xA5') + field;
+    image.resize(std::max(image.size(), size), '\x11');
     image.resize(size);
-    return image;
+    return BytesOf(image);
 }
 
 // Extracts from a heap copy of exactly the image's length, so a read past its
 // end is a read outside the allocation.
 std::string Extract(const Bytes& image) {
-    auto copy = std::make_unique<BYTE[]>(image.size() + 1);
-    std::memcpy(copy.get(), image.data(), image.size());
+    auto copy = std::make_unique<BYTE[]>(image.size());
+    std::copy(image.begin(), image.end(), copy.get());
     char out[SONG_NAME_BUFFER + 4];
     std::memset(out, 0x77, sizeof out);
     ExtractSongName(copy.get(), static_cast<DWORD>(image.size()), out);

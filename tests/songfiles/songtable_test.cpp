@@ -480,7 +480,7 @@ TEST_F(FindSongTableTest, TakesTheFirstTableInNameOrder) {
     std::filesystem::create_directory(Host("0.TBL"));
     ASSERT_TRUE(FindSongTable(parent_, Dos().c_str(), name));
     EXPECT_EQ(lstrcmpi(name, "A.TBL"), 0) << name;
-    EXPECT_EQ(GetDlgItem(parent_, TABLE_LISTBOX_ID), 0) << "list box left behind";
+    EXPECT_EQ(GetWindow(parent_, GW_CHILD), 0) << "list box left behind";
 
     // The update goes to A.TBL; B.TBL stays as it was.
     Bytes b = Get("B.TBL");
