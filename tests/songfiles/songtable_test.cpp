@@ -398,10 +398,21 @@ TEST_F(SongTableTest, ProcessesAppendingAtOnceLoseNoRecord) {
         }
         children.push_back(pid);
     }
-    for (pid_t pid : children) {
-        int status = 0;
-        ASSERT_EQ(waitpid(pid, &status, 0), pid);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    // Meanwhile every look at the table finds a whole one, never a torn one.
+    size_t running = children.size();
+    while (running > 0) {
+        Bytes seen = Get("T.TBL");
+        ASSERT_EQ(seen.size() % 50, 17u);
+        ASSERT_EQ(Bytes(seen.begin(), seen.begin() + 16), kHeader);
+        ASSERT_EQ(seen.back(), 0);
+        for (pid_t& pid : children) {
+            int status = 0;
+            if (pid > 0 && waitpid(pid, &status, WNOHANG) == pid) {
+                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+                pid = 0;
+                running--;
+            }
+        }
     }
     Bytes after = Get("T.TBL");
     EXPECT_EQ(after.size(), 16u + 50u * kProcesses * kRecords + 1u);
