@@ -69,8 +69,11 @@ int ReadSongNameQuick(LPSTR out, LPCSTR name) {
     }
     got = _lread(h, head, SONG_QUICK_LENGTH);
     _lclose(h);
-    if (got > SONG_QUICK_LENGTH)
-        got = 0; /* an error result */
+    if (got != SONG_QUICK_LENGTH) {
+        LocalUnlock(hHead);
+        LocalFree(hHead);
+        return -1;
+    }
     ExtractSongName(head, got, out);
     LocalUnlock(hHead);
     LocalFree(hHead);
