@@ -14,6 +14,7 @@ public:
     Color sysColor(int index) const override;
     void drawFrame(const Canvas& c, const FrameLook& f) override;
     void drawScrollBar(const Canvas& c, const ScrollLook& s) override;
+    void drawEdit(const Canvas& c, const EditLook& e) override;
 
 private:
     void drawBorder(const Canvas& c, const FrameLook& f) const;

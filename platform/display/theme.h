@@ -34,6 +34,17 @@ struct ScrollLook {
     bool enabled = true;
 };
 
+// A single-line edit control: text is the visible part (from the first shown
+// character), the selection is in bytes of it (empty: nothing highlighted).
+struct EditLook {
+    RECT rect{}; // the client area
+    int textTop = 0;
+    std::string_view text; // CP932
+    int selStart = 0;
+    int selEnd = 0;
+    bool enabled = true;
+};
+
 // The look of every element, one theme per kind of surface (cells, pixels).
 // Behaviour lives in platform/user; this only draws.
 class Theme {
@@ -43,6 +54,7 @@ public:
     virtual Color sysColor(int index) const = 0; // COLOR_* index
     virtual void drawFrame(const Canvas& c, const FrameLook& f) = 0;
     virtual void drawScrollBar(const Canvas& c, const ScrollLook& s) = 0;
+    virtual void drawEdit(const Canvas& c, const EditLook& e) = 0;
 };
 
 } // namespace platform::display

@@ -3,6 +3,8 @@
 namespace platform::user {
 
 // One line per predefined class, added as the controls are built.
-void RegisterPredefinedClasses() {}
+void RegisterPredefinedClasses() {
+    RegisterEditClass();
+}
 
 } // namespace platform::user

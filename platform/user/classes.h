@@ -5,5 +5,6 @@
 namespace platform::user {
 
 void RegisterPredefinedClasses();
+void RegisterEditClass();
 
 } // namespace platform::user

@@ -1,0 +1,35 @@
+#include "display/cell_theme.h"
+
+#include "display/cp932_text.h"
+#include "display/cell_surface.h"
+
+#include <algorithm>
+
+namespace platform::display {
+
+void CellTheme::drawEdit(const Canvas& c, const EditLook& e) {
+    Canvas inside = c.clippedTo(e.rect);
+    Color bg = sysColor(COLOR_WINDOW);
+    Color fg = sysColor(e.enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT);
+    inside.fill(e.rect, bg);
+
+    const int size = static_cast<int>(e.text.size());
+    int selStart = std::clamp(e.selStart, 0, size);
+    int selEnd = std::clamp(e.selEnd, selStart, size);
+    std::string_view before = e.text.substr(0, static_cast<std::size_t>(selStart));
+    std::string_view selected = e.text.substr(static_cast<std::size_t>(selStart),
+                                              static_cast<std::size_t>(selEnd - selStart));
+    std::string_view after = e.text.substr(static_cast<std::size_t>(selEnd));
+
+    int x = e.rect.left;
+    inside.text(x, e.textTop, before, fg, bg);
+    x += TextCells(before) * kCellWidth;
+    if (!selected.empty()) {
+        inside.text(x, e.textTop, selected, sysColor(COLOR_HIGHLIGHTTEXT),
+                    sysColor(COLOR_HIGHLIGHT));
+        x += TextCells(selected) * kCellWidth;
+    }
+    inside.text(x, e.textTop, after, fg, bg);
+}
+
+} // namespace platform::display

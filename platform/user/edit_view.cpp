@@ -1,0 +1,121 @@
+#include "user/edit_control.h"
+
+#include "user/paint.h"
+
+#include "display/display.h"
+#include "display/theme.h"
+
+#include <algorithm>
+#include <string>
+
+namespace platform::user::edit {
+
+namespace {
+
+int ClientWidth(const Window& w) {
+    return w.client.right - w.client.left;
+}
+
+// Room for the text in front of the caret: the caret takes a cell at the end.
+int CaretRoom(const Window& w) {
+    return std::max(kSingleWidth, ClientWidth(w) - kSingleWidth);
+}
+
+// The bytes from `from` that are at least partly visible in `width` pixels.
+std::string_view VisiblePart(std::string_view text, int from, int width) {
+    int i = from;
+    int px = 0;
+    while (i < static_cast<int>(text.size()) && px < width) {
+        int n = CharBytesAt(text, i);
+        px += n * kSingleWidth;
+        i += n;
+    }
+    return text.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(i - from));
+}
+
+} // namespace
+
+EditState* StateOf(Window& w) {
+    return dynamic_cast<EditState*>(w.data.get());
+}
+
+int TextTop(const Window& w) {
+    return std::max(0, (w.client.bottom - w.client.top - 16) / 2);
+}
+
+void KeepCaretVisible(Window& w, EditState& st) {
+    if (!(w.style & ES_AUTOHSCROLL)) {
+        st.scroll = 0;
+        return;
+    }
+    const std::string_view text = w.text;
+    const int caret = st.sel.caret;
+    const int room = CaretRoom(w);
+    st.scroll = std::min(FloorBoundary(text, st.scroll), caret);
+    int ahead = PixelWidth(text.substr(static_cast<std::size_t>(st.scroll),
+                                       static_cast<std::size_t>(caret - st.scroll)));
+    while (ahead > room && st.scroll < caret) {
+        int n = CharBytesAt(text, st.scroll);
+        ahead -= n * kSingleWidth;
+        st.scroll += n;
+    }
+    // Scroll back while the rest of the text fits, so no room is wasted at the end.
+    int shown = PixelWidth(text.substr(static_cast<std::size_t>(st.scroll)));
+    while (st.scroll > 0) {
+        int prev = PrevBoundary(text, st.scroll);
+        int more = (st.scroll - prev) * kSingleWidth;
+        if (shown + more > room)
+            break;
+        shown += more;
+        st.scroll = prev;
+    }
+}
+
+void ShowCaret(const Window& w, const EditState& st) {
+    if (!st.focused)
+        return;
+    const std::string_view text = w.text;
+    int x =
+        PixelWidth(text.substr(static_cast<std::size_t>(st.scroll),
+                               static_cast<std::size_t>(std::max(0, st.sel.caret - st.scroll))));
+    POINT origin = ClientOrigin(w);
+    display::ActiveDisplay().setCaret(true, POINT{origin.x + x, origin.y + TextTop(w)});
+}
+
+void HideCaret(const EditState& st) {
+    if (st.focused)
+        display::ActiveDisplay().setCaret(false, POINT{0, 0});
+}
+
+void Paint(Window& w, const EditState& st) {
+    PAINTSTRUCT ps;
+    BeginPaint(w.hwnd, &ps);
+    std::string shown(VisiblePart(w.text, st.scroll, ClientWidth(w)));
+    if (w.style & ES_PASSWORD)
+        shown.assign(shown.size(), '*');
+    display::EditLook look;
+    look.rect = RECT{0, 0, ClientWidth(w), w.client.bottom - w.client.top};
+    look.textTop = TextTop(w);
+    look.text = shown;
+    if (st.focused || (w.style & ES_NOHIDESEL)) {
+        look.selStart = std::max(0, st.sel.start() - st.scroll);
+        look.selEnd = std::max(0, st.sel.end() - st.scroll);
+    }
+    look.enabled = w.enabled();
+    display::ActiveDisplay().theme().drawEdit(WindowCanvas(w, true), look);
+    EndPaint(w.hwnd, &ps);
+    ShowCaret(w, st);
+}
+
+int PositionAt(const Window& w, const EditState& st, int x) {
+    const std::string_view text = w.text;
+    if (x < 0 && (w.style & ES_AUTOHSCROLL))
+        return PrevBoundary(text, st.scroll);
+    return st.scroll + BoundaryAtPixel(text.substr(static_cast<std::size_t>(st.scroll)), x);
+}
+
+void Redraw(Window& w) {
+    InvalidateRect(w.hwnd, nullptr, FALSE);
+}
+
+} // namespace platform::user::edit
