@@ -32,7 +32,9 @@ void SelectRange(Window& w, EditState& st, LPARAM range) {
     int start = std::min<int>(LOWORD(range), size);
     int end = std::min<int>(HIWORD(range), size);
     // A position inside a double-byte character takes the whole character.
-    if (start <= end) {
+    if (start == end) {
+        start = end = FloorBoundary(w.text, start);
+    } else if (start < end) {
         start = FloorBoundary(w.text, start);
         end = CeilBoundary(w.text, end);
     } else {
