@@ -1,0 +1,53 @@
+#pragma once
+
+// The items of a list box: texts with a data word, kept in blocks so that an
+// insertion anywhere moves at most one block and a sorted insertion costs
+// O(log n) comparisons.
+
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace platform::user::listbox {
+
+struct ListItem {
+    std::string text; // CP932
+    DWORD data = 0;
+};
+
+class ItemList {
+public:
+    int size() const { return size_; }
+    bool valid(int index) const { return index >= 0 && index < size_; }
+
+    const ListItem& at(int index) const;
+    ListItem& at(int index);
+
+    // index in 0 .. size()
+    void insert(int index, ListItem item);
+    void erase(int index);
+    void clear();
+
+    // The position after every item that does not order after text (lstrcmpi),
+    // so equal texts keep the order they were added in.
+    int upperBound(const std::string& text) const;
+
+    // The first item after `after` (wrapping round, -1: from the start) whose
+    // text starts with prefix, ignoring case; -1 when there is none.
+    int findPrefix(int after, std::string_view prefix) const;
+
+private:
+    std::pair<size_t, int> locate(int index) const;
+
+    std::vector<std::vector<ListItem>> blocks_;
+    int size_ = 0;
+};
+
+// True when text starts with prefix, ASCII letters compared without case,
+// double-byte characters compared whole.
+bool StartsWithNoCase(std::string_view text, std::string_view prefix);
+
+} // namespace platform::user::listbox

@@ -1,0 +1,113 @@
+#include "user/listbox_control.h"
+
+#include "user/paint.h"
+
+#include "display/display.h"
+#include "display/theme.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace platform::user::listbox {
+
+ListBoxState* StateOf(Window& w) {
+    return dynamic_cast<ListBoxState*>(w.data.get());
+}
+
+void Notify(Window& w, WORD code) {
+    if (!(w.style & LBS_NOTIFY) || !w.parent)
+        return;
+    SendMessage(w.parent, WM_COMMAND, w.id, MAKELONG(w.hwnd, code));
+}
+
+int VisibleRows(const Window& w) {
+    return std::max(1, (w.client.bottom - w.client.top) / kItemHeight);
+}
+
+int MaxTop(const Window& w, const ListBoxState& st) {
+    return std::max(0, st.items.size() - VisibleRows(w));
+}
+
+void UpdateScrollBar(Window& w, const ListBoxState& st) {
+    if (!(w.style & WS_VSCROLL))
+        return;
+    const BOOL redraw = w.redraw && w.visible();
+    SetScrollRange(w.hwnd, SB_VERT, 0, MaxTop(w, st), redraw);
+    SetScrollPos(w.hwnd, SB_VERT, st.top, redraw);
+}
+
+void InvalidateAll(Window& w) {
+    if (w.redraw)
+        InvalidateRect(w.hwnd, nullptr, FALSE);
+}
+
+void InvalidateItem(Window& w, const ListBoxState& st, int index) {
+    if (!w.redraw || index < st.top || index >= st.top + VisibleRows(w) + 1)
+        return;
+    const int y = (index - st.top) * kItemHeight;
+    RECT row{0, y, w.client.right - w.client.left, y + kItemHeight};
+    InvalidateRect(w.hwnd, &row, FALSE);
+}
+
+void SetTop(Window& w, ListBoxState& st, int top) {
+    top = std::clamp(top, 0, MaxTop(w, st));
+    if (top == st.top)
+        return;
+    st.top = top;
+    UpdateScrollBar(w, st);
+    InvalidateAll(w);
+}
+
+void EnsureVisible(Window& w, ListBoxState& st, int index) {
+    if (!st.items.valid(index))
+        return;
+    const int rows = VisibleRows(w);
+    if (index < st.top)
+        SetTop(w, st, index);
+    else if (index >= st.top + rows)
+        SetTop(w, st, index - rows + 1);
+}
+
+void Select(Window& w, ListBoxState& st, int index) {
+    if (index != -1 && !st.items.valid(index))
+        return;
+    InvalidateItem(w, st, st.sel);
+    InvalidateItem(w, st, st.caret);
+    st.sel = index;
+    if (index >= 0)
+        st.caret = index;
+    InvalidateItem(w, st, st.caret);
+    EnsureVisible(w, st, index);
+}
+
+int ItemAt(const Window& w, const ListBoxState& st, int y) {
+    if (y < 0 || y >= w.client.bottom - w.client.top)
+        return -1;
+    const int index = st.top + y / kItemHeight;
+    return st.items.valid(index) ? index : -1;
+}
+
+void Paint(Window& w, const ListBoxState& st) {
+    PAINTSTRUCT ps;
+    BeginPaint(w.hwnd, &ps);
+    // Only the rows that show, the last one perhaps in part.
+    const int height = w.client.bottom - w.client.top;
+    const int shown = std::clamp((height + kItemHeight - 1) / kItemHeight, 0,
+                                 std::max(0, st.items.size() - st.top));
+    std::vector<std::string_view> rows;
+    rows.reserve(static_cast<size_t>(shown));
+    for (int i = 0; i < shown; ++i)
+        rows.push_back(st.items.at(st.top + i).text);
+    display::ListLook look;
+    look.rect = RECT{0, 0, w.client.right - w.client.left, height};
+    look.itemHeight = kItemHeight;
+    look.items = rows;
+    look.selected = st.sel >= 0 ? st.sel - st.top : -1;
+    look.caret = st.caret - st.top;
+    look.focused = st.focused;
+    look.enabled = w.enabled();
+    display::ActiveDisplay().theme().drawList(WindowCanvas(w, true), look);
+    EndPaint(w.hwnd, &ps);
+}
+
+} // namespace platform::user::listbox
