@@ -493,4 +493,26 @@ TEST(EditControl, ClickPlacesTheCaretAndShiftClickSelects) {
              [](Scenario&) { EXPECT_EQ(Sel(), std::make_pair(1, 5)); }});
 }
 
+TEST(EditControl, TheDisplayShowsTheCaretWhileTheControlHasTheFocus) {
+    RunEdit(0, 160,
+            {[](Scenario& s) {
+                 SetWindowText(g_edit, kASoB.c_str());
+                 s.key(VK_END);
+                 s.key(VK_LEFT);
+             },
+             [](Scenario& s) {
+                 POINT origin{0, 0};
+                 ClientToScreen(g_edit, &origin);
+                 EXPECT_TRUE(s.display().caretVisible());
+                 // Before "B": one single-byte and one double-byte character in.
+                 EXPECT_EQ(s.display().caretPos().x, origin.x + 24);
+                 EXPECT_EQ(s.display().caretPos().y, origin.y + 4);
+                 SetFocus(g_host);
+                 EXPECT_FALSE(s.display().caretVisible());
+                 SetFocus(g_edit);
+                 EXPECT_TRUE(s.display().caretVisible());
+                 EXPECT_EQ(s.display().caretPos().x, origin.x + 24);
+             }});
+}
+
 } // namespace
