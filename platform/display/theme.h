@@ -2,6 +2,7 @@
 
 #include "display/canvas.h"
 
+#include <span>
 #include <string_view>
 
 namespace platform::display {
@@ -45,6 +46,10 @@ struct EditLook {
     bool enabled = true;
 };
 
+// One entry of a menu bar or a popup; rect is its row (popup) or its box (bar).
+struct MenuItemLook {
+    enum class Kind { Text, SysBox, RestoreBox };
+
 // The look of every element, one theme per kind of surface (cells, pixels).
 // Behaviour lives in platform/user; this only draws.
 class Theme {
@@ -55,6 +60,9 @@ public:
     virtual void drawFrame(const Canvas& c, const FrameLook& f) = 0;
     virtual void drawScrollBar(const Canvas& c, const ScrollLook& s) = 0;
     virtual void drawEdit(const Canvas& c, const EditLook& e) = 0;
+    virtual void drawMenuBar(const Canvas& c, const RECT& bar, std::span<const MenuItemLook> items) = 0;
+    // box: the popup's whole rectangle, its last column and row are the shadow.
+    virtual void drawMenuPopup(const Canvas& c, const RECT& box, std::span<const MenuItemLook> items) = 0;
 };
 
 } // namespace platform::display

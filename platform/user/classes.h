@@ -6,5 +6,6 @@ namespace platform::user {
 
 void RegisterPredefinedClasses();
 void RegisterEditClass();
+void RegisterMenuPopupClass();
 
 } // namespace platform::user

@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include <vector>
+
 namespace platform::user {
 
 // Draws a window's menu bar into `bar` (window-local) of the canvas.
@@ -18,5 +20,22 @@ void TrackMenuBarMouse(HWND hwnd, POINT screen);
 void TrackMenuBarKey(HWND hwnd, char letter);
 // Runs the system menu of a window (from its box or Alt+Space / Alt+-).
 void TrackSystemMenu(HWND hwnd, POINT screen, bool fromKeyboard);
+
+// One entry of a laid-out menu bar (window-local rectangle).
+struct BarEntry {
+    enum Kind { Item, ChildSysBox, ChildRestoreBox };
+    Kind kind = Item;
+    int item = -1; // index in the menu for an Item
+    RECT rect{};
+};
+std::vector<BarEntry> LayoutMenuBar(HWND hwnd, HMENU menu, const RECT& bar);
+
+// A maximised MDI child puts its system-menu box at the left of the frame's bar
+// and its restore box at the right; 0 removes them.
+void SetMenuBarChild(HWND frame, HWND child);
+HWND MenuBarChild(HWND frame);
+
+// The bar entry the running menu loop highlights in this window, -1 for none.
+int MenuBarSelection(HWND hwnd);
 
 } // namespace platform::user

@@ -1,0 +1,139 @@
+// The menu bar: its layout and its painting.
+#include "user/menu_bar.h"
+
+#include "display/cell_surface.h"
+#include "display/cp932_text.h"
+#include "display/display.h"
+#include "display/label.h"
+#include "display/theme.h"
+#include "user/hooks.h"
+#include "user/menu_table.h"
+#include "user/window.h"
+
+#include <algorithm>
+#include <map>
+#include <string>
+
+namespace platform::user {
+
+namespace {
+
+using display::kCellHeight;
+using display::kCellWidth;
+
+std::map<HWND, HWND>& BarChildren() {
+    static std::map<HWND, HWND> children;
+    return children;
+}
+
+const ResetRegistration reset{[] { BarChildren().clear(); }};
+
+int LabelWidth(const MenuItem& item) {
+    display::Label label = display::ParseLabel(item.text);
+    return (display::TextCells(label.text) + 2) * kCellWidth;
+}
+
+} // namespace
+
+void SetMenuBarChild(HWND frame, HWND child) {
+    if (child)
+        BarChildren()[frame] = child;
+    else
+        BarChildren().erase(frame);
+    if (Window* w = Find(frame))
+        w->ncDirty = true;
+}
+
+HWND MenuBarChild(HWND frame) {
+    auto it = BarChildren().find(frame);
+    if (it == BarChildren().end())
+        return 0;
+    if (!Find(it->second)) {
+        BarChildren().erase(it);
+        return 0;
+    }
+    return it->second;
+}
+
+std::vector<BarEntry> LayoutMenuBar(HWND hwnd, HMENU menu, const RECT& bar) {
+    std::vector<BarEntry> entries;
+    Menu* m = FindMenu(menu);
+    HWND child = hwnd ? MenuBarChild(hwnd) : HWND(0);
+    int x = bar.left;
+    int y = bar.top;
+    int right = bar.right;
+    if (child) {
+        entries.push_back(
+            BarEntry{BarEntry::ChildSysBox, -1, RECT{x, y, x + 3 * kCellWidth, y + kCellHeight}});
+        x += 3 * kCellWidth;
+        right -= 3 * kCellWidth;
+    }
+    if (m) {
+        std::size_t help = m->items.size();
+        for (std::size_t i = 0; i < m->items.size(); ++i)
+            if (m->items[i].flags & MF_HELP) {
+                help = i;
+                break;
+            }
+        for (std::size_t i = 0; i < m->items.size(); ++i) {
+            int width = LabelWidth(m->items[i]);
+            if (i == help) {
+                // The help item and those after it go to the right end when they fit.
+                int tail = 0;
+                for (std::size_t j = i; j < m->items.size(); ++j)
+                    tail += LabelWidth(m->items[j]);
+                if (right - tail >= x)
+                    x = right - tail;
+            }
+            if (x + width > right && x > bar.left) {
+                x = bar.left;
+                y += kCellHeight;
+            }
+            entries.push_back(BarEntry{BarEntry::Item, static_cast<int>(i),
+                                       RECT{x, y, x + width, y + kCellHeight}});
+            x += width;
+        }
+    }
+    if (child)
+        entries.push_back(
+            BarEntry{BarEntry::ChildRestoreBox, -1,
+                     RECT{bar.right - 3 * kCellWidth, bar.top, bar.right, bar.top + kCellHeight}});
+    return entries;
+}
+
+int MenuBarHeight(HMENU menu, int width) {
+    std::vector<BarEntry> entries = LayoutMenuBar(0, menu, RECT{0, 0, std::max(width, 1), 0});
+    int bottom = kCellHeight;
+    for (const BarEntry& e : entries)
+        bottom = std::max<int>(bottom, e.rect.bottom);
+    return bottom;
+}
+
+void PaintMenuBar(HWND hwnd, HMENU menu, const display::Canvas& canvas, const RECT& bar) {
+    Menu* m = FindMenu(menu);
+    std::vector<BarEntry> entries = LayoutMenuBar(hwnd, menu, bar);
+    int selected = MenuBarSelection(hwnd);
+    std::vector<display::Label> labels(entries.size());
+    std::vector<display::MenuItemLook> looks;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const BarEntry& e = entries[i];
+        display::MenuItemLook look;
+        look.rect = e.rect;
+        look.selected = static_cast<int>(i) == selected;
+        if (e.kind == BarEntry::ChildSysBox) {
+            look.kind = display::MenuItemLook::Kind::SysBox;
+        } else if (e.kind == BarEntry::ChildRestoreBox) {
+            look.kind = display::MenuItemLook::Kind::RestoreBox;
+        } else if (m) {
+            const MenuItem& item = m->items[static_cast<std::size_t>(e.item)];
+            labels[i] = display::ParseLabel(item.text);
+            look.text = labels[i].text;
+            look.mnemonicByte = labels[i].mnemonicByte;
+            look.grayed = (item.flags & MF_GRAYED) != 0;
+        }
+        looks.push_back(look);
+    }
+    display::ActiveDisplay().theme().drawMenuBar(canvas, bar, looks);
+}
+
+} // namespace platform::user
