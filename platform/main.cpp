@@ -1,10 +1,20 @@
 // The host entry: picks the display, turns the arguments into one CP932
 // command line of DOS names and calls the program's WinMain.
 
+#include "display/display.h"
 #include "kernel/codepage.h"
+
+#ifdef DORVU_HAVE_TERMINAL
+#include "display/terminal_display.h"
+#endif
 
 #include <windows.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -18,14 +28,45 @@ std::string DosArgument(const std::string& arg) {
     return cp932 ? *cp932 : dos;
 }
 
+// DORVU_DISPLAY=terminal or headless forces a display; by default a terminal on
+// both standard input and output gets the terminal display.
+bool StartDisplay() {
+    const char* choice = std::getenv("DORVU_DISPLAY");
+    std::string want = choice ? choice : "";
+    if (want == "headless")
+        return true;
+    if (!want.empty() && want != "terminal") {
+        std::fprintf(stderr, "dorvu: DORVU_DISPLAY must be terminal or headless\n");
+        return false;
+    }
+    bool tty = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
+    if (want.empty() && !tty)
+        return true;
+#ifdef DORVU_HAVE_TERMINAL
+    if (auto terminal = platform::display::TerminalDisplay::open()) {
+        platform::display::SetActiveDisplay(std::move(terminal));
+        return true;
+    }
+    std::fprintf(stderr, "dorvu: cannot start the terminal display (a UTF-8 terminal is needed)\n");
+#else
+    std::fprintf(stderr, "dorvu: built without the terminal display\n");
+#endif
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (!StartDisplay())
+        return 2;
     std::string cmdLine;
     for (int i = 1; i < argc; ++i) {
         if (i > 1)
             cmdLine += ' ';
         cmdLine += DosArgument(argv[i]);
     }
-    return WinMain(1, 0, cmdLine.data(), SW_SHOWNORMAL);
+    int code = WinMain(1, 0, cmdLine.data(), SW_SHOWNORMAL);
+    // The terminal goes back to how it was before the program ends.
+    platform::display::SetActiveDisplay(nullptr);
+    return code;
 }

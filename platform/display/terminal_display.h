@@ -1,0 +1,72 @@
+#pragma once
+
+#include "display/cell_surface.h"
+#include "display/cell_theme.h"
+#include "display/display.h"
+#include "display/input_decoder.h"
+#include "display/palette_map.h"
+
+#include <deque>
+#include <memory>
+
+namespace platform::display {
+
+class TerminalSignals;
+struct TerminalScreen;
+
+// The cell display in a real terminal through ncursesw: the desktop is the
+// whole terminal, input comes from the terminal's bytes.
+class TerminalDisplay : public Display {
+public:
+    // Nothing when standard input and output cannot drive a terminal.
+    static std::unique_ptr<TerminalDisplay> open();
+    TerminalDisplay(); // not started: use open()
+    ~TerminalDisplay() override;
+
+    Surface& surface() override { return surface_; }
+    Theme& theme() override { return theme_; }
+    const Metrics& metrics() const override { return metrics_; }
+
+    void present() override;
+    std::optional<InputEvent> waitInput(int timeoutMs) override;
+    void beep() override;
+    void setCursorShape(CursorShape shape) override;
+    void setCaret(bool visible, POINT pt) override;
+    std::string screenText() const override { return surface_.toText(); }
+
+    // Below this the desktop does not fit: a notice shows instead.
+    static constexpr int kMinCols = 40;
+    static constexpr int kMinRows = 12;
+
+private:
+    bool start();
+    std::optional<InputEvent> nextSignal();
+    std::optional<InputEvent> resized();
+    bool readInput(int waitMs);
+    void drawRow(int row);
+    void drawCell(int col, int row, char32_t ch, bool wide, const Cell& look);
+    void drawBusySign();
+    void drawNotice();
+    void placeCursor();
+    bool tooSmall() const { return termCols_ < kMinCols || termRows_ < kMinRows; }
+
+    CellSurface surface_;
+    Metrics metrics_;
+    CellTheme theme_;
+    InputDecoder decoder_;
+    std::deque<InputEvent> pending_;
+    std::unique_ptr<TerminalSignals> signals_;
+    std::unique_ptr<TerminalScreen> screen_;
+    ColorDepth depth_ = ColorDepth::None;
+    int termCols_ = 0;
+    int termRows_ = 0;
+    bool lost_ = false; // the terminal went away: draw nothing more
+    bool noticeShown_ = false;
+    bool caretVisible_ = false;
+    POINT caret_{0, 0};
+    bool caretMoved_ = true;
+    CursorShape shape_ = CursorShape::Arrow;
+    bool signShown_ = false;
+};
+
+} // namespace platform::display
