@@ -1,0 +1,340 @@
+// Menus: the API on menu objects, and the menu loop driven by real input.
+
+#include "testing/scenario.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using platform::testing::Scenario;
+
+// ---- the menu API ----------------------------------------------------------
+
+std::vector<UINT> Ids(HMENU m) {
+    std::vector<UINT> ids;
+    for (int i = 0; i < GetMenuItemCount(m); ++i)
+        ids.push_back(GetMenuItemID(m, i));
+    return ids;
+}
+
+TEST(MenuApiTest, EditingCallsChangeTheRightItems) {
+    struct Case {
+        const char* name;
+        BOOL (*edit)(HMENU bar, HMENU file);
+        BOOL result;
+        std::vector<UINT> file; // ids of the popup afterwards
+    };
+    const Case cases[] = {
+        {"insert by position",
+         [](HMENU, HMENU f) { return InsertMenu(f, 1, MF_BYPOSITION, 7, "x"); },
+         TRUE,
+         {1, 7, 2, 3}},
+        {"insert past the end appends",
+         [](HMENU, HMENU f) { return InsertMenu(f, 99, MF_BYPOSITION, 7, "x"); },
+         TRUE,
+         {1, 2, 3, 7}},
+        {"insert by command, found through the bar",
+         [](HMENU b, HMENU) { return InsertMenu(b, 3, MF_BYCOMMAND, 7, "x"); },
+         TRUE,
+         {1, 2, 7, 3}},
+        {"insert before a missing command",
+         [](HMENU b, HMENU) { return InsertMenu(b, 42, MF_BYCOMMAND, 7, "x"); },
+         FALSE,
+         {1, 2, 3}},
+        {"delete by command through the bar",
+         [](HMENU b, HMENU) { return DeleteMenu(b, 2, MF_BYCOMMAND); },
+         TRUE,
+         {1, 3}},
+        {"delete a bad position",
+         [](HMENU, HMENU f) { return DeleteMenu(f, 3, MF_BYPOSITION); },
+         FALSE,
+         {1, 2, 3}},
+        {"modify keeps the place",
+         [](HMENU, HMENU f) { return ModifyMenu(f, 2, MF_BYCOMMAND | MF_STRING, 9, "y"); },
+         TRUE,
+         {1, 9, 3}},
+        {"modify into a separator",
+         [](HMENU, HMENU f) { return ModifyMenu(f, 0, MF_BYPOSITION | MF_SEPARATOR, 0, nullptr); },
+         TRUE,
+         {0, 2, 3}},
+        {"a popup may not hold its own menu",
+         [](HMENU b, HMENU f) { return AppendMenu(f, MF_POPUP, b, "loop"); },
+         FALSE,
+         {1, 2, 3}},
+        {"a popup handle must be a menu",
+         [](HMENU, HMENU f) { return AppendMenu(f, MF_POPUP, 0x1234, "bad"); },
+         FALSE,
+         {1, 2, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HMENU bar = CreateMenu();
+        HMENU file = CreatePopupMenu();
+        AppendMenu(file, MF_STRING, 1, "&New");
+        AppendMenu(file, MF_STRING, 2, "&Open");
+        AppendMenu(file, MF_STRING, 3, "E&xit");
+        ASSERT_TRUE(AppendMenu(bar, MF_POPUP, file, "&File"));
+        EXPECT_EQ(c.edit(bar, file), c.result);
+        EXPECT_EQ(Ids(file), c.file);
+        EXPECT_EQ(GetMenuItemID(bar, 0), static_cast<UINT>(-1)); // a popup has no id
+        EXPECT_TRUE(DestroyMenu(bar));
+        EXPECT_EQ(GetMenuItemCount(file), -1) << "the popup goes with its menu";
+    }
+}
+
+TEST(MenuApiTest, StateChangesReturnThePreviousState) {
+    HMENU bar = CreateMenu();
+    HMENU file = CreatePopupMenu();
+    AppendMenu(file, MF_STRING | MF_GRAYED, 1, "&New");
+    AppendMenu(file, MF_STRING | MF_CHECKED, 2, "&Open");
+    AppendMenu(bar, MF_POPUP, file, "&File");
+    struct Case {
+        const char* name;
+        int got;
+        int want;
+    };
+    const Case cases[] = {
+        {"enable a grayed item", EnableMenuItem(bar, 1, MF_BYCOMMAND | MF_ENABLED), MF_GRAYED},
+        {"gray it again", EnableMenuItem(file, 0, MF_BYPOSITION | MF_GRAYED), MF_ENABLED},
+        {"enable a missing item", EnableMenuItem(bar, 77, MF_BYCOMMAND), -1},
+        {"uncheck a checked item", CheckMenuItem(bar, 2, MF_BYCOMMAND | MF_UNCHECKED), MF_CHECKED},
+        {"uncheck it again", CheckMenuItem(file, 1, MF_BYPOSITION | MF_UNCHECKED), MF_UNCHECKED},
+        {"check a bad position", CheckMenuItem(file, 5, MF_BYPOSITION | MF_CHECKED), -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.got, c.want) << c.name;
+    EXPECT_EQ(GetMenuState(file, 1, MF_BYCOMMAND) & (MF_GRAYED | MF_CHECKED), UINT(MF_GRAYED));
+    EXPECT_EQ(GetMenuState(bar, 0, MF_BYPOSITION) >> 8, 2u) << "a popup reports its item count";
+    EXPECT_EQ(GetMenuState(bar, 9, MF_BYCOMMAND), static_cast<UINT>(-1));
+
+    char small[4];
+    EXPECT_EQ(GetMenuString(file, 2, small, sizeof small, MF_BYCOMMAND), 3);
+    EXPECT_STREQ(small, "&Op");
+    EXPECT_EQ(GetMenuString(file, 9, small, sizeof small, MF_BYCOMMAND), 0);
+    EXPECT_STREQ(small, "");
+    EXPECT_TRUE(DestroyMenu(bar));
+    EXPECT_FALSE(DestroyMenu(bar));
+}
+
+// ---- the menu loop ---------------------------------------------------------
+
+std::vector<std::string> g_log;
+HWND g_main = 0;
+bool g_grayOpen = false;
+
+LRESULT CALLBACK MenuProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+        case WM_INITMENU:
+            g_log.push_back("initmenu");
+            EnableMenuItem(static_cast<HMENU>(wParam), 102,
+                           MF_BYCOMMAND | (g_grayOpen ? MF_GRAYED : MF_ENABLED));
+            return 0;
+        case WM_INITMENUPOPUP:
+            g_log.push_back("initpopup " + std::to_string(LOWORD(lParam)) + " " +
+                            std::to_string(HIWORD(lParam)));
+            return 0;
+        case WM_COMMAND:
+            g_log.push_back("command " + std::to_string(wParam));
+            return 0;
+        case WM_CLOSE:
+            g_log.push_back("close");
+            DestroyWindow(hwnd);
+            return 0;
+        case WM_DESTROY:
+            PostQuitMessage(0);
+            return 0;
+    }
+    return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+HMENU BuildMenu() {
+    HMENU bar = CreateMenu();
+    HMENU file = CreatePopupMenu();
+    AppendMenu(file, MF_STRING, 101, "&New");
+    AppendMenu(file, MF_STRING, 102, "&Open...\tCtrl+O");
+    AppendMenu(file, MF_SEPARATOR, 0, nullptr);
+    AppendMenu(file, MF_STRING, 103, "E&xit");
+    AppendMenu(bar, MF_POPUP, file, "&File");
+    HMENU edit = CreatePopupMenu();
+    AppendMenu(edit, MF_STRING, 201, "&Copy");
+    AppendMenu(edit, MF_STRING, 202, "&Paste");
+    AppendMenu(bar, MF_POPUP, edit, "&Edit");
+    return bar;
+}
+
+int PASCAL MenuMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int nCmdShow) {
+    WNDCLASS wc{};
+    wc.lpfnWndProc = MenuProc;
+    wc.hInstance = hInstance;
+    wc.hbrBackground = COLOR_WINDOW + 1;
+    wc.lpszClassName = "menutest";
+    if (!RegisterClass(&wc))
+        return -1;
+    g_main = CreateWindow("menutest", "Menus", WS_OVERLAPPEDWINDOW, 0, 0, 480, 240, 0, BuildMenu(),
+                          hInstance, nullptr);
+    ShowWindow(g_main, nCmdShow);
+    MSG msg;
+    while (GetMessage(&msg, 0, 0, 0)) {
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+    return static_cast<int>(msg.wParam);
+}
+
+void Fresh() {
+    g_log.clear();
+    g_main = 0;
+    g_grayOpen = false;
+}
+
+// Centre of the first place on the screen showing `text` (one cell per character).
+POINT OnScreen(const Scenario& s, const std::string& text) {
+    std::string screen = s.screen();
+    int row = 0;
+    std::size_t start = 0;
+    while (start <= screen.size()) {
+        std::size_t end = screen.find('\n', start);
+        std::string line = screen.substr(start, end == std::string::npos ? end : end - start);
+        std::size_t at = line.find(text);
+        if (at != std::string::npos) {
+            int col = 0;
+            for (std::size_t i = 0; i < at; ++i)
+                col += (static_cast<unsigned char>(line[i]) & 0xC0) != 0x80;
+            return POINT{col * 8 + 4, row * 16 + 8};
+        }
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+        ++row;
+    }
+    ADD_FAILURE() << text << " is not on the screen";
+    return POINT{0, 0};
+}
+
+bool Shows(const Scenario& s, const std::string& text) {
+    return s.screen().find(text) != std::string::npos;
+}
+
+using Log = std::vector<std::string>;
+
+TEST(MenuLoopTest, KeyboardWalksTheBarAndChooses) {
+    Fresh();
+    Scenario s;
+    s.then([&] { s.key(VK_F10); })
+        .then([&] {
+            EXPECT_EQ(g_log, Log{"initmenu"});
+            EXPECT_FALSE(Shows(s, "New")) << "F10 selects the bar, no popup yet";
+            s.key(VK_DOWN);
+        })
+        .then([&] {
+            EXPECT_EQ(g_log.back(), "initpopup 0 0");
+            EXPECT_TRUE(Shows(s, "New"));
+            EXPECT_TRUE(Shows(s, "Ctrl+O"));
+            s.key(VK_RIGHT); // the neighbour opens too
+        })
+        .then([&] {
+            EXPECT_EQ(g_log.back(), "initpopup 1 0");
+            EXPECT_TRUE(Shows(s, "Paste"));
+            EXPECT_FALSE(Shows(s, "Exit"));
+            s.key(VK_UP); // wraps to the last item
+            s.key(VK_RETURN);
+        })
+        .then([&] {
+            EXPECT_EQ(g_log.back(), "command 202");
+            EXPECT_FALSE(Shows(s, "Paste")) << "the popup is gone";
+            s.alt('f');
+            s.key(VK_UP); // from New up over the separator: Exit
+            s.key(VK_UP); // then Open
+            s.key(VK_RETURN);
+        })
+        .then([&] {
+            EXPECT_EQ(g_log.back(), "command 102");
+            DestroyWindow(g_main);
+        });
+    s.run(MenuMain);
+}
+
+TEST(MenuLoopTest, GrayedItemsCannotBeChosen) {
+    Fresh();
+    g_grayOpen = true;
+    Scenario s;
+    s.then([&] { s.alt('f'); })
+        .then([&] {
+            EXPECT_EQ(g_log, (Log{"initmenu", "initpopup 0 0"}));
+            s.type("o");      // grayed by WM_INITMENU: only highlighted
+            s.key(VK_RETURN); // still not chosen
+        })
+        .then([&] {
+            EXPECT_EQ(g_log.size(), 2u) << g_log.back();
+            EXPECT_TRUE(Shows(s, "Open")) << "the popup stays open";
+            s.key(VK_ESCAPE); // closes the popup, the bar stays
+        })
+        .then([&] {
+            EXPECT_FALSE(Shows(s, "Open"));
+            s.key(VK_DOWN); // reopens it: still in the loop
+        })
+        .then([&] {
+            EXPECT_EQ(g_log.back(), "initpopup 0 0");
+            s.key(VK_ESCAPE);
+            s.key(VK_ESCAPE); // leaves the bar
+            s.alt('f');
+            s.type("X");
+        })
+        .then([&] {
+            EXPECT_EQ(g_log.back(), "command 103");
+            DestroyWindow(g_main);
+        });
+    s.run(MenuMain);
+}
+
+TEST(MenuLoopTest, MouseOpensChoosesAndClicksOutsideLeave) {
+    Fresh();
+    Scenario s;
+    s.then([&] { s.clickScreen(OnScreen(s, "Edit")); })
+        .then([&] {
+            EXPECT_EQ(g_log, (Log{"initmenu", "initpopup 1 0"}));
+            s.clickScreen(OnScreen(s, "Paste"));
+        })
+        .then([&] {
+            EXPECT_EQ(g_log.back(), "command 202");
+            s.clickScreen(OnScreen(s, "File"));
+        })
+        .then([&] {
+            EXPECT_TRUE(Shows(s, "New"));
+            s.click(g_main, 400, 150); // outside any menu
+        })
+        .then([&] {
+            EXPECT_FALSE(Shows(s, "New"));
+            EXPECT_EQ(g_log.back(), "initpopup 0 0") << "no command";
+            s.alt('e');
+            s.type("c");
+        })
+        .then([&] {
+            EXPECT_EQ(g_log.back(), "command 201");
+            DestroyWindow(g_main);
+        });
+    s.run(MenuMain);
+}
+
+TEST(MenuLoopTest, SystemMenuCloseSendsClose) {
+    Fresh();
+    Scenario s;
+    s.then([&] {
+         s.key(VK_SPACE, {false, false, true});
+     }).then([&] {
+        EXPECT_EQ(g_log.back(), "initpopup 0 1");
+        EXPECT_TRUE(Shows(s, "クローズ(C)"));
+        EXPECT_TRUE(Shows(s, "Alt+F4"));
+        HMENU sys = GetSystemMenu(g_main, FALSE);
+        EXPECT_TRUE(GetMenuState(sys, SC_RESTORE, MF_BYCOMMAND) & MF_GRAYED);
+        EXPECT_FALSE(GetMenuState(sys, SC_MAXIMIZE, MF_BYCOMMAND) & MF_GRAYED);
+        s.type("c");
+    });
+    s.run(MenuMain);
+    EXPECT_EQ(g_log.back(), "close");
+}
+
+} // namespace
