@@ -220,8 +220,12 @@ void WINAPI DrawMenuBar(HWND hWnd) {
     Window* w = Find(hWnd);
     if (!w || !HasMenuBar(*w))
         return;
+    RECT before = w->client;
     UpdateClientRect(*w);
-    w->ncDirty = true;
+    if (!EqualRect(&before, &w->client))
+        InvalidateWindowFully(hWnd); // the bar grew or shrank: the client moved
+    else
+        w->ncDirty = true;
 }
 
 } // extern "C"
