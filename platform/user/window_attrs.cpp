@@ -113,7 +113,7 @@ HWND WINAPI GetWindow(HWND hWnd, UINT uCmd) {
     if (uCmd == GW_CHILD)
         return w->children.empty() ? 0 : w->children.front();
     if (uCmd == GW_OWNER)
-        return w->isChild() ? 0 : w->owner;
+        return w->owner; // children have none, except icon titles
     Window* zp = ZParent(*w);
     if (!zp)
         return 0;

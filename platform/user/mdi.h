@@ -1,0 +1,46 @@
+#pragma once
+
+// The MDI client's state and the operations the frame and child procedures share.
+
+#include "user/window.h"
+
+#include <string>
+#include <vector>
+
+namespace platform::user {
+
+struct MdiClientState : WindowData {
+    HMENU windowMenu = 0;
+    UINT firstId = 0;
+    std::vector<HWND> children; // in identifier order: firstId + index
+    HWND active = 0;
+    bool maximized = false; // the active child fills the client
+    std::string frameTitle; // the frame's own title while a child is maximised
+    int menuEntries = 0;    // items appended to the window menu (separator included)
+};
+
+// The state of an MDI client window, nullptr for any other window.
+MdiClientState* MdiClient(HWND client);
+// The client holding an MDI child, 0 when hwnd is not one.
+HWND MdiClientOf(HWND child);
+
+void MdiActivate(HWND client, HWND child);
+void MdiDestroy(HWND client, HWND child);
+void MdiMaximize(HWND client, HWND child);
+void MdiRestore(HWND client, HWND child);
+void MdiMinimize(HWND client, HWND child);
+void MdiNext(HWND client, HWND from, bool previous);
+// The child went away without WM_MDIDESTROY: forget it.
+void MdiForget(HWND client, HWND child);
+// A child's title changed: the window menu, the frame title and the icon title follow.
+void MdiTitleChanged(HWND client, HWND child);
+// Frame title composition while a child is maximised.
+void MdiSetFrameTitle(HWND client, const std::string& title);
+
+// The icon title window of a minimised child (0 when it has none).
+HWND IconTitleOf(HWND child);
+void ShowIconTitle(HWND child);
+void DestroyIconTitle(HWND child);
+void RegisterIconTitleClass();
+
+} // namespace platform::user

@@ -1,0 +1,553 @@
+// The MDI client: creates, activates, arranges and destroys the document windows.
+#include "user/mdi.h"
+
+#include "user/classes.h"
+#include "user/focus.h"
+#include "user/menu_bar.h"
+#include "user/nonclient.h"
+#include "user/window_pos.h"
+
+#include "display/display.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+using namespace platform::user;
+namespace display = platform::display;
+
+namespace {
+
+constexpr DWORD kChildStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CAPTION | WS_SYSMENU |
+                              WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+
+bool IsDocument(HWND client, HWND h) {
+    MdiClientState* st = MdiClient(client);
+    return st && std::find(st->children.begin(), st->children.end(), h) != st->children.end();
+}
+
+// Documents in z-order, topmost first (icon titles left out).
+std::vector<HWND> DocumentsByZ(HWND client) {
+    std::vector<HWND> out;
+    Window* c = Find(client);
+    if (!c)
+        return out;
+    for (HWND h : c->children)
+        if (IsDocument(client, h))
+            out.push_back(h);
+    return out;
+}
+
+HWND FrameOf(HWND client) {
+    Window* c = Find(client);
+    return c ? c->parent : 0;
+}
+
+void RebuildWindowMenu(HWND client) {
+    MdiClientState* st = MdiClient(client);
+    if (!st || !st->windowMenu)
+        return;
+    int count = GetMenuItemCount(st->windowMenu);
+    for (int i = 0; i < st->menuEntries && count > 0; ++i)
+        DeleteMenu(st->windowMenu, static_cast<UINT>(--count), MF_BYPOSITION);
+    st->menuEntries = 0;
+    if (st->children.empty())
+        return;
+    AppendMenu(st->windowMenu, MF_SEPARATOR, 0, nullptr);
+    st->menuEntries = 1;
+    for (size_t i = 0; i < st->children.size(); ++i) {
+        Window* w = Find(st->children[i]);
+        std::string label = std::to_string(i + 1) + " " + (w ? w->text : std::string());
+        UINT flags = MF_STRING | (st->children[i] == st->active ? MF_CHECKED : 0);
+        AppendMenu(st->windowMenu, flags, static_cast<UINT>(st->firstId + i), label.c_str());
+        ++st->menuEntries;
+    }
+}
+
+void Renumber(MdiClientState& st) {
+    for (size_t i = 0; i < st.children.size(); ++i)
+        if (Window* w = Find(st.children[i]))
+            w->id = static_cast<WORD>(st.firstId + i);
+}
+
+void SetFrameText(HWND frame, const std::string& text) {
+    if (Window* f = Find(frame)) {
+        f->text = text;
+        f->ncDirty = true;
+    }
+}
+
+void UpdateFrameTitle(HWND client) {
+    MdiClientState* st = MdiClient(client);
+    HWND frame = FrameOf(client);
+    if (!st || !frame)
+        return;
+    Window* child = st->maximized ? Find(st->active) : nullptr;
+    if (child)
+        SetFrameText(frame, st->frameTitle + " - [" + child->text + "]");
+    else
+        SetFrameText(frame, st->frameTitle);
+}
+
+// Puts the child's frame and caption outside the client, so that its client fills it.
+void FillClient(HWND client, HWND child) {
+    Window* c = Find(client);
+    Window* w = Find(child);
+    if (!c || !w)
+        return;
+    RECT area = ParentClientArea(*w);
+    NonClientLayout l = ComputeNonClient(*w);
+    int extraRight = (w->rect.right - w->rect.left) - l.client.right;
+    int extraBottom = (w->rect.bottom - w->rect.top) - l.client.bottom;
+    SetWindowGeometry(child,
+                      RECT{area.left - l.client.left, area.top - l.client.top,
+                           area.right + extraRight, area.bottom + extraBottom},
+                      true);
+}
+
+void EndMaximized(HWND client) {
+    MdiClientState* st = MdiClient(client);
+    if (!st || !st->maximized)
+        return;
+    st->maximized = false;
+    HWND frame = FrameOf(client);
+    SetMenuBarChild(frame, 0);
+    UpdateFrameTitle(client);
+    DrawMenuBar(frame);
+}
+
+POINT CascadeStep() {
+    const auto& m = display::ActiveDisplay().metrics();
+    return POINT{m.cyCaption, m.cyCaption};
+}
+
+// The client area less the rows that icons take.
+RECT ArrangeArea(HWND client) {
+    Window* c = Find(client);
+    RECT area{0, 0, c->client.right - c->client.left, c->client.bottom - c->client.top};
+    int lowest = area.bottom;
+    for (HWND h : c->children)
+        if (Window* w = Find(h); w && w->visible() && (w->iconic() || w->owner))
+            lowest = std::min<int>(lowest, w->rect.top);
+    if (lowest > area.top)
+        area.bottom = lowest;
+    return area;
+}
+
+std::vector<HWND> Arrangeable(HWND client) {
+    std::vector<HWND> out;
+    for (HWND h : DocumentsByZ(client))
+        if (Window* w = Find(h); w && w->visible() && !w->iconic())
+            out.push_back(h);
+    return out;
+}
+
+void Tile(HWND client) {
+    MdiClientState* st = MdiClient(client);
+    if (st && st->maximized)
+        MdiRestore(client, st->active);
+    std::vector<HWND> list = Arrangeable(client);
+    int n = static_cast<int>(list.size());
+    if (n == 0)
+        return;
+    RECT area = ArrangeArea(client);
+    int width = area.right - area.left, height = area.bottom - area.top;
+    int rows = static_cast<int>(std::sqrt(static_cast<double>(n)));
+    while (rows * rows > n)
+        --rows;
+    rows = std::max(1, rows);
+    int cols = n / rows;
+    int extra = n - cols * rows; // the last columns take one window more
+    int k = 0;
+    for (int col = 0; col < cols; ++col) {
+        int inCol = rows + (col >= cols - extra ? 1 : 0);
+        int x0 = area.left + width * col / cols, x1 = area.left + width * (col + 1) / cols;
+        for (int row = 0; row < inCol; ++row, ++k) {
+            int y0 = area.top + height * row / inCol, y1 = area.top + height * (row + 1) / inCol;
+            SetWindowGeometry(list[static_cast<size_t>(k)], RECT{x0, y0, x1, y1}, true);
+        }
+    }
+}
+
+void Cascade(HWND client) {
+    MdiClientState* st = MdiClient(client);
+    if (st && st->maximized)
+        MdiRestore(client, st->active);
+    std::vector<HWND> list = Arrangeable(client);
+    int n = static_cast<int>(list.size());
+    if (n == 0)
+        return;
+    RECT area = ArrangeArea(client);
+    POINT step = CascadeStep();
+    int width = area.right - area.left, height = area.bottom - area.top;
+    int cx = std::max(width - step.x * (n - 1), width * 2 / 3);
+    int cy = std::max(height - step.y * (n - 1), height * 2 / 3);
+    // The bottom window first, at the top left; the active one ends in front.
+    for (int i = 0; i < n; ++i) {
+        int k = n - 1 - i;
+        int x = area.left + (i * step.x) % std::max(1, width - cx + 1);
+        int y = area.top + (i * step.y) % std::max(1, height - cy + 1);
+        SetWindowGeometry(list[static_cast<size_t>(k)], RECT{x, y, x + cx, y + cy}, true);
+    }
+}
+
+void ArrangeIcons(HWND client) {
+    Window* c = Find(client);
+    if (!c)
+        return;
+    std::vector<HWND> icons;
+    for (HWND h : DocumentsByZ(client))
+        if (Window* w = Find(h); w && w->iconic())
+            icons.push_back(h);
+    // Free every slot first, then fill them in creation order.
+    for (HWND h : icons)
+        if (Window* w = Find(h))
+            w->rect = RECT{-1000, -1000, -1000, -1000};
+    MdiClientState* st = MdiClient(client);
+    int slot = 0;
+    for (HWND h : st->children) {
+        if (std::find(icons.begin(), icons.end(), h) == icons.end())
+            continue;
+        if (Window* w = Find(h)) {
+            SetWindowGeometry(h, IconSlot(*w, slot++), true);
+            ShowIconTitle(h);
+        }
+    }
+}
+
+RECT DefaultRect(HWND client, const MDICREATESTRUCT& mcs) {
+    Window* c = Find(client);
+    int width = c->client.right - c->client.left, height = c->client.bottom - c->client.top;
+    int cx = mcs.cx == CW_USEDEFAULT ? width * 3 / 4 : mcs.cx;
+    int cy = mcs.cy == CW_USEDEFAULT ? height * 3 / 4 : mcs.cy;
+    int x = mcs.x, y = mcs.y;
+    if (mcs.x == CW_USEDEFAULT || mcs.y == CW_USEDEFAULT) {
+        MdiClientState* st = MdiClient(client);
+        POINT step = CascadeStep();
+        int slots = std::max(1, std::min((width - cx) / std::max<int>(1, step.x),
+                                         (height - cy) / std::max<int>(1, step.y)) +
+                                    1);
+        int i = static_cast<int>(st->children.size()) % slots;
+        x = i * step.x;
+        y = i * step.y;
+    }
+    return RECT{x, y, x + std::max(0, cx), y + std::max(0, cy)};
+}
+
+HWND CreateChild(HWND client, const MDICREATESTRUCT* mcs) {
+    MdiClientState* st = MdiClient(client);
+    if (!st || !mcs || !mcs->szClass)
+        return 0;
+    RECT r = DefaultRect(client, *mcs);
+    bool wasMaximized = st->maximized;
+    DWORD style = kChildStyle | static_cast<DWORD>(mcs->style);
+    UINT id = st->firstId + static_cast<UINT>(st->children.size());
+    HWND child =
+        CreateWindow(mcs->szClass, mcs->szTitle, style & ~(WS_MAXIMIZE | WS_MINIMIZE), r.left,
+                     r.top, r.right - r.left, r.bottom - r.top, client, static_cast<HMENU>(id),
+                     static_cast<HINSTANCE>(mcs->hOwner), const_cast<MDICREATESTRUCT*>(mcs));
+    if (!child || !(st = MdiClient(client)))
+        return 0;
+    st->children.push_back(child);
+    Renumber(*st);
+    MdiActivate(client, child);
+    if (wasMaximized || (style & WS_MAXIMIZE))
+        MdiMaximize(client, child);
+    else if (style & WS_MINIMIZE)
+        MdiMinimize(client, child);
+    RebuildWindowMenu(client);
+    return child;
+}
+
+LRESULT CALLBACK MdiClientProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    Window* w = Find(hwnd);
+    if (!w)
+        return 0;
+    switch (msg) {
+        case WM_CREATE: {
+            auto state = std::make_unique<MdiClientState>();
+            auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
+            if (cs && cs->lpCreateParams) {
+                auto* ccs = static_cast<const CLIENTCREATESTRUCT*>(cs->lpCreateParams);
+                state->windowMenu = ccs->hWindowMenu;
+                state->firstId = ccs->idFirstChild;
+            }
+            if (Window* frame = Find(w->parent))
+                state->frameTitle = frame->text;
+            w->data = std::move(state);
+            return 0;
+        }
+        case WM_MDICREATE:
+            return static_cast<LRESULT>(
+                CreateChild(hwnd, reinterpret_cast<const MDICREATESTRUCT*>(lParam)));
+        case WM_MDIDESTROY:
+            MdiDestroy(hwnd, static_cast<HWND>(wParam));
+            return 0;
+        case WM_MDIACTIVATE:
+            if (IsDocument(hwnd, static_cast<HWND>(wParam)))
+                MdiActivate(hwnd, static_cast<HWND>(wParam));
+            return 0;
+        case WM_MDINEXT:
+            MdiNext(hwnd, static_cast<HWND>(wParam), lParam != 0);
+            return 0;
+        case WM_MDIGETACTIVE: {
+            MdiClientState* st = MdiClient(hwnd);
+            return MAKELONG(st->active, st->maximized ? 1 : 0);
+        }
+        case WM_MDIMAXIMIZE:
+            if (IsDocument(hwnd, static_cast<HWND>(wParam)))
+                MdiMaximize(hwnd, static_cast<HWND>(wParam));
+            return 0;
+        case WM_MDIRESTORE:
+            if (IsDocument(hwnd, static_cast<HWND>(wParam)))
+                MdiRestore(hwnd, static_cast<HWND>(wParam));
+            return 0;
+        case WM_MDITILE:
+            Tile(hwnd);
+            return 0;
+        case WM_MDICASCADE:
+            Cascade(hwnd);
+            return 0;
+        case WM_MDIICONARRANGE:
+            ArrangeIcons(hwnd);
+            return 0;
+        case WM_SETFOCUS:
+            if (MdiClientState* st = MdiClient(hwnd);
+                st && st->active && Find(st->active) && Find(st->active)->visible())
+                SetFocus(st->active);
+            return 0;
+        case WM_SIZE: {
+            MdiClientState* st = MdiClient(hwnd);
+            if (st && st->maximized && st->active)
+                FillClient(hwnd, st->active);
+            return 0;
+        }
+        case WM_DESTROY:
+            if (MdiClientState* st = MdiClient(hwnd)) {
+                st->children.clear();
+                st->active = 0;
+                st->maximized = false;
+            }
+            return 0;
+        default:
+            return DefWindowProc(hwnd, msg, wParam, lParam);
+    }
+}
+
+} // namespace
+
+namespace platform::user {
+
+MdiClientState* MdiClient(HWND client) {
+    Window* w = Find(client);
+    return w ? dynamic_cast<MdiClientState*>(w->data.get()) : nullptr;
+}
+
+HWND MdiClientOf(HWND child) {
+    Window* w = Find(child);
+    if (!w || !w->isChild())
+        return 0;
+    return IsDocument(w->parent, child) ? w->parent : 0;
+}
+
+void MdiActivate(HWND client, HWND child) {
+    MdiClientState* st = MdiClient(client);
+    if (!st)
+        return;
+    HWND old = st->active;
+    if (old && !Find(old))
+        old = 0;
+    HWND frame = FrameOf(client);
+    if (old == child) {
+        if (child)
+            RaiseWindow(child);
+    } else {
+        bool keepMaximized = st->maximized && child;
+        if (st->maximized && old) {
+            // The maximised state passes to the newly active child.
+            if (Window* o = Find(old); o && o->zoomed()) {
+                st->maximized = false;
+                ShowWindow(old, SW_SHOWNORMAL);
+            }
+        }
+        if (old)
+            SendMessage(old, WM_NCACTIVATE, FALSE, 0);
+        st->active = child;
+        if (child) {
+            RaiseWindow(child);
+            if (Window* f = Find(frame))
+                SendMessage(child, WM_NCACTIVATE, f->ncActive ? TRUE : FALSE, 0);
+        }
+        LPARAM both = child ? MAKELPARAM(child, old) : 0;
+        if (old && Find(old))
+            SendMessage(old, WM_MDIACTIVATE, FALSE, both);
+        if (child && Find(child))
+            SendMessage(child, WM_MDIACTIVATE, TRUE, both);
+        if (keepMaximized && Find(child))
+            MdiMaximize(client, child);
+        if (!child)
+            EndMaximized(client);
+        RebuildWindowMenu(client);
+        UpdateFrameTitle(client);
+    }
+    if (child && Find(child)) {
+        HWND activeTop = GetActiveWindow();
+        if (!activeTop || activeTop == frame)
+            SetFocus(child);
+    }
+}
+
+void MdiDestroy(HWND client, HWND child) {
+    MdiClientState* st = MdiClient(client);
+    if (!st || !IsDocument(client, child))
+        return;
+    if (st->active == child) {
+        HWND next = 0;
+        for (HWND h : DocumentsByZ(client))
+            if (h != child) {
+                next = h;
+                break;
+            }
+        if (next) {
+            MdiActivate(client, next);
+        } else {
+            st->active = 0;
+            SendMessage(child, WM_NCACTIVATE, FALSE, 0);
+            if (Find(child))
+                SendMessage(child, WM_MDIACTIVATE, FALSE, 0);
+            EndMaximized(client);
+        }
+    }
+    if (!(st = MdiClient(client)))
+        return;
+    std::erase(st->children, child);
+    Renumber(*st);
+    HWND focus = GetFocus();
+    bool hadFocus = focus && (focus == child || IsChild(child, focus));
+    if (Find(child))
+        DestroyWindow(child);
+    if (!(st = MdiClient(client)))
+        return;
+    RebuildWindowMenu(client);
+    if (hadFocus && !GetFocus()) {
+        if (st->active)
+            SetFocus(st->active);
+        else if (HWND frame = FrameOf(client); frame && GetActiveWindow() == frame)
+            SetFocus(frame);
+    }
+}
+
+void MdiForget(HWND client, HWND child) {
+    MdiClientState* st = MdiClient(client);
+    if (!st || !IsDocument(client, child))
+        return;
+    std::erase(st->children, child);
+    Renumber(*st);
+    if (st->active == child) {
+        st->active = 0;
+        EndMaximized(client);
+        std::vector<HWND> rest = DocumentsByZ(client);
+        if (!rest.empty() && !Find(client)->destroying)
+            MdiActivate(client, rest.front());
+    }
+    RebuildWindowMenu(client);
+}
+
+void MdiMaximize(HWND client, HWND child) {
+    MdiClientState* st = MdiClient(client);
+    Window* w = Find(child);
+    if (!st || !w)
+        return;
+    if (st->active != child)
+        MdiActivate(client, child);
+    if (!(st = MdiClient(client)) || !(w = Find(child)))
+        return;
+    DestroyIconTitle(child);
+    ShowWindow(child, SW_SHOWMAXIMIZED);
+    FillClient(client, child);
+    st->maximized = true;
+    HWND frame = FrameOf(client);
+    SetMenuBarChild(frame, child);
+    UpdateFrameTitle(client);
+    DrawMenuBar(frame);
+    if (HWND top = GetActiveWindow(); !top || top == frame)
+        SetFocus(child);
+}
+
+void MdiRestore(HWND client, HWND child) {
+    MdiClientState* st = MdiClient(client);
+    Window* w = Find(child);
+    if (!st || !w)
+        return;
+    bool wasZoomed = w->zoomed();
+    DestroyIconTitle(child);
+    ShowWindow(child, SW_RESTORE);
+    if (wasZoomed && st->active == child)
+        EndMaximized(client);
+    if (st->active != child)
+        MdiActivate(client, child);
+}
+
+void MdiMinimize(HWND client, HWND child) {
+    MdiClientState* st = MdiClient(client);
+    Window* w = Find(child);
+    if (!st || !w || w->iconic())
+        return;
+    bool wasZoomed = w->zoomed();
+    ShowWindow(child, SW_MINIMIZE);
+    if (wasZoomed)
+        EndMaximized(client);
+    ShowIconTitle(child);
+}
+
+void MdiNext(HWND client, HWND from, bool previous) {
+    MdiClientState* st = MdiClient(client);
+    if (!st)
+        return;
+    std::vector<HWND> z = DocumentsByZ(client);
+    if (z.size() < 2)
+        return;
+    if (!from)
+        from = st->active;
+    if (!previous) {
+        auto it = std::find(z.begin(), z.end(), from);
+        HWND next = (it == z.end() || it + 1 == z.end()) ? z.front() : *(it + 1);
+        if (next == from)
+            return;
+        MdiActivate(client, next);
+        // The window left behind goes to the bottom so that repeating walks them all.
+        SetWindowPos(from, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    } else {
+        MdiActivate(client, z.back());
+    }
+}
+
+void MdiTitleChanged(HWND client, HWND child) {
+    RebuildWindowMenu(client);
+    MdiClientState* st = MdiClient(client);
+    if (st && st->maximized && st->active == child)
+        UpdateFrameTitle(client);
+    if (HWND title = IconTitleOf(child))
+        InvalidateRect(title, nullptr, TRUE);
+}
+
+void MdiSetFrameTitle(HWND client, const std::string& title) {
+    MdiClientState* st = MdiClient(client);
+    if (!st)
+        return;
+    st->frameTitle = title;
+    UpdateFrameTitle(client);
+}
+
+void RegisterMdiClientClass() {
+    RegisterSystemClass("mdiclient", MdiClientProc, 0, 0,
+                        static_cast<HBRUSH>(COLOR_APPWORKSPACE + 1));
+    RegisterIconTitleClass();
+}
+
+} // namespace platform::user
+
+extern "C" void WINAPI ArrangeIconicWindows(HWND hWnd) {
+    if (MdiClient(hWnd))
+        ArrangeIcons(hWnd);
+}

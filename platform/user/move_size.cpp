@@ -1,0 +1,158 @@
+// Moving and sizing a window with the mouse or the keyboard.
+#include "user/move_size.h"
+
+#include "user/message_queue.h"
+#include "user/window.h"
+#include "user/window_pos.h"
+
+#include "display/display.h"
+
+#include <algorithm>
+
+using namespace platform::user;
+
+namespace {
+
+// Which edges a drag moves (all four for a move).
+struct Edges {
+    bool left = false, top = false, right = false, bottom = false;
+};
+
+Edges EdgesFor(WPARAM command) {
+    if ((command & 0xFFF0) == SC_MOVE)
+        return Edges{true, true, true, true};
+    switch (command & 0x0F) {
+        case 1:
+            return Edges{true, false, false, false}; // left
+        case 2:
+            return Edges{false, false, true, false}; // right
+        case 3:
+            return Edges{false, true, false, false}; // top
+        case 4:
+            return Edges{true, true, false, false}; // top left
+        case 5:
+            return Edges{false, true, true, false}; // top right
+        case 6:
+            return Edges{false, false, false, true}; // bottom
+        case 7:
+            return Edges{true, false, false, true}; // bottom left
+        case 8:
+            return Edges{false, false, true, true}; // bottom right
+        default:
+            return Edges{false, false, true, true}; // keyboard: the bottom right corner
+    }
+}
+
+POINT MinimumSize(HWND hwnd) {
+    const auto& m = platform::display::ActiveDisplay().metrics();
+    MINMAXINFO info{};
+    info.ptMinTrackSize = POINT{3 * m.cxSize + 2 * m.cxFrame + 8, m.cyCaption + 2 * m.cyFrame};
+    SendMessage(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+    return info.ptMinTrackSize;
+}
+
+// The start rectangle moved by (dx, dy) on the chosen edges, never below the minimum.
+RECT Track(const RECT& start, const Edges& e, int dx, int dy, POINT minimum) {
+    RECT r = start;
+    if (e.left && e.right) {
+        OffsetRect(&r, dx, dy);
+        return r;
+    }
+    if (e.left)
+        r.left = std::min<int>(start.left + dx, start.right - minimum.x);
+    if (e.right)
+        r.right = std::max<int>(start.right + dx, start.left + minimum.x);
+    if (e.top)
+        r.top = std::min<int>(start.top + dy, start.bottom - minimum.y);
+    if (e.bottom)
+        r.bottom = std::max<int>(start.bottom + dy, start.top + minimum.y);
+    return r;
+}
+
+} // namespace
+
+namespace platform::user {
+
+void RunMoveSize(HWND hwnd, WPARAM command, POINT screen) {
+    Window* w = Find(hwnd);
+    if (!w || w->zoomed() || (w->iconic() && (command & 0xFFF0) == SC_SIZE))
+        return;
+    const RECT start = w->rect;
+    const Edges edges = EdgesFor(command);
+    const POINT minimum = MinimumSize(hwnd);
+    const bool mouse = (command & 0x0F) != 0;
+    int dx = 0, dy = 0;
+    bool done = false;
+    auto apply = [&] {
+        if (Find(hwnd))
+            SetWindowGeometry(hwnd, Track(start, edges, dx, dy, minimum), true);
+    };
+    if (mouse)
+        SetCapture(hwnd);
+    RunModalLoop([&] { return done || !Find(hwnd); },
+                 [&](const MSG& msg) {
+                     switch (msg.message) {
+                         case WM_MOUSEMOVE:
+                         case WM_NCMOUSEMOVE:
+                             if (mouse) {
+                                 dx = msg.pt.x - screen.x;
+                                 dy = msg.pt.y - screen.y;
+                                 apply();
+                             }
+                             return true;
+                         case WM_LBUTTONUP:
+                         case WM_NCLBUTTONUP:
+                         case WM_LBUTTONDOWN:
+                         case WM_NCLBUTTONDOWN:
+                             if (mouse && msg.message != WM_LBUTTONDOWN &&
+                                 msg.message != WM_NCLBUTTONDOWN) {
+                                 dx = msg.pt.x - screen.x;
+                                 dy = msg.pt.y - screen.y;
+                                 apply();
+                             }
+                             done = true;
+                             return true;
+                         case WM_KEYDOWN:
+                         case WM_SYSKEYDOWN:
+                             switch (msg.wParam) {
+                                 case VK_LEFT:
+                                     dx -= 8;
+                                     break;
+                                 case VK_RIGHT:
+                                     dx += 8;
+                                     break;
+                                 case VK_UP:
+                                     dy -= 16;
+                                     break;
+                                 case VK_DOWN:
+                                     dy += 16;
+                                     break;
+                                 case VK_RETURN:
+                                     done = true;
+                                     return true;
+                                 case VK_ESCAPE:
+                                     dx = dy = 0;
+                                     apply();
+                                     done = true;
+                                     return true;
+                                 default:
+                                     return true;
+                             }
+                             apply();
+                             return true;
+                         case WM_KEYUP:
+                         case WM_SYSKEYUP:
+                         case WM_CHAR:
+                         case WM_SYSCHAR:
+                         case WM_RBUTTONDOWN:
+                         case WM_RBUTTONUP:
+                             return true;
+                         default:
+                             return false;
+                     }
+                 });
+    if (mouse && GetCapture() == hwnd)
+        ReleaseCapture();
+}
+
+} // namespace platform::user

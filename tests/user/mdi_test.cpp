@@ -1,0 +1,357 @@
+// MDI through the scenario harness: activation messages, the window menu,
+// minimised children and their icon titles, maximising, arranging.
+
+#include "testing/scenario.h"
+#include "user/menu_bar.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr UINT kFirstChild = 4100;
+
+std::vector<std::string> g_log;
+HWND g_frame = 0;
+HWND g_client = 0;
+HMENU g_windowMenu = 0;
+
+std::string Title(HWND hwnd) {
+    char buf[80] = {};
+    GetWindowText(hwnd, buf, sizeof(buf));
+    return buf;
+}
+
+std::string Name(HWND hwnd) {
+    return hwnd ? Title(hwnd) : "0";
+}
+
+LRESULT CALLBACK ChildProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_MDIACTIVATE) {
+        g_log.push_back(Title(hwnd) + (wParam ? "+" : "-") + " " +
+                        Name(static_cast<HWND>(LOWORD(lParam))) + "," +
+                        Name(static_cast<HWND>(HIWORD(lParam))));
+        return 0;
+    }
+    return DefMDIChildProc(hwnd, msg, wParam, lParam);
+}
+
+LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+        case WM_CREATE: {
+            CLIENTCREATESTRUCT ccs;
+            ccs.hWindowMenu = g_windowMenu;
+            ccs.idFirstChild = kFirstChild;
+            g_client = CreateWindow("mdiclient", nullptr, WS_CHILD | WS_CLIPCHILDREN, 0, 0, 0, 0,
+                                    hwnd, static_cast<HMENU>(3244), 1, &ccs);
+            ShowWindow(g_client, SW_SHOW);
+            return 0;
+        }
+        case WM_DESTROY:
+            PostQuitMessage(0);
+            return 0;
+        default:
+            return DefFrameProc(hwnd, g_client, msg, wParam, lParam);
+    }
+}
+
+int PASCAL MdiMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int) {
+    WNDCLASS wc{};
+    wc.lpfnWndProc = FrameProc;
+    wc.hInstance = hInstance;
+    wc.lpszClassName = "frame";
+    RegisterClass(&wc);
+    wc.lpfnWndProc = ChildProc;
+    wc.lpszClassName = "doc";
+    wc.hIcon = LoadIcon(0, IDI_APPLICATION);
+    RegisterClass(&wc);
+    HMENU bar = CreateMenu();
+    g_windowMenu = CreateMenu();
+    AppendMenu(g_windowMenu, MF_STRING, 4001, "Tile");
+    AppendMenu(bar, MF_POPUP, g_windowMenu, "Window");
+    g_frame = CreateWindow("frame", "Frame", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0, 640, 400,
+                           0, bar, hInstance, nullptr);
+    ShowWindow(g_frame, SW_SHOW);
+    MSG msg;
+    while (GetMessage(&msg, 0, 0, 0)) {
+        if (!TranslateMDISysAccel(g_client, &msg)) {
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
+        }
+    }
+    return 0;
+}
+
+HWND NewDoc(const char* title) {
+    MDICREATESTRUCT mcs{};
+    mcs.szClass = "doc";
+    mcs.szTitle = title;
+    mcs.hOwner = 1;
+    mcs.x = mcs.y = mcs.cx = mcs.cy = CW_USEDEFAULT;
+    return static_cast<HWND>(
+        SendMessage(g_client, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&mcs)));
+}
+
+HWND Active() {
+    return static_cast<HWND>(LOWORD(SendMessage(g_client, WM_MDIGETACTIVE, 0, 0)));
+}
+
+// The window menu after its own entries: separator as "-", then the labels, "*" marks a check.
+std::vector<std::string> WindowMenu() {
+    std::vector<std::string> out;
+    for (int i = 1; i < GetMenuItemCount(g_windowMenu); ++i) {
+        char buf[80] = {};
+        GetMenuString(g_windowMenu, static_cast<UINT>(i), buf, sizeof(buf), MF_BYPOSITION);
+        UINT state = GetMenuState(g_windowMenu, static_cast<UINT>(i), MF_BYPOSITION);
+        std::string label = (state & MF_SEPARATOR) ? "-" : buf;
+        if (state & MF_CHECKED)
+            label += "*";
+        out.push_back(label);
+    }
+    return out;
+}
+
+// Children of the client that have an owner: the icon titles.
+std::vector<HWND> IconTitles() {
+    std::vector<HWND> out;
+    for (HWND w = GetWindow(g_client, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT))
+        if (GetWindow(w, GW_OWNER))
+            out.push_back(w);
+    return out;
+}
+
+class Mdi : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_log.clear();
+        g_frame = g_client = 0;
+    }
+};
+
+TEST_F(Mdi, ActivationReachesBothSidesAndEndsWithZeroes) {
+    platform::testing::Scenario s;
+    HWND a = 0, b = 0;
+    s.then([&] {
+         a = NewDoc("A");
+         ASSERT_NE(a, 0);
+         EXPECT_EQ(Active(), a);
+         b = NewDoc("B");
+         EXPECT_EQ(Active(), b);
+         EXPECT_EQ(GetFocus(), b);
+         EXPECT_EQ(GetWindowWord(a, GWW_ID), static_cast<int>(kFirstChild));
+         EXPECT_EQ(GetWindowWord(b, GWW_ID), static_cast<int>(kFirstChild + 1));
+         SendMessage(g_client, WM_MDIDESTROY, b, 0);
+         EXPECT_EQ(Active(), a);
+         EXPECT_EQ(GetFocus(), a);
+         SendMessage(g_client, WM_MDIDESTROY, a, 0);
+         EXPECT_EQ(Active(), 0);
+         EXPECT_FALSE(IsWindow(a));
+     }).then([&] { DestroyWindow(g_frame); });
+    s.run(MdiMain);
+    std::vector<std::string> want{"A+ A,0", "A- B,A", "B+ B,A", "B- A,B", "A+ A,B", "A- 0,0"};
+    EXPECT_EQ(g_log, want);
+}
+
+TEST_F(Mdi, ClicksCtrlF6AndCtrlF4) {
+    platform::testing::Scenario s;
+    HWND a = 0, b = 0, c = 0;
+    s.then([&] {
+         a = NewDoc("A");
+         b = NewDoc("B");
+         c = NewDoc("C");
+         SendMessage(g_client, WM_MDITILE, 0, 0); // every one of them can be clicked
+         s.click(a);
+     })
+        .then([&] {
+            EXPECT_EQ(Active(), a);
+            s.key(VK_F6, {.ctrl = true});
+        })
+        .then([&] {
+            EXPECT_EQ(Active(), c); // next below a in z-order
+            s.key(VK_F6, {.ctrl = true});
+        })
+        .then([&] {
+            EXPECT_EQ(Active(), b);
+            s.key(VK_F6, {.ctrl = true});
+        })
+        .then([&] {
+            EXPECT_EQ(Active(), a); // the walk went round all three
+            s.key(VK_F4, {.ctrl = true});
+        })
+        .then([&] {
+            EXPECT_FALSE(IsWindow(a));
+            EXPECT_NE(Active(), 0);
+            EXPECT_NE(Active(), a);
+            DestroyWindow(g_frame);
+        });
+    s.run(MdiMain);
+}
+
+TEST_F(Mdi, WindowMenuListsChildrenDenselyAndAChoiceActivates) {
+    platform::testing::Scenario s;
+    HWND a = 0, b = 0, c = 0;
+    s.then([&] {
+         EXPECT_TRUE(WindowMenu().empty());
+         a = NewDoc("A");
+         b = NewDoc("B");
+         c = NewDoc("C");
+         EXPECT_EQ(WindowMenu(), (std::vector<std::string>{"-", "1 A", "2 B", "3 C*"}));
+         SendMessage(g_frame, WM_COMMAND, kFirstChild, 0);
+         EXPECT_EQ(Active(), a);
+         EXPECT_EQ(WindowMenu(), (std::vector<std::string>{"-", "1 A*", "2 B", "3 C"}));
+         SendMessage(g_client, WM_MDIDESTROY, b, 0);
+         EXPECT_EQ(WindowMenu(), (std::vector<std::string>{"-", "1 A*", "2 C"}));
+         EXPECT_EQ(GetWindowWord(c, GWW_ID), static_cast<int>(kFirstChild + 1));
+         SetWindowText(c, "Renamed");
+         EXPECT_EQ(WindowMenu(), (std::vector<std::string>{"-", "1 A*", "2 Renamed"}));
+         SendMessage(g_frame, WM_COMMAND, kFirstChild + 1, 0);
+         EXPECT_EQ(Active(), c);
+         // An id past the last child is not a child.
+         SendMessage(g_frame, WM_COMMAND, kFirstChild + 2, 0);
+         EXPECT_EQ(Active(), c);
+         SendMessage(g_client, WM_MDIDESTROY, a, 0);
+         SendMessage(g_client, WM_MDIDESTROY, c, 0);
+         EXPECT_EQ(GetMenuItemCount(g_windowMenu), 1); // the separator goes with the last
+     }).then([&] { DestroyWindow(g_frame); });
+    s.run(MdiMain);
+}
+
+TEST_F(Mdi, MinimisedChildHasAnOwnedIconTitle) {
+    platform::testing::Scenario s;
+    HWND a = 0, b = 0;
+    s.then([&] {
+         a = NewDoc("A");
+         b = NewDoc("B");
+         SendMessage(a, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+         EXPECT_TRUE(IsIconic(a));
+         std::vector<HWND> titles = IconTitles();
+         ASSERT_EQ(titles.size(), 1u);
+         EXPECT_EQ(GetWindow(titles[0], GW_OWNER), a);
+         EXPECT_EQ(GetParent(titles[0]), g_client);
+         RECT icon, title;
+         GetWindowRect(a, &icon);
+         GetWindowRect(titles[0], &title);
+         EXPECT_EQ(title.top, icon.bottom); // shown below the icon
+         SendMessage(b, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+         EXPECT_EQ(IconTitles().size(), 2u);
+         RECT other;
+         GetWindowRect(b, &other);
+         EXPECT_NE(other.left, icon.left); // a slot of its own
+         SendMessage(a, WM_SYSCOMMAND, SC_RESTORE, 0);
+         EXPECT_FALSE(IsIconic(a));
+         ASSERT_EQ(IconTitles().size(), 1u);
+         EXPECT_EQ(GetWindow(IconTitles()[0], GW_OWNER), b);
+         HWND bTitle = IconTitles()[0];
+         SendMessage(g_client, WM_MDIDESTROY, b, 0);
+         EXPECT_FALSE(IsWindow(bTitle)); // destroyed with its child
+         EXPECT_TRUE(IconTitles().empty());
+     }).then([&] { DestroyWindow(g_frame); });
+    s.run(MdiMain);
+}
+
+TEST_F(Mdi, MaximisedChildJoinsTheFrameTitleAndMenuBar) {
+    platform::testing::Scenario s;
+    HWND a = 0, b = 0;
+    s.then([&] {
+         a = NewDoc("A");
+         b = NewDoc("B");
+         SendMessage(g_client, WM_MDIMAXIMIZE, b, 0);
+         EXPECT_EQ(Title(g_frame), "Frame - [B]");
+         EXPECT_EQ(HIWORD(SendMessage(g_client, WM_MDIGETACTIVE, 0, 0)), 1);
+         EXPECT_EQ(platform::user::MenuBarChild(g_frame), b);
+         RECT client, inner;
+         GetClientRect(g_client, &client);
+         GetClientRect(b, &inner);
+         EXPECT_EQ(inner.right, client.right);
+         EXPECT_EQ(inner.bottom, client.bottom);
+         // Activating another child passes the maximised state to it.
+         SendMessage(g_client, WM_MDIACTIVATE, a, 0);
+         EXPECT_TRUE(IsZoomed(a));
+         EXPECT_FALSE(IsZoomed(b));
+         EXPECT_EQ(Title(g_frame), "Frame - [A]");
+         SetWindowText(a, "A2");
+         EXPECT_EQ(Title(g_frame), "Frame - [A2]");
+         SendMessage(g_client, WM_MDIRESTORE, a, 0);
+         EXPECT_EQ(Title(g_frame), "Frame");
+         EXPECT_EQ(platform::user::MenuBarChild(g_frame), 0);
+         EXPECT_EQ(HIWORD(SendMessage(g_client, WM_MDIGETACTIVE, 0, 0)), 0);
+         // Destroying a maximised last child gives the frame its title back.
+         SendMessage(g_client, WM_MDIDESTROY, b, 0);
+         SendMessage(g_client, WM_MDIMAXIMIZE, a, 0);
+         SendMessage(g_client, WM_MDIDESTROY, a, 0);
+         EXPECT_EQ(Title(g_frame), "Frame");
+         EXPECT_EQ(platform::user::MenuBarChild(g_frame), 0);
+     }).then([&] { DestroyWindow(g_frame); });
+    s.run(MdiMain);
+}
+
+RECT RectIn(HWND hwnd) {
+    RECT r;
+    GetWindowRect(hwnd, &r);
+    POINT tl{r.left, r.top}, br{r.right, r.bottom};
+    ScreenToClient(g_client, &tl);
+    ScreenToClient(g_client, &br);
+    return RECT{tl.x, tl.y, br.x, br.y};
+}
+
+TEST_F(Mdi, TileAndCascadePositions) {
+    platform::testing::Scenario s;
+    s.then([&] {
+         RECT area;
+         GetClientRect(g_client, &area);
+         HWND a = NewDoc("A");
+         HWND b = NewDoc("B");
+         HWND icon = NewDoc("I");
+         SendMessage(icon, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+         SendMessage(g_client, WM_MDIACTIVATE, b, 0);
+         RECT iconRect = RectIn(icon);
+         SendMessage(g_client, WM_MDITILE, 0, 0);
+         RECT ra = RectIn(a), rb = RectIn(b);
+         // Two windows side by side, over the whole width, above the icons.
+         EXPECT_EQ(std::min(ra.left, rb.left), 0);
+         EXPECT_EQ(std::max(ra.right, rb.right), area.right);
+         EXPECT_TRUE(ra.right <= rb.left || rb.right <= ra.left);
+         EXPECT_EQ(ra.top, 0);
+         EXPECT_LE(ra.bottom, iconRect.top);
+         EXPECT_EQ(RectIn(icon).left, iconRect.left); // icons stay where they are
+         SendMessage(g_client, WM_MDICASCADE, 0, 0);
+         ra = RectIn(a);
+         rb = RectIn(b);
+         // The active window (b) in front, one step down and right of the other.
+         EXPECT_EQ(ra.left, 0);
+         EXPECT_EQ(ra.top, 0);
+         EXPECT_GT(rb.left, ra.left);
+         EXPECT_EQ(rb.left - ra.left, rb.top - ra.top);
+         HWND front = GetWindow(g_client, GW_CHILD);
+         while (front && GetWindow(front, GW_OWNER))
+             front = GetWindow(front, GW_HWNDNEXT);
+         EXPECT_EQ(front, b);
+     }).then([&] { DestroyWindow(g_frame); });
+    s.run(MdiMain);
+}
+
+TEST_F(Mdi, IconArrangeLinesUpTheIcons) {
+    platform::testing::Scenario s;
+    s.then([&] {
+         HWND a = NewDoc("A");
+         HWND b = NewDoc("B");
+         SendMessage(a, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+         SendMessage(b, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+         RECT first = RectIn(a);
+         MoveWindow(a, 200, 40, first.right - first.left, first.bottom - first.top, TRUE);
+         SendMessage(g_client, WM_MDIICONARRANGE, 0, 0);
+         EXPECT_EQ(RectIn(a).left, first.left);
+         EXPECT_EQ(RectIn(a).top, first.top);
+         EXPECT_EQ(RectIn(b).top, first.top);
+         EXPECT_GT(RectIn(b).left, first.left);
+         for (HWND t : IconTitles()) {
+             RECT owner = RectIn(GetWindow(t, GW_OWNER));
+             EXPECT_EQ(RectIn(t).top, owner.bottom);
+         }
+     }).then([&] { DestroyWindow(g_frame); });
+    s.run(MdiMain);
+}
+
+} // namespace
