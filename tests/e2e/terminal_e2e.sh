@@ -1,0 +1,233 @@
+#!/usr/bin/env bash
+# Runs the real program in tmux at a fixed size and drives it like a user:
+# keys (and mouse reports) in, the screen and the files' bytes checked.
+# Usage: terminal_e2e.sh path/to/dorvu
+set -euo pipefail
+
+dorvu=$(realpath "$1")
+export LC_ALL=C.UTF-8
+sock="dorvu-e2e-$$"
+work=$(mktemp -d /tmp/dve2e.XXXXXX)
+failures=0
+
+tm() { tmux -L "$sock" -f /dev/null "$@"; }
+cleanup() {
+    tm kill-server 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+screen() { tm capture-pane -p -t dv; }
+
+# Waits until the screen shows a text (a fixed string), up to 15 seconds.
+wait_for() {
+    for _ in $(seq 150); do
+        screen | grep -qF -- "$1" && return 0
+        sleep 0.1
+    done
+    echo "FAIL: the screen never showed: $1"
+    screen | sed 's/^/    | /'
+    return 1
+}
+
+# Waits until the screen no longer shows a text.
+wait_gone() {
+    for _ in $(seq 150); do
+        screen | grep -qF -- "$1" || return 0
+        sleep 0.1
+    done
+    echo "FAIL: the screen still shows: $1"
+    screen | sed 's/^/    | /'
+    return 1
+}
+
+# Starts the program in a fresh session of 100 x 30 in directory $1.
+start() {
+    local dir=$1
+    shift
+    tm kill-session -t dv 2>/dev/null || true
+    tm new-session -d -s dv -x 100 -y 30 -c "$dir" \
+        "DORVU_DISPLAY=terminal '$dorvu' $*; echo \"EXIT=\$?\"; sleep 600"
+}
+
+keys() { tm send-keys -t dv "$@"; }
+raw() { tm send-keys -t dv -l "$1"; }
+
+# A song file: 25 header bytes, the name, CR LF, then 200 bytes of every value.
+make_song() {
+    python3 - "$1" "$2" <<'EOF'
+import sys
+name = sys.argv[2].encode('latin-1')
+open(sys.argv[1], 'wb').write(b'H' * 25 + name + b'\r\n' + bytes(range(200)))
+EOF
+}
+
+expect_bytes() {
+    local file=$1 want=$2
+    if ! cmp -s "$file" "$want"; then
+        echo "FAIL: $file does not hold the expected bytes"
+        cmp "$file" "$want" || true
+        return 1
+    fi
+}
+
+run() {
+    local name=$1
+    echo "--- $name"
+    if ! "$name"; then
+        failures=$((failures + 1))
+        echo "--- $name FAILED"
+    fi
+}
+
+# Open a song from the command line, change its name, save it answering the
+# overwrite question, exit: all by keys.
+test_edit_and_save_by_keys() {
+    local dir=$work/keys
+    mkdir -p "$dir"
+    make_song "$dir/SONG1.SNG" MYSONG
+    python3 -c "
+import sys
+d = open('$dir/SONG1.SNG', 'rb').read()
+open('$dir/want', 'wb').write(d[:25] + b'MYSONGab\r\n' + d[35:])"
+    start "$dir" SONG1.SNG
+    wait_for "SONG1.SNG" || return 1
+    wait_for "MYSONG" || return 1
+    keys End a b
+    wait_for "MYSONGab" || return 1
+    keys M-f
+    wait_for "保管(S)" || return 1
+    keys s
+    wait_for "オーバーライトしてよろしいですか" || return 1
+    keys y
+    wait_gone "オーバーライトしてよろしいですか" || return 1
+    keys M-f
+    wait_for "終了(X)" || return 1
+    keys x
+    wait_for "EXIT=0" || return 1
+    expect_bytes "$dir/SONG1.SNG" "$dir/want"
+}
+
+# A song name holding escape sequences and control bytes shows them as
+# placeholders: nothing of it reaches the terminal raw.
+test_escape_sequences_show_as_placeholders() {
+    local dir=$work/escapes
+    mkdir -p "$dir"
+    make_song "$dir/EVIL.SNG" $'\e[2J\e]0;pwned\aRED'
+    start "$dir" EVIL.SNG
+    wait_for "EVIL.SNG" || return 1
+    # Had the bytes gone out raw, the screen would be cleared and "[2J" unseen.
+    wait_for "[2J" || return 1
+    wait_for "]0;pwned" || return 1
+    screen | grep -qF "�[2J" || {
+        echo "FAIL: no placeholder before [2J"
+        return 1
+    }
+    keys M-f
+    wait_for "終了(X)" || return 1
+    keys x
+    wait_for "EXIT=0"
+}
+
+# The desktop follows the terminal's size; too small a terminal shows a notice.
+test_resize_mid_session() {
+    local dir=$work/resize
+    mkdir -p "$dir"
+    make_song "$dir/SONG1.SNG" MYSONG
+    start "$dir" SONG1.SNG
+    wait_for "MYSONG" || return 1
+    tm resize-window -t dv -x 60 -y 20
+    wait_for "╚══════════════════════════════════════════════════════════╝" || return 1
+    local top
+    top=$(screen | head -1 | sed 's/ *$//')
+    if [ "$(printf '%s' "$top" | wc -m)" -ne 60 ] || [[ $top != *╗ ]]; then
+        echo "FAIL: the frame does not end at the new right edge: $top"
+        return 1
+    fi
+    screen | sed -n 20p | grep -q '^╚══' || {
+        echo "FAIL: the frame does not end at the new bottom"
+        screen | sed 's/^/    | /'
+        return 1
+    }
+    tm resize-window -t dv -x 30 -y 10
+    wait_for "of at least 40 x 12." || return 1
+    tm resize-window -t dv -x 100 -y 30
+    wait_for "MYSONG" || return 1
+    wait_gone "of at least 40 x 12." || return 1
+    keys M-f
+    wait_for "終了(X)" || return 1
+    keys x
+    wait_for "EXIT=0"
+}
+
+# The mouse: a click on the menu bar opens the menu, a click on an item runs it.
+test_mouse_opens_menu() {
+    local dir=$work/mouse
+    mkdir -p "$dir"
+    make_song "$dir/SONG1.SNG" MYSONG
+    start "$dir" SONG1.SNG
+    wait_for "MYSONG" || return 1
+    # "ファイル" starts in column 3, row 2 (counted from 1).
+    raw $'\e[<0;4;2M'
+    raw $'\e[<0;4;2m'
+    wait_for "終了(X)" || return 1
+    local row col
+    row=$(screen | grep -n "終了(X)" | head -1 | cut -d: -f1)
+    col=$(screen | sed -n "${row}p" | sed 's/終了(X).*//' | wc -L)
+    raw $'\e[<0;'"$((col + 2))"';'"$row"'M'
+    raw $'\e[<0;'"$((col + 2))"';'"$row"'m'
+    wait_for "EXIT=0"
+}
+
+# SIGTERM asks the program to end (with nothing changed it just ends); the
+# terminal comes back as it was.
+test_sigterm_ends_and_restores() {
+    local dir=$work/term
+    mkdir -p "$dir"
+    start "$dir"
+    wait_for "ファイル(F)" || return 1
+    pkill -TERM -f "^$dorvu" -P "$(tm display -p -t dv '#{pane_pid}')" || true
+    wait_for "EXIT=0" || return 1
+    wait_gone "ファイル(F)"
+}
+
+# A lost terminal (SIGHUP) ends the program without touching any file.
+test_sighup_touches_no_file() {
+    local dir=$work/hup
+    mkdir -p "$dir"
+    make_song "$dir/SONG1.SNG" MYSONG
+    cp "$dir/SONG1.SNG" "$dir/want"
+    start "$dir" SONG1.SNG
+    wait_for "MYSONG" || return 1
+    keys End z
+    wait_for "MYSONGz" || return 1
+    local pid
+    pid=$(pgrep -f "^$dorvu" -P "$(tm display -p -t dv '#{pane_pid}')")
+    kill -HUP "$pid"
+    for _ in $(seq 100); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$pid" 2>/dev/null; then
+        echo "FAIL: the program lives on after SIGHUP"
+        return 1
+    fi
+    expect_bytes "$dir/SONG1.SNG" "$dir/want"
+    [ "$(ls "$dir")" = "$(printf 'SONG1.SNG\nwant')" ] || {
+        echo "FAIL: files appeared: $(ls "$dir")"
+        return 1
+    }
+}
+
+run test_edit_and_save_by_keys
+run test_escape_sequences_show_as_placeholders
+run test_resize_mid_session
+run test_mouse_opens_menu
+run test_sigterm_ends_and_restores
+run test_sighup_touches_no_file
+
+if [ "$failures" -ne 0 ]; then
+    echo "$failures end-to-end test(s) failed"
+    exit 1
+fi
+echo "all end-to-end tests passed"
