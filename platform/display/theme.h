@@ -46,6 +46,18 @@ struct EditLook {
     bool enabled = true;
 };
 
+// A list box: the visible items from the first shown one, row by row; the
+// selected and the caret row as indexes into items (-1: none).
+struct ListLook {
+    RECT rect{}; // the client area
+    int itemHeight = 16;
+    std::span<const std::string_view> items; // CP932
+    int selected = -1;
+    int caret = -1;
+    bool focused = false;
+    bool enabled = true;
+};
+
 // One entry of a menu bar or a popup; rect is its row (popup) or its box (bar).
 struct MenuItemLook {
     enum class Kind { Text, SysBox, RestoreBox };
@@ -60,6 +72,7 @@ public:
     virtual void drawFrame(const Canvas& c, const FrameLook& f) = 0;
     virtual void drawScrollBar(const Canvas& c, const ScrollLook& s) = 0;
     virtual void drawEdit(const Canvas& c, const EditLook& e) = 0;
+    virtual void drawList(const Canvas& c, const ListLook& l) = 0;
     virtual void drawMenuBar(const Canvas& c, const RECT& bar, std::span<const MenuItemLook> items) = 0;
     // box: the popup's whole rectangle, its last column and row are the shadow.
     virtual void drawMenuPopup(const Canvas& c, const RECT& box, std::span<const MenuItemLook> items) = 0;

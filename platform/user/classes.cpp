@@ -5,6 +5,7 @@ namespace platform::user {
 // One line per predefined class, added as the controls are built.
 void RegisterPredefinedClasses() {
     RegisterEditClass();
+    RegisterListBoxClass();
     RegisterMenuPopupClass();
 }
 

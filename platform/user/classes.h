@@ -6,6 +6,7 @@ namespace platform::user {
 
 void RegisterPredefinedClasses();
 void RegisterEditClass();
+void RegisterListBoxClass();
 void RegisterMenuPopupClass();
 
 } // namespace platform::user
