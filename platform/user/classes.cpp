@@ -5,6 +5,8 @@ namespace platform::user {
 // One line per predefined class, added as the controls are built.
 void RegisterPredefinedClasses() {
     RegisterEditClass();
+    RegisterMdiClientClass();
+    RegisterHelpClass();
     RegisterListBoxClass();
     RegisterMenuPopupClass();
 }

@@ -6,6 +6,8 @@ namespace platform::user {
 
 void RegisterPredefinedClasses();
 void RegisterEditClass();
+void RegisterMdiClientClass();
+void RegisterHelpClass();
 void RegisterListBoxClass();
 void RegisterMenuPopupClass();
 
