@@ -15,6 +15,8 @@ public:
     void drawFrame(const Canvas& c, const FrameLook& f) override;
     void drawScrollBar(const Canvas& c, const ScrollLook& s) override;
     void drawEdit(const Canvas& c, const EditLook& e) override;
+    void drawButton(const Canvas& c, const ButtonLook& b) override;
+    void drawLabel(const Canvas& c, const LabelLook& l) override;
     void drawList(const Canvas& c, const ListLook& l) override;
     void drawMenuBar(const Canvas& c, const RECT& bar, std::span<const MenuItemLook> items) override;
     void drawMenuPopup(const Canvas& c, const RECT& box, std::span<const MenuItemLook> items) override;

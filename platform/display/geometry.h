@@ -12,9 +12,9 @@ public:
     Region() = default;
     explicit Region(const RECT& r) { add(r); }
 
-    void add(const RECT& r);        // union with r
-    void subtract(const RECT& r);   // remove r
-    void intersect(const RECT& r);  // keep only what lies inside r
+    void add(const RECT& r);       // union with r
+    void subtract(const RECT& r);  // remove r
+    void intersect(const RECT& r); // keep only what lies inside r
     void offset(int dx, int dy);
     bool empty() const { return rects_.empty(); }
     bool contains(int x, int y) const;

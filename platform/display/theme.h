@@ -46,6 +46,21 @@ struct EditLook {
     bool enabled = true;
 };
 
+// One entry of a menu bar or a popup; rect is its row (popup) or its box (bar).
+struct MenuItemLook {
+    enum class Kind { Text, SysBox, RestoreBox };
+    Kind kind = Kind::Text;
+    RECT rect{};
+    std::string_view text; // CP932 as shown (markers removed)
+    int mnemonicByte = -1; // underlined character, -1 for none
+    std::string_view accelerator; // right-aligned in a popup
+    bool separator = false;
+    bool grayed = false;
+    bool checked = false;
+    bool selected = false;
+    bool popup = false; // opens a cascading popup
+};
+
 // A list box: the visible items from the first shown one, row by row; the
 // selected and the caret row as indexes into items (-1: none).
 struct ListLook {
@@ -58,9 +73,28 @@ struct ListLook {
     bool enabled = true;
 };
 
-// One entry of a menu bar or a popup; rect is its row (popup) or its box (bar).
-struct MenuItemLook {
-    enum class Kind { Text, SysBox, RestoreBox };
+// A button; text is its label without markers, mnemonicByte the index in it of
+// the underlined character (-1: none).
+struct ButtonLook {
+    enum class Kind { Push, DefaultPush, CheckBox, RadioButton, GroupBox };
+    RECT rect{}; // the client area
+    Kind kind = Kind::Push;
+    std::string_view text; // CP932
+    int mnemonicByte = -1;
+    int check = 0; // 0, 1, or 2 for the grayed state of a three-state box
+    bool pushed = false;
+    bool focused = false;
+    bool enabled = true;
+};
+
+// A static text: one line aligned in its rectangle (SS_LEFT, SS_CENTER, SS_RIGHT).
+struct LabelLook {
+    RECT rect{};
+    std::string_view text; // CP932
+    int mnemonicByte = -1;
+    int align = 0;
+    bool enabled = true;
+};
 
 // The look of every element, one theme per kind of surface (cells, pixels).
 // Behaviour lives in platform/user; this only draws.
@@ -72,6 +106,8 @@ public:
     virtual void drawFrame(const Canvas& c, const FrameLook& f) = 0;
     virtual void drawScrollBar(const Canvas& c, const ScrollLook& s) = 0;
     virtual void drawEdit(const Canvas& c, const EditLook& e) = 0;
+    virtual void drawButton(const Canvas& c, const ButtonLook& b) = 0;
+    virtual void drawLabel(const Canvas& c, const LabelLook& l) = 0;
     virtual void drawList(const Canvas& c, const ListLook& l) = 0;
     virtual void drawMenuBar(const Canvas& c, const RECT& bar, std::span<const MenuItemLook> items) = 0;
     // box: the popup's whole rectangle, its last column and row are the shadow.

@@ -7,8 +7,11 @@ void RegisterPredefinedClasses() {
     RegisterEditClass();
     RegisterMdiClientClass();
     RegisterHelpClass();
-    RegisterListBoxClass();
     RegisterMenuPopupClass();
+    RegisterListBoxClass();
+    RegisterDialogClass();
+    RegisterButtonClass();
+    RegisterStaticClass();
 }
 
 } // namespace platform::user

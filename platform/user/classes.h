@@ -5,10 +5,13 @@
 namespace platform::user {
 
 void RegisterPredefinedClasses();
+void RegisterDialogClass();
+void RegisterButtonClass();
+void RegisterStaticClass();
 void RegisterEditClass();
 void RegisterMdiClientClass();
 void RegisterHelpClass();
-void RegisterListBoxClass();
 void RegisterMenuPopupClass();
+void RegisterListBoxClass();
 
 } // namespace platform::user
