@@ -204,10 +204,12 @@ void DeliverSession(const display::SessionEvent& s) {
         for (HWND h : tops)
             SendMessage(h, WM_ENDSESSION, TRUE, 0);
     }
+    // The program ends even if no window posts its own quit message; one that
+    // does (a frame's WM_DESTROY) sets the exit code.
+    PostQuitMessage(0);
     for (HWND h : tops)
         if (Find(h))
             DestroyWindow(h);
-    PostQuitMessage(0);
 }
 
 } // namespace
