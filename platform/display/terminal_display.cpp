@@ -211,8 +211,10 @@ void TerminalDisplay::drawNotice() {
 }
 
 void TerminalDisplay::placeCursor() {
-    int col = caret_.x / kCellWidth;
-    int row = caret_.y / kCellHeight;
+    // The cell whose top-left pixel is the first at or after the caret, as text is placed.
+    auto cellOf = [](int px, int size) { return px >= 0 ? (px + size - 1) / size : -1; };
+    int col = cellOf(caret_.x, kCellWidth);
+    int row = cellOf(caret_.y, kCellHeight);
     if (caretVisible_ && col >= 0 && col < termCols_ && row >= 0 && row < termRows_) {
         move(row, col);
         curs_set(1);

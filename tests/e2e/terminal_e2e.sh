@@ -179,6 +179,49 @@ test_mouse_opens_menu() {
     wait_for "EXIT=0"
 }
 
+# A keystroke in the editor sends a handful of bytes, not the screen, and the
+# terminal cursor is the edit caret.
+test_keystroke_output_is_small() {
+    local dir=$work/small
+    mkdir -p "$dir"
+    make_song "$dir/SONG1.SNG" MYSONG
+    cp "$dir/SONG1.SNG" "$dir/want"
+    start "$dir" SONG1.SNG
+    wait_for "MYSONG" || return 1
+    keys End
+    local row col
+    row=$(screen | grep -n "MYSONG" | head -1 | cut -d: -f1)
+    col=$(screen | sed -n "${row}p" | sed 's/MYSONG.*//' | wc -L)
+    local want="$((col + 6)),$((row - 1))"
+    for _ in $(seq 100); do
+        [ "$(tm display -p -t dv '#{cursor_x},#{cursor_y}')" = "$want" ] && break
+        sleep 0.1
+    done
+    [ "$(tm display -p -t dv '#{cursor_x},#{cursor_y}')" = "$want" ] || {
+        echo "FAIL: the cursor is at $(tm display -p -t dv '#{cursor_x},#{cursor_y}'), not $want"
+        return 1
+    }
+    tm pipe-pane -t dv -o "cat >> '$dir/out'"
+    sleep 0.5
+    : >"$dir/out"
+    keys q
+    wait_for "MYSONGq" || return 1
+    sleep 0.5
+    local bytes
+    bytes=$(wc -c <"$dir/out")
+    tm pipe-pane -t dv
+    if [ "$bytes" -eq 0 ] || [ "$bytes" -gt 200 ]; then
+        echo "FAIL: one keystroke sent $bytes bytes to the terminal"
+        return 1
+    fi
+    # Alt+F4 ends the program; the changed song is not saved.
+    keys M-F4
+    wait_for "いいえ(N)" || return 1
+    keys n
+    wait_for "EXIT=0" || return 1
+    expect_bytes "$dir/SONG1.SNG" "$dir/want"
+}
+
 # SIGTERM asks the program to end (with nothing changed it just ends); the
 # terminal comes back as it was.
 test_sigterm_ends_and_restores() {
@@ -223,6 +266,7 @@ run test_edit_and_save_by_keys
 run test_escape_sequences_show_as_placeholders
 run test_resize_mid_session
 run test_mouse_opens_menu
+run test_keystroke_output_is_small
 run test_sigterm_ends_and_restores
 run test_sighup_touches_no_file
 
