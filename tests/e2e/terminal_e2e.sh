@@ -222,6 +222,52 @@ test_keystroke_output_is_small() {
     expect_bytes "$dir/SONG1.SNG" "$dir/want"
 }
 
+# Japanese typed as UTF-8 is stored as CP932; what CP932 cannot hold is refused;
+# a bracketed paste goes into the editor.
+test_japanese_typing_and_paste() {
+    local dir=$work/japanese
+    mkdir -p "$dir"
+    make_song "$dir/SONG1.SNG" AB
+    python3 -c "
+d = open('$dir/SONG1.SNG', 'rb').read()
+name = 'AB'.encode() + 'ソング'.encode('cp932') + 'ｶﾅ'.encode('cp932') + b'XY'
+open('$dir/want', 'wb').write(d[:25] + name + b'\r\n' + d[25 + len(name) + 2:])"
+    start "$dir" SONG1.SNG
+    wait_for "AB" || return 1
+    keys End
+    keys -l "ソング"
+    wait_for "ABソング" || return 1
+    keys -l "😀ｶﾅ"
+    wait_for "ABソングｶﾅ" || return 1
+    tm set-buffer -b e2e "XY"
+    tm paste-buffer -p -b e2e -t dv
+    wait_for "ABソングｶﾅXY" || return 1
+    keys M-f
+    wait_for "保管(S)" || return 1
+    keys s
+    wait_for "オーバーライトしてよろしいですか" || return 1
+    keys y
+    wait_gone "オーバーライトしてよろしいですか" || return 1
+    keys M-F4
+    wait_for "EXIT=0" || return 1
+    expect_bytes "$dir/SONG1.SNG" "$dir/want"
+}
+
+# A crash puts the terminal back before the program dies of it.
+test_crash_restores_terminal() {
+    local dir=$work/crash
+    mkdir -p "$dir"
+    start "$dir"
+    wait_for "ファイル(F)" || return 1
+    pkill -SEGV -f "^$dorvu" -P "$(tm display -p -t dv '#{pane_pid}')" || true
+    wait_for "EXIT=139" || return 1
+    wait_gone "ファイル(F)" || return 1
+    [ "$(tm display -p -t dv '#{alternate_on}#{mouse_any_flag}#{cursor_flag}')" = "001" ] || {
+        echo "FAIL: terminal modes left on: $(tm display -p -t dv '#{alternate_on}#{mouse_any_flag}#{cursor_flag}')"
+        return 1
+    }
+}
+
 # SIGTERM asks the program to end (with nothing changed it just ends); the
 # terminal comes back as it was.
 test_sigterm_ends_and_restores() {
@@ -267,6 +313,8 @@ run test_escape_sequences_show_as_placeholders
 run test_resize_mid_session
 run test_mouse_opens_menu
 run test_keystroke_output_is_small
+run test_japanese_typing_and_paste
+run test_crash_restores_terminal
 run test_sigterm_ends_and_restores
 run test_sighup_touches_no_file
 
