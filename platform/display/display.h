@@ -27,6 +27,10 @@ struct Metrics {
     int cySize = 16;
     int cxChildBorder = 0; // WS_BORDER of a control (a child without caption or frame)
     int cyChildBorder = 0;
+    // Window sizes the platform chooses itself are whole multiples of this grid
+    // (the character cell on a cell display).
+    int gridX = 8;
+    int gridY = 16;
     // On a cell display the caption takes the place of the top frame line.
     bool captionInTopFrame = true;
 };

@@ -116,6 +116,11 @@ void EndMaximized(HWND client) {
     DrawMenuBar(frame);
 }
 
+// Rounds a coordinate to the display's grid, so arranged windows share no cell.
+int Snap(int v, int grid) {
+    return grid > 1 ? (v + grid / 2) / grid * grid : v;
+}
+
 POINT CascadeStep() {
     const auto& m = display::ActiveDisplay().metrics();
     return POINT{m.cyCaption, m.cyCaption};
@@ -161,9 +166,12 @@ void Tile(HWND client) {
     int k = 0;
     for (int col = 0; col < cols; ++col) {
         int inCol = rows + (col >= cols - extra ? 1 : 0);
-        int x0 = area.left + width * col / cols, x1 = area.left + width * (col + 1) / cols;
+        const auto& m = display::ActiveDisplay().metrics();
+        int x0 = Snap(area.left + width * col / cols, m.gridX);
+        int x1 = Snap(area.left + width * (col + 1) / cols, m.gridX);
         for (int row = 0; row < inCol; ++row, ++k) {
-            int y0 = area.top + height * row / inCol, y1 = area.top + height * (row + 1) / inCol;
+            int y0 = Snap(area.top + height * row / inCol, m.gridY);
+            int y1 = Snap(area.top + height * (row + 1) / inCol, m.gridY);
             SetWindowGeometry(list[static_cast<size_t>(k)], RECT{x0, y0, x1, y1}, true);
         }
     }
@@ -180,8 +188,9 @@ void Cascade(HWND client) {
     RECT area = ArrangeArea(client);
     POINT step = CascadeStep();
     int width = area.right - area.left, height = area.bottom - area.top;
-    int cx = std::max(width - step.x * (n - 1), width * 2 / 3);
-    int cy = std::max(height - step.y * (n - 1), height * 2 / 3);
+    const auto& m = display::ActiveDisplay().metrics();
+    int cx = Snap(std::max(width - step.x * (n - 1), width * 2 / 3), m.gridX);
+    int cy = Snap(std::max(height - step.y * (n - 1), height * 2 / 3), m.gridY);
     // The bottom window first, at the top left; the active one ends in front.
     for (int i = 0; i < n; ++i) {
         int k = n - 1 - i;
@@ -218,8 +227,9 @@ void ArrangeIcons(HWND client) {
 RECT DefaultRect(HWND client, const MDICREATESTRUCT& mcs) {
     Window* c = Find(client);
     int width = c->client.right - c->client.left, height = c->client.bottom - c->client.top;
-    int cx = mcs.cx == CW_USEDEFAULT ? width * 3 / 4 : mcs.cx;
-    int cy = mcs.cy == CW_USEDEFAULT ? height * 3 / 4 : mcs.cy;
+    const auto& m = platform::display::ActiveDisplay().metrics();
+    int cx = mcs.cx == CW_USEDEFAULT ? width * 3 / 4 / m.gridX * m.gridX : mcs.cx;
+    int cy = mcs.cy == CW_USEDEFAULT ? height * 3 / 4 / m.gridY * m.gridY : mcs.cy;
     int x = mcs.x, y = mcs.y;
     if (mcs.x == CW_USEDEFAULT || mcs.y == CW_USEDEFAULT) {
         MdiClientState* st = MdiClient(client);

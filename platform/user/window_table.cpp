@@ -2,6 +2,8 @@
 
 #include "user/hooks.h"
 
+#include "display/display.h"
+
 #include <algorithm>
 
 namespace platform::user {
@@ -67,6 +69,10 @@ Window& Desktop() {
         t.desktop->proc = DesktopProc;
         t.desktop->style = WS_VISIBLE | WS_CLIPCHILDREN;
     }
+    // The desktop always covers the whole screen, whatever its size now.
+    const auto& surface = display::ActiveDisplay().surface();
+    t.desktop->rect = RECT{0, 0, surface.width(), surface.height()};
+    t.desktop->client = t.desktop->rect;
     return *t.desktop;
 }
 
