@@ -108,6 +108,62 @@ open('$dir/want', 'wb').write(d[:25] + b'MYSONGab\r\n' + d[35:])"
     expect_bytes "$dir/SONG1.SNG" "$dir/want"
 }
 
+# Open a second song through the chooser by its song name, then delete a
+# catalogued song: its file goes and so does its record in the table.
+test_open_by_song_name_and_delete() {
+    local dir=$work/chooser
+    mkdir -p "$dir"
+    make_song "$dir/SONG1.SNG" MYSONG
+    make_song "$dir/SONG2.SNG" SECOND
+    python3 - "$dir" <<'EOF'
+import sys
+d = sys.argv[1]
+def record(song, base):
+    r = song.ljust(31, b'\0') + base.ljust(11, b'\0') + bytes([93, 93, 11, 11, 17, 17, 0, 0])
+    assert len(r) == 50
+    return r
+header = b'SONGTABLE-HEADER'
+open(d + '/SONGS.TBL', 'wb').write(header + record(b'MYSONG', b'SONG1') + record(b'SECOND', b'SONG2') + b'\0')
+open(d + '/want.tbl', 'wb').write(header + record(b'MYSONG', b'SONG1') + b'\0')
+EOF
+    start "$dir" SONG1.SNG
+    wait_for "MYSONG" || return 1
+    keys M-f
+    wait_for "オープン(O)" || return 1
+    keys o
+    wait_for "ファイルのオープン" || return 1
+    wait_for "SECOND" || return 1
+    keys M-s Down Down Enter
+    wait_for "SONG2.SNG" || return 1
+    wait_gone "ファイルのオープン" || return 1
+    keys M-f
+    wait_for "削除(D)" || return 1
+    keys d
+    wait_for "ファイルの削除" || return 1
+    wait_for "SECOND" || return 1
+    keys M-s Down Down Enter
+    wait_for "を削除します。よろしいですか？" || return 1
+    keys y
+    wait_gone "を削除します。よろしいですか？" || return 1
+    for _ in $(seq 100); do
+        [ -e "$dir/SONG2.SNG" ] || break
+        sleep 0.1
+    done
+    [ ! -e "$dir/SONG2.SNG" ] || {
+        echo "FAIL: SONG2.SNG was not deleted"
+        return 1
+    }
+    [ -e "$dir/SONG1.SNG" ] || {
+        echo "FAIL: SONG1.SNG went too"
+        return 1
+    }
+    expect_bytes "$dir/SONGS.TBL" "$dir/want.tbl" || return 1
+    keys M-f
+    wait_for "終了(X)" || return 1
+    keys x
+    wait_for "EXIT=0"
+}
+
 # A song name holding escape sequences and control bytes shows them as
 # placeholders: nothing of it reaches the terminal raw.
 test_escape_sequences_show_as_placeholders() {
@@ -309,6 +365,7 @@ test_sighup_touches_no_file() {
 }
 
 run test_edit_and_save_by_keys
+run test_open_by_song_name_and_delete
 run test_escape_sequences_show_as_placeholders
 run test_resize_mid_session
 run test_mouse_opens_menu
