@@ -66,13 +66,12 @@ char32_t Showable(char32_t ch, int cells) {
 struct TerminalScreen {
     SCREEN* screen = nullptr;
     termios saved{};
-    bool lost = false;
 
     ~TerminalScreen() {
         if (!screen)
             return;
-        if (!lost)
-            WriteAll(kModesOff, sizeof kModesOff - 1);
+        // Also after a hangup: a terminal that is really gone just refuses the bytes.
+        WriteAll(kModesOff, sizeof kModesOff - 1);
         endwin();
         delscreen(screen);
         tcsetattr(STDIN_FILENO, TCSANOW, &saved);
@@ -91,8 +90,6 @@ std::unique_ptr<TerminalDisplay> TerminalDisplay::open() {
 TerminalDisplay::TerminalDisplay() : surface_(kMinCols, kMinRows), theme_(metrics_) {}
 
 TerminalDisplay::~TerminalDisplay() {
-    if (screen_)
-        screen_->lost = lost_;
     screen_.reset();
     signals_.reset();
 }

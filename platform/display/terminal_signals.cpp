@@ -24,6 +24,7 @@ struct SignalState {
     int pipe[2] = {-1, -1};
     termios saved{};
     struct sigaction previous[sizeof(kNoted) / sizeof(int) + sizeof(kCrashes) / sizeof(int)]{};
+    struct sigaction previousPipe {};
 };
 
 SignalState& State() {
@@ -85,6 +86,8 @@ TerminalSignals::TerminalSignals(const termios& saved) {
         Install(sig, OnNoted, SA_RESTART, &s.previous[k++]);
     for (int sig : kCrashes)
         Install(sig, OnCrash, SA_RESETHAND | SA_NODEFER, &s.previous[k++]);
+    // A terminal behind a broken connection fails writes instead of killing us.
+    Install(SIGPIPE, SIG_IGN, 0, &s.previousPipe);
 }
 
 TerminalSignals::~TerminalSignals() {
@@ -94,6 +97,7 @@ TerminalSignals::~TerminalSignals() {
         sigaction(sig, &s.previous[k++], nullptr);
     for (int sig : kCrashes)
         sigaction(sig, &s.previous[k++], nullptr);
+    sigaction(SIGPIPE, &s.previousPipe, nullptr);
     for (int& fd : s.pipe) {
         if (fd >= 0)
             close(fd);

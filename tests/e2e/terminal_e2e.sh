@@ -357,6 +357,11 @@ test_sighup_touches_no_file() {
         echo "FAIL: the program lives on after SIGHUP"
         return 1
     fi
+    wait_for "EXIT=" || return 1
+    [ "$(tm display -p -t dv '#{alternate_on}#{mouse_any_flag}')" = "00" ] || {
+        echo "FAIL: terminal modes left on after SIGHUP"
+        return 1
+    }
     expect_bytes "$dir/SONG1.SNG" "$dir/want"
     [ "$(ls "$dir")" = "$(printf 'SONG1.SNG\nwant')" ] || {
         echo "FAIL: files appeared: $(ls "$dir")"
