@@ -5,6 +5,7 @@
 #include "user/dialog.h"
 #include "user/message_queue.h"
 
+#include "display/display.h"
 #include "kernel/resources.h"
 
 #include <algorithm>
@@ -146,8 +147,13 @@ HWND CreateDialogWindow(HWND owner, DWORD style, DWORD exStyle, POINT pos, POINT
     // The template gives the client area; the frame comes on top of it.
     int width = client.x + (w->rect.right - w->rect.left) - (w->client.right - w->client.left);
     int height = client.y + (w->rect.bottom - w->rect.top) - (w->client.bottom - w->client.top);
-    int x = pos.x;
-    int y = pos.y;
+    // On a cell display the dialog covers whole cells, so its frame lies
+    // outside the client area and no control loses a cell to it.
+    const auto& m = display::ActiveDisplay().metrics();
+    width = (width + m.gridX - 1) / m.gridX * m.gridX;
+    height = (height + m.gridY - 1) / m.gridY * m.gridY;
+    int x = pos.x / m.gridX * m.gridX;
+    int y = pos.y / m.gridY * m.gridY;
     if (!(style & WS_CHILD)) {
         x = std::clamp(x, 0, std::max(0, GetSystemMetrics(SM_CXSCREEN) - width));
         y = std::clamp(y, 0, std::max(0, GetSystemMetrics(SM_CYSCREEN) - height));
