@@ -16,6 +16,9 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
+# A session that outlives the tests' sessions keeps the server from exiting
+# between them.
+tm new-session -d -s keep -x 80 -y 24 "sleep 86400"
 
 screen() { tm capture-pane -p -t dv; }
 
