@@ -219,23 +219,44 @@ test_resize_mid_session() {
     wait_for "EXIT=0"
 }
 
-# The mouse: a click on the menu bar opens the menu, a click on an item runs it.
-test_mouse_opens_menu() {
+# Clicks (SGR reports) on the first place the screen shows a text.
+click_text() {
+    local row col
+    row=$(screen | grep -nF -- "$1" | head -1 | cut -d: -f1)
+    [ -n "$row" ] || {
+        echo "FAIL: nothing to click: $1"
+        return 1
+    }
+    col=$(screen | sed -n "${row}p" | awk -v t="$1" '{ print substr($0, 1, index($0, t) - 1) }' | wc -L)
+    raw $'\e[<0;'"$((col + 2))"';'"$row"'M'
+    raw $'\e[<0;'"$((col + 2))"';'"$row"'m'
+}
+
+# The same as by keys, by mouse: click into the name, type, save through the
+# menu, answer the question with a click, exit through the menu.
+test_edit_and_save_by_mouse() {
     local dir=$work/mouse
     mkdir -p "$dir"
     make_song "$dir/SONG1.SNG" MYSONG
+    python3 -c "
+d = open('$dir/SONG1.SNG', 'rb').read()
+open('$dir/want', 'wb').write(d[:25] + b'MYSONGm\r\n' + d[34:])"
     start "$dir" SONG1.SNG
     wait_for "MYSONG" || return 1
-    # "ファイル" starts in column 3, row 2 (counted from 1).
-    raw $'\e[<0;4;2M'
-    raw $'\e[<0;4;2m'
+    click_text "MYSONG" || return 1
+    keys End m
+    wait_for "MYSONGm" || return 1
+    click_text "ファイル(F)" || return 1
+    wait_for "保管(S)" || return 1
+    click_text "保管(S)" || return 1
+    wait_for "オーバーライトしてよろしいですか" || return 1
+    click_text "はい(Y)" || return 1
+    wait_gone "オーバーライトしてよろしいですか" || return 1
+    click_text "ファイル(F)" || return 1
     wait_for "終了(X)" || return 1
-    local row col
-    row=$(screen | grep -n "終了(X)" | head -1 | cut -d: -f1)
-    col=$(screen | sed -n "${row}p" | sed 's/終了(X).*//' | wc -L)
-    raw $'\e[<0;'"$((col + 2))"';'"$row"'M'
-    raw $'\e[<0;'"$((col + 2))"';'"$row"'m'
-    wait_for "EXIT=0"
+    click_text "終了(X)" || return 1
+    wait_for "EXIT=0" || return 1
+    expect_bytes "$dir/SONG1.SNG" "$dir/want"
 }
 
 # A keystroke in the editor sends a handful of bytes, not the screen, and the
@@ -376,7 +397,7 @@ run test_edit_and_save_by_keys
 run test_open_by_song_name_and_delete
 run test_escape_sequences_show_as_placeholders
 run test_resize_mid_session
-run test_mouse_opens_menu
+run test_edit_and_save_by_mouse
 run test_keystroke_output_is_small
 run test_japanese_typing_and_paste
 run test_crash_restores_terminal
