@@ -131,6 +131,13 @@ open(d + '/want.tbl', 'wb').write(header + record(b'MYSONG', b'SONG1') + b'\0')
 EOF
     start "$dir" SONG1.SNG
     wait_for "MYSONG" || return 1
+    # Esc alone (no sequence follows) cancels the chooser.
+    keys M-f
+    wait_for "オープン(O)" || return 1
+    keys o
+    wait_for "ファイルのオープン" || return 1
+    keys Escape
+    wait_gone "ファイルのオープン" || return 1
     keys M-f
     wait_for "オープン(O)" || return 1
     keys o
