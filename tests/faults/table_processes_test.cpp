@@ -1,0 +1,150 @@
+// Several processes adding and removing records in one table at once, with
+// another process reading it all the while: no update is lost and every
+// read sees a whole, valid table.
+
+#include "faults.h"
+
+#include "songtable.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <set>
+
+using faults::ReadHost;
+
+namespace {
+
+constexpr int kWorkers = 4;
+constexpr int kRounds = 24;
+
+std::string BaseName(int worker, int round) {
+    return "W" + std::to_string(worker) + "R" + std::to_string(round);
+}
+
+// Round r adds its record; every third round takes it out again at once.
+bool Kept(int round) {
+    return round % 3 != 0;
+}
+
+std::string Record(const std::string& base) {
+    std::string r(50, '\0');
+    r.replace(0, base.size() + 1, "S" + base);
+    r.replace(31, base.size(), base);
+    return r;
+}
+
+// The base names of a table image, or why it is no valid table.
+bool ParseTable(const std::string& t, const std::string& header, std::vector<std::string>* bases,
+                std::string* why) {
+    if (t.size() < 17 || (t.size() - 16) % 50 != 1) {
+        *why = "length " + std::to_string(t.size());
+        return false;
+    }
+    if (t.compare(0, 16, header) != 0 || t.back() != '\0') {
+        *why = "header or trailer damaged";
+        return false;
+    }
+    for (size_t at = 16; at + 50 < t.size(); at += 50) {
+        std::string base(t.c_str() + at + 31);
+        if (std::string(t.c_str() + at) != "S" + base) {
+            *why = "record of " + base + " damaged";
+            return false;
+        }
+        bases->push_back(base);
+    }
+    return true;
+}
+
+BOOL CALLBACK CountEntry(LPCSTR, LPCSTR, LPVOID context) {
+    ++*static_cast<int*>(context);
+    return TRUE;
+}
+
+TEST(TableProcesses, AddAndRemoveAtOnceWhileAReaderWatches) {
+    char templ[] = "/tmp/dvtXXXXXX";
+    ASSERT_NE(mkdtemp(templ), nullptr);
+    const std::string dir = templ;
+    const std::string header = "TABLEHEADER-0123";
+    std::string table = header;
+    for (int w = 0; w < kWorkers; ++w)
+        table += Record("OLD" + std::to_string(w));
+    table += std::string(1, '\0');
+    faults::WriteHost(dir + "/SONGS.TBL", table);
+    std::string dosTable = "C:" + dir + "\\SONGS.TBL";
+    std::replace(dosTable.begin(), dosTable.end(), '/', '\\');
+    const std::string stop = dir + "/stop";
+
+    pid_t reader = fork();
+    if (reader == 0) {
+        int reads = 0;
+        while (access(stop.c_str(), F_OK) != 0 || reads == 0) {
+            std::vector<std::string> bases;
+            std::string why;
+            if (!ParseTable(ReadHost(dir + "/SONGS.TBL"), header, &bases, &why)) {
+                std::fprintf(stderr, "read %d: %s\n", reads, why.c_str());
+                _exit(1);
+            }
+            int listed = 0;
+            if (ReadTableEntries(dosTable.c_str(), CountEntry, &listed) < 0) {
+                std::fprintf(stderr, "read %d: the table did not open\n", reads);
+                _exit(1);
+            }
+            ++reads;
+        }
+        _exit(0);
+    }
+
+    std::vector<pid_t> workers;
+    for (int w = 0; w < kWorkers; ++w) {
+        fflush(nullptr);
+        pid_t pid = fork();
+        if (pid == 0) {
+            std::string old = "old" + std::to_string(w);
+            RemoveTableRecord(dosTable.c_str(), old.c_str()); // case does not matter
+            for (int r = 0; r < kRounds; ++r) {
+                std::string base = BaseName(w, r);
+                AppendTableRecord(dosTable.c_str(), ("S" + base).c_str(), base.c_str());
+                if (!Kept(r))
+                    RemoveTableRecord(dosTable.c_str(), base.c_str());
+            }
+            _exit(0);
+        }
+        workers.push_back(pid);
+    }
+    for (pid_t pid : workers) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(faults::ExitedCleanly(status));
+    }
+    faults::WriteHost(stop, "");
+    int status = 0;
+    waitpid(reader, &status, 0);
+    EXPECT_TRUE(faults::ExitedCleanly(status)) << "the reader saw a broken table";
+
+    std::vector<std::string> bases;
+    std::string why;
+    ASSERT_TRUE(ParseTable(ReadHost(dir + "/SONGS.TBL"), header, &bases, &why)) << why;
+    std::multiset<std::string> got(bases.begin(), bases.end());
+    std::multiset<std::string> want;
+    for (int w = 0; w < kWorkers; ++w)
+        for (int r = 0; r < kRounds; ++r)
+            if (Kept(r))
+                want.insert(BaseName(w, r));
+    EXPECT_EQ(got, want);
+    // each worker's own records stay in the order it added them
+    for (int w = 0; w < kWorkers; ++w) {
+        std::vector<std::string> mine;
+        for (const std::string& b : bases)
+            if (b.rfind("W" + std::to_string(w) + "R", 0) == 0)
+                mine.push_back(b);
+        std::vector<std::string> order;
+        for (int r = 0; r < kRounds; ++r)
+            if (Kept(r))
+                order.push_back(BaseName(w, r));
+        EXPECT_EQ(mine, order);
+    }
+    EXPECT_EQ(faults::ListHost(dir), (std::vector<std::string>{"SONGS.TBL", "stop"}));
+    std::system(("rm -rf '" + dir + "'").c_str());
+}
+
+} // namespace
