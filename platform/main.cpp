@@ -7,6 +7,9 @@
 #ifdef DORVU_HAVE_TERMINAL
 #include "display/terminal_display.h"
 #endif
+#ifdef DORVU_HAVE_GRAPHICAL
+#include "display/sdl_display.h"
+#endif
 
 #include <windows.h>
 
@@ -28,15 +31,31 @@ std::string DosArgument(const std::string& arg) {
     return cp932 ? *cp932 : dos;
 }
 
-// DORVU_DISPLAY=terminal or headless forces a display; by default a terminal on
-// both standard input and output gets the terminal display.
+// DORVU_DISPLAY=graphical, terminal or headless forces a display; by default a
+// reachable host display gets the graphical one, else a terminal on both
+// standard input and output gets the terminal display.
 bool StartDisplay() {
     const char* choice = std::getenv("DORVU_DISPLAY");
     std::string want = choice ? choice : "";
     if (want == "headless")
         return true;
+#ifdef DORVU_HAVE_GRAPHICAL
+    // The graphical display when asked for, or by default when a host display is reachable.
+    bool graphicalWanted = false;
+    if (platform::display::StartGraphicalDisplay(graphicalWanted))
+        return true;
+    if (graphicalWanted) {
+        std::fprintf(stderr, "dorvu: cannot open the graphical display\n");
+        return false;
+    }
+#else
+    if (want == "graphical") {
+        std::fprintf(stderr, "dorvu: built without the graphical display\n");
+        return false;
+    }
+#endif
     if (!want.empty() && want != "terminal") {
-        std::fprintf(stderr, "dorvu: DORVU_DISPLAY must be terminal or headless\n");
+        std::fprintf(stderr, "dorvu: DORVU_DISPLAY must be graphical, terminal or headless\n");
         return false;
     }
     bool tty = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);

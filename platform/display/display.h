@@ -56,6 +56,10 @@ public:
     virtual void setCaret(bool visible, POINT pt) = 0;
     // The screen as UTF-8 text, one line per cell row.
     virtual std::string screenText() const = 0;
+    // The host's clipboard as CP932 text, where the display has one (nothing:
+    // the platform keeps its own).
+    virtual std::optional<std::string> hostClipboardText() { return std::nullopt; }
+    virtual void setHostClipboardText(const std::string& cp932) { (void)cp932; }
 };
 
 // The display the platform draws on; the headless one until a backend is set.

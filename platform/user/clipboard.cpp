@@ -1,3 +1,4 @@
+#include "display/display.h"
 #include "user/hooks.h"
 #include "user/input.h"
 
@@ -68,6 +69,7 @@ HANDLE WINAPI SetClipboardData(UINT uFormat, HANDLE hMem) {
     DWORD size = GlobalSize(hMem);
     C().text.assign(p, strnlen(p, size));
     GlobalUnlock(hMem);
+    platform::display::ActiveDisplay().setHostClipboardText(C().text);
     GlobalFree(hMem); // the clipboard owns the block now
     return hMem;
 }
@@ -75,6 +77,8 @@ HANDLE WINAPI SetClipboardData(UINT uFormat, HANDLE hMem) {
 HANDLE WINAPI GetClipboardData(UINT uFormat) {
     if (!C().open || (uFormat != CF_TEXT && uFormat != CF_OEMTEXT))
         return 0;
+    if (auto host = platform::display::ActiveDisplay().hostClipboardText())
+        C().text = *host;
     if (C().handed)
         GlobalFree(C().handed);
     C().handed = GlobalAlloc(GMEM_MOVEABLE, static_cast<DWORD>(C().text.size() + 1));

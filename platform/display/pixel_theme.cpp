@@ -1,0 +1,279 @@
+#include "display/pixel_theme.h"
+
+#include "display/cp932_text.h"
+
+#include <algorithm>
+#include <array>
+
+namespace platform::display {
+
+namespace {
+
+constexpr int kCellW = 8;
+constexpr int kCellH = 16;
+
+} // namespace
+
+Metrics PixelMetrics() {
+    Metrics m;
+    m.cxBorder = 1;
+    m.cyBorder = 1;
+    m.cxFrame = 4;
+    m.cyFrame = 4;
+    m.cyCaption = 20;
+    m.cyMenu = 16;
+    m.cxVScroll = 16;
+    m.cyHScroll = 16;
+    m.cxIcon = 32;
+    m.cyIcon = 32;
+    m.cxSize = 20;
+    m.cySize = 20;
+    m.cxChildBorder = 1;
+    m.cyChildBorder = 1;
+    m.gridX = 1;
+    m.gridY = 1;
+    m.captionInTopFrame = false;
+    return m;
+}
+
+namespace pixel {
+
+void Frame(const Canvas& c, const RECT& r, Color color, int t) {
+    c.fill(RECT{r.left, r.top, r.right, r.top + t}, color);
+    c.fill(RECT{r.left, r.bottom - t, r.right, r.bottom}, color);
+    c.fill(RECT{r.left, r.top, r.left + t, r.bottom}, color);
+    c.fill(RECT{r.right - t, r.top, r.right, r.bottom}, color);
+}
+
+void Raised(const Canvas& c, const RECT& r, Color light, Color shadow, int depth) {
+    for (int i = 0; i < depth; ++i) {
+        c.fill(RECT{r.left, r.bottom - 1 - i, r.right - i, r.bottom - i}, shadow);
+        c.fill(RECT{r.right - 1 - i, r.top, r.right - i, r.bottom - i}, shadow);
+        c.fill(RECT{r.left, r.top + i, r.right - 1 - i, r.top + i + 1}, light);
+        c.fill(RECT{r.left + i, r.top, r.left + i + 1, r.bottom - 1 - i}, light);
+    }
+}
+
+void BoxButton(const Canvas& c, const RECT& r, bool pushed) {
+    c.fill(r, Color::LightGray);
+    Frame(c, r, Color::Black);
+    RECT in{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
+    if (pushed)
+        Frame(c, in, Color::DarkGray);
+    else
+        Raised(c, in, Color::White, Color::DarkGray, (r.right - r.left) > 14 ? 2 : 1);
+}
+
+void ArrowMark(const Canvas& c, const RECT& r, Arrow dir, Color color) {
+    int w = r.right - r.left, h = r.bottom - r.top;
+    int size = std::max(1, std::min(w, h) / 4); // rows of the triangle
+    int cx = r.left + w / 2, cy = r.top + h / 2;
+    for (int i = 0; i < size; ++i) {
+        // Row i of the triangle, from its point outwards.
+        switch (dir) {
+            case Arrow::Up:
+                c.fill(RECT{cx - i - 1, cy - size / 2 + i, cx + i, cy - size / 2 + i + 1}, color);
+                break;
+            case Arrow::Down:
+                c.fill(RECT{cx - i - 1, cy + size / 2 - i, cx + i, cy + size / 2 - i + 1}, color);
+                break;
+            case Arrow::Left:
+                c.fill(RECT{cx - size / 2 + i, cy - i - 1, cx - size / 2 + i + 1, cy + i}, color);
+                break;
+            case Arrow::Right:
+                c.fill(RECT{cx + size / 2 - i, cy - i - 1, cx + size / 2 - i + 1, cy + i}, color);
+                break;
+        }
+    }
+}
+
+void Dotted(const Canvas& c, const RECT& r, Color color) {
+    for (int x = r.left; x < r.right; x += 2) {
+        c.fill(RECT{x, r.top, x + 1, r.top + 1}, color);
+        c.fill(RECT{x, r.bottom - 1, x + 1, r.bottom}, color);
+    }
+    for (int y = r.top; y < r.bottom; y += 2) {
+        c.fill(RECT{r.left, y, r.left + 1, y + 1}, color);
+        c.fill(RECT{r.right - 1, y, r.right, y + 1}, color);
+    }
+}
+
+int TextWidth(std::string_view cp932) {
+    return TextCells(cp932) * kCellW;
+}
+
+int Label(const Canvas& c, int x, int y, std::string_view text, int mnemonicByte, Color fg,
+          Color bg, bool opaque) {
+    int advance = c.text(x, y, text, fg, bg, opaque);
+    if (mnemonicByte < 0 || static_cast<std::size_t>(mnemonicByte) >= text.size())
+        return advance;
+    std::string_view rest = text.substr(static_cast<std::size_t>(mnemonicByte));
+    std::vector<TextChar> chars = SplitCp932(rest);
+    int cells = chars.empty() ? 1 : chars.front().cells;
+    int left = x + TextWidth(text.substr(0, static_cast<std::size_t>(mnemonicByte)));
+    c.fill(RECT{left, y + kCellH - 2, left + cells * kCellW, y + kCellH - 1}, fg);
+    return advance;
+}
+
+} // namespace pixel
+
+Color PixelTheme::sysColor(int index) const {
+    static constexpr std::array<Color, COLOR_ENDCOLORS + 1> kColors{
+        Color::LightGray, // COLOR_SCROLLBAR
+        Color::DarkCyan,  // COLOR_BACKGROUND
+        Color::DarkBlue,  // COLOR_ACTIVECAPTION
+        Color::White,     // COLOR_INACTIVECAPTION
+        Color::White,     // COLOR_MENU
+        Color::White,     // COLOR_WINDOW
+        Color::Black,     // COLOR_WINDOWFRAME
+        Color::Black,     // COLOR_MENUTEXT
+        Color::Black,     // COLOR_WINDOWTEXT
+        Color::White,     // COLOR_CAPTIONTEXT
+        Color::LightGray, // COLOR_ACTIVEBORDER
+        Color::LightGray, // COLOR_INACTIVEBORDER
+        Color::White,     // COLOR_APPWORKSPACE
+        Color::DarkBlue,  // COLOR_HIGHLIGHT
+        Color::White,     // COLOR_HIGHLIGHTTEXT
+        Color::LightGray, // COLOR_BTNFACE
+        Color::DarkGray,  // COLOR_BTNSHADOW
+        Color::DarkGray,  // COLOR_GRAYTEXT
+        Color::Black,     // COLOR_BTNTEXT
+    };
+    if (index < 0 || index > COLOR_ENDCOLORS)
+        return Color::Black;
+    return kColors[static_cast<std::size_t>(index)];
+}
+
+void PixelTheme::drawCaption(const Canvas& canvas, const FrameLook& f) const {
+    RECT cap = f.caption;
+    Canvas c = canvas.clippedTo(cap);
+    Color bg = sysColor(f.active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
+    Color fg = f.active ? sysColor(COLOR_CAPTIONTEXT) : sysColor(COLOR_WINDOWTEXT);
+    c.fill(cap, bg);
+    // A line parts the caption from what lies below.
+    c.fill(RECT{cap.left, cap.bottom - 1, cap.right, cap.bottom}, Color::Black);
+    RECT inner{cap.left, cap.top, cap.right, cap.bottom - 1};
+    int box = metrics_.cxSize;
+    int left = inner.left, right = inner.right;
+    if (f.sysMenu) {
+        RECT sys{left, inner.top, left + box, inner.bottom};
+        c.fill(sys, Color::LightGray);
+        c.fill(RECT{sys.right - 1, sys.top, sys.right, sys.bottom}, Color::Black);
+        // The bar: long for a main window, short for a document.
+        int h = sys.bottom - sys.top;
+        int barW = f.childWindow ? (box - 1) / 2 : box - 6;
+        int bx = sys.left + (box - 1 - barW) / 2, by = sys.top + h / 2 - 1;
+        c.fill(RECT{bx + 1, by + 1, bx + barW + 1, by + 4}, Color::DarkGray);
+        c.fill(RECT{bx, by, bx + barW, by + 3}, Color::White);
+        pixel::Frame(c, RECT{bx, by, bx + barW, by + 3}, Color::Black);
+        left = sys.right;
+    }
+    auto captionBox = [&](int x, bool restore, pixel::Arrow dir) {
+        RECT r{x, inner.top, x + box, inner.bottom};
+        c.fill(RECT{r.left, r.top, r.left + 1, r.bottom}, Color::Black);
+        RECT b{r.left + 1, r.top, r.right, r.bottom};
+        c.fill(b, Color::LightGray);
+        pixel::Raised(c, b, Color::White, Color::DarkGray, 2);
+        int mid = (b.top + b.bottom) / 2;
+        if (restore) {
+            pixel::ArrowMark(c, RECT{b.left, b.top, b.right, mid + 1}, pixel::Arrow::Up,
+                             Color::Black);
+            pixel::ArrowMark(c, RECT{b.left, mid - 1, b.right, b.bottom}, pixel::Arrow::Down,
+                             Color::Black);
+        } else {
+            pixel::ArrowMark(c, b, dir, Color::Black);
+        }
+    };
+    if (f.maximizeBox) {
+        right -= box;
+        captionBox(right, f.maximized, pixel::Arrow::Up);
+    }
+    if (f.minimizeBox) {
+        right -= box;
+        captionBox(right, false, pixel::Arrow::Down);
+    }
+    if (right <= left || f.title.empty())
+        return;
+    RECT area{left, inner.top, right, inner.bottom};
+    int w = pixel::TextWidth(f.title);
+    int x = w + 8 <= right - left ? left + (right - left - w) / 2 : left + 4;
+    int y = inner.top + std::max(0, (inner.bottom - inner.top - kCellH) / 2);
+    c.clippedTo(area).text(x, y, f.title, fg, bg, false);
+}
+
+void PixelTheme::drawFrame(const Canvas& c, const FrameLook& f) {
+    const RECT& w = f.window;
+    if (f.thickFrame || f.dialogFrame) {
+        Color band = sysColor(f.active ? COLOR_ACTIVEBORDER : COLOR_INACTIVEBORDER);
+        if (f.dialogFrame && !f.thickFrame)
+            band = f.active ? sysColor(COLOR_ACTIVECAPTION) : Color::LightGray;
+        int fx = metrics_.cxFrame;
+        pixel::Frame(c, w, band, fx);
+        pixel::Frame(c, w, sysColor(COLOR_WINDOWFRAME));
+        pixel::Frame(c, RECT{w.left + fx - 1, w.top + fx - 1, w.right - fx + 1, w.bottom - fx + 1},
+                     sysColor(COLOR_WINDOWFRAME));
+        if (f.thickFrame) {
+            // The notches that mark the sizing corners.
+            int k = metrics_.cySize + fx;
+            Color line = sysColor(COLOR_WINDOWFRAME);
+            c.fill(RECT{w.left + k, w.top, w.left + k + 1, w.top + fx}, line);
+            c.fill(RECT{w.right - k - 1, w.top, w.right - k, w.top + fx}, line);
+            c.fill(RECT{w.left + k, w.bottom - fx, w.left + k + 1, w.bottom}, line);
+            c.fill(RECT{w.right - k - 1, w.bottom - fx, w.right - k, w.bottom}, line);
+            c.fill(RECT{w.left, w.top + k, w.left + fx, w.top + k + 1}, line);
+            c.fill(RECT{w.right - fx, w.top + k, w.right, w.top + k + 1}, line);
+            c.fill(RECT{w.left, w.bottom - k - 1, w.left + fx, w.bottom - k}, line);
+            c.fill(RECT{w.right - fx, w.bottom - k - 1, w.right, w.bottom - k}, line);
+        }
+    } else if (f.border) {
+        if (f.childWindow && RectEmpty(f.caption)) {
+            // A control's border is sunken.
+            c.fill(RECT{w.left, w.top, w.right, w.top + 1}, Color::DarkGray);
+            c.fill(RECT{w.left, w.top, w.left + 1, w.bottom}, Color::DarkGray);
+            c.fill(RECT{w.left, w.bottom - 1, w.right, w.bottom}, Color::Black);
+            c.fill(RECT{w.right - 1, w.top, w.right, w.bottom}, Color::Black);
+        } else {
+            pixel::Frame(c, w, sysColor(COLOR_WINDOWFRAME));
+        }
+    }
+    if (!RectEmpty(f.caption))
+        drawCaption(c, f);
+    if (!RectEmpty(f.menuBar))
+        c.fill(f.menuBar, sysColor(COLOR_MENU));
+    if (!RectEmpty(f.vscroll) && !RectEmpty(f.hscroll)) {
+        RECT corner{f.vscroll.left, f.hscroll.top, f.vscroll.right, f.hscroll.bottom};
+        c.fill(corner, sysColor(COLOR_BTNFACE));
+    }
+}
+
+void PixelTheme::drawScrollBar(const Canvas& canvas, const ScrollLook& s) {
+    const RECT& r = s.rect;
+    if (RectEmpty(r))
+        return;
+    Canvas c = canvas.clippedTo(r);
+    c.fill(r, sysColor(COLOR_SCROLLBAR));
+    pixel::Frame(c, r, Color::Black);
+    int length = s.vertical ? r.bottom - r.top : r.right - r.left;
+    int thick = s.vertical ? r.right - r.left : r.bottom - r.top;
+    int arrow = std::min(thick, length / 2);
+    Color mark = s.enabled ? Color::Black : Color::DarkGray;
+    RECT first = s.vertical ? RECT{r.left, r.top, r.right, r.top + arrow}
+                            : RECT{r.left, r.top, r.left + arrow, r.bottom};
+    RECT last = s.vertical ? RECT{r.left, r.bottom - arrow, r.right, r.bottom}
+                           : RECT{r.right - arrow, r.top, r.right, r.bottom};
+    pixel::BoxButton(c, first);
+    pixel::BoxButton(c, last);
+    pixel::ArrowMark(c, first, s.vertical ? pixel::Arrow::Up : pixel::Arrow::Left, mark);
+    pixel::ArrowMark(c, last, s.vertical ? pixel::Arrow::Down : pixel::Arrow::Right, mark);
+    int track = length - 2 * arrow;
+    if (!s.enabled || s.max <= s.min || track < arrow)
+        return;
+    long long p = std::clamp(s.pos, s.min, s.max) - static_cast<long long>(s.min);
+    long long span = static_cast<long long>(s.max) - s.min;
+    int at = arrow + static_cast<int>(p * (track - arrow) / span);
+    RECT thumb = s.vertical ? RECT{r.left, r.top + at, r.right, r.top + at + arrow}
+                            : RECT{r.left + at, r.top, r.left + at + arrow, r.bottom};
+    pixel::BoxButton(c, thumb);
+}
+
+} // namespace platform::display

@@ -1,0 +1,101 @@
+#include "display/pixel_theme.h"
+
+#include <algorithm>
+
+namespace platform::display {
+
+namespace {
+
+constexpr int kCellW = 8;
+constexpr int kCellH = 16;
+
+// A check mark in the 8 x 16 cell at (x, y).
+void Check(const Canvas& c, int x, int y, Color ink) {
+    static constexpr int kRise[7] = {4, 5, 6, 5, 4, 3, 2};
+    for (int i = 0; i < 7; ++i)
+        c.fill(RECT{x + i, y + 4 + kRise[i], x + i + 1, y + 6 + kRise[i]}, ink);
+}
+
+} // namespace
+
+void PixelTheme::drawMenuBar(const Canvas& canvas, const RECT& bar,
+                             std::span<const MenuItemLook> items) {
+    Canvas c = canvas.clippedTo(bar);
+    Color menuBg = sysColor(COLOR_MENU);
+    c.fill(bar, menuBg);
+    for (const MenuItemLook& item : items) {
+        Color fg = sysColor(item.grayed ? COLOR_GRAYTEXT : COLOR_MENUTEXT);
+        Color bg = menuBg;
+        if (item.selected) {
+            fg = sysColor(COLOR_HIGHLIGHTTEXT);
+            bg = sysColor(COLOR_HIGHLIGHT);
+        }
+        c.fill(item.rect, bg);
+        const RECT& r = item.rect;
+        if (item.kind == MenuItemLook::Kind::SysBox) {
+            // A maximised document's system-menu box.
+            RECT box{r.left, r.top, std::min<LONG>(r.right, r.left + 20), r.bottom};
+            c.fill(box, Color::LightGray);
+            int by = (box.top + box.bottom) / 2 - 1;
+            c.fill(RECT{box.left + 5, by, box.right - 5, by + 3}, Color::White);
+            pixel::Frame(c, RECT{box.left + 5, by, box.right - 5, by + 3}, Color::Black);
+            if (item.selected)
+                c.invert(box);
+        } else if (item.kind == MenuItemLook::Kind::RestoreBox) {
+            RECT box{std::max<LONG>(r.left, r.right - 20), r.top, r.right, r.bottom};
+            pixel::BoxButton(c, box, item.selected);
+            int mid = (box.top + box.bottom) / 2;
+            pixel::ArrowMark(c, RECT{box.left, box.top, box.right, mid + 1}, pixel::Arrow::Up,
+                             Color::Black);
+            pixel::ArrowMark(c, RECT{box.left, mid - 1, box.right, box.bottom}, pixel::Arrow::Down,
+                             Color::Black);
+        } else {
+            pixel::Label(c, r.left + kCellW, r.top, item.text, item.mnemonicByte, fg, bg, false);
+        }
+    }
+}
+
+void PixelTheme::drawMenuPopup(const Canvas& c, const RECT& box,
+                               std::span<const MenuItemLook> items) {
+    if (box.right - box.left < 3 * kCellW || box.bottom - box.top < 3 * kCellH)
+        return;
+    Color menuBg = sysColor(COLOR_MENU);
+    // The panel, and its shadow in the last column and row.
+    RECT panel{box.left, box.top, box.right - kCellW, box.bottom - kCellH};
+    c.fill(panel, menuBg);
+    pixel::Frame(c, panel, Color::Black);
+    c.fill(RECT{panel.right, box.top, box.right, box.bottom}, sysColor(COLOR_APPWORKSPACE));
+    c.fill(RECT{box.left, panel.bottom, box.right, box.bottom}, sysColor(COLOR_APPWORKSPACE));
+    c.fill(RECT{panel.right, box.top + 2, panel.right + 2, panel.bottom + 2}, Color::Black);
+    c.fill(RECT{box.left + 2, panel.bottom, panel.right + 2, panel.bottom + 2}, Color::Black);
+
+    for (const MenuItemLook& item : items) {
+        const RECT& r = item.rect;
+        if (item.separator) {
+            int y = (r.top + r.bottom) / 2;
+            c.fill(RECT{panel.left, y, panel.right, y + 1}, Color::Black);
+            continue;
+        }
+        Color fg = sysColor(item.grayed ? COLOR_GRAYTEXT : COLOR_MENUTEXT);
+        Color bg = menuBg;
+        if (item.selected) {
+            fg = sysColor(COLOR_HIGHLIGHTTEXT);
+            bg = sysColor(COLOR_HIGHLIGHT);
+        }
+        Canvas row = c.clippedTo(r);
+        row.fill(r, bg);
+        if (item.checked)
+            Check(row, r.left + 2, r.top, fg);
+        int x = r.left + 2 * kCellW;
+        pixel::Label(row, x, r.top, item.text, item.mnemonicByte, fg, bg, false);
+        int tail = r.right - kCellW;
+        if (item.popup)
+            pixel::ArrowMark(row, RECT{tail - kCellW, r.top, tail, r.top + kCellH},
+                             pixel::Arrow::Right, fg);
+        else if (!item.accelerator.empty())
+            row.text(tail - pixel::TextWidth(item.accelerator), r.top, item.accelerator, fg, bg,
+                     false);
+    }
+}
+
+} // namespace platform::display

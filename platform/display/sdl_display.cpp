@@ -1,0 +1,208 @@
+#include "display/sdl_display.h"
+
+#include "display/sdl_keys.h"
+#include "kernel/codepage.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cctype>
+#include <array>
+
+namespace platform::display {
+
+namespace {
+
+constexpr int kBaseWidth = 640;
+constexpr int kBaseHeight = 480;
+
+struct SdlDeleter {
+    void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
+    void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+    void operator()(SDL_Cursor* c) const { SDL_FreeCursor(c); }
+};
+
+template <class T>
+using SdlPtr = std::unique_ptr<T, SdlDeleter>;
+
+} // namespace
+
+// Everything SDL hands out, released in reverse order, SDL itself last.
+struct SdlWindow {
+    ~SdlWindow() {
+        for (auto& c : cursors)
+            c.reset();
+        texture.reset();
+        renderer.reset();
+        window.reset();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    SdlPtr<SDL_Window> window;
+    SdlPtr<SDL_Renderer> renderer;
+    SdlPtr<SDL_Texture> texture;
+    std::array<SdlPtr<SDL_Cursor>, 5> cursors;
+    int textureWidth = 0;
+    int textureHeight = 0;
+};
+
+SdlDisplay::SdlDisplay()
+    : surface_(kBaseWidth, kBaseHeight), metrics_(PixelMetrics()), theme_(metrics_) {}
+
+SdlDisplay::~SdlDisplay() = default;
+
+std::unique_ptr<SdlDisplay> SdlDisplay::open() {
+    std::unique_ptr<SdlDisplay> d(new SdlDisplay());
+    if (!d->start())
+        return nullptr;
+    return d;
+}
+
+bool SdlDisplay::start() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return false;
+    window_ = std::make_unique<SdlWindow>();
+    // A whole multiple of the base screen that still fits the host's desktop.
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(0, &mode) == 0)
+        scale_ = std::max(1, std::min((mode.w - 64) / kBaseWidth, (mode.h - 96) / kBaseHeight));
+    window_->window.reset(SDL_CreateWindow("Dorvu", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                           kBaseWidth * scale_, kBaseHeight * scale_,
+                                           SDL_WINDOW_RESIZABLE));
+    if (!window_->window)
+        return false;
+    window_->renderer.reset(SDL_CreateRenderer(window_->window.get(), -1, 0));
+    if (!window_->renderer)
+        window_->renderer.reset(
+            SDL_CreateRenderer(window_->window.get(), -1, SDL_RENDERER_SOFTWARE));
+    if (!window_->renderer)
+        return false;
+    constexpr SDL_SystemCursor kShapes[] = {SDL_SYSTEM_CURSOR_ARROW, SDL_SYSTEM_CURSOR_IBEAM,
+                                            SDL_SYSTEM_CURSOR_WAIT, SDL_SYSTEM_CURSOR_CROSSHAIR,
+                                            SDL_SYSTEM_CURSOR_SIZEALL};
+    for (std::size_t i = 0; i < window_->cursors.size(); ++i)
+        window_->cursors[i].reset(SDL_CreateSystemCursor(kShapes[i]));
+    SDL_StartTextInput();
+    surface_.fill(Region(RECT{0, 0, kBaseWidth, kBaseHeight}), RECT{0, 0, kBaseWidth, kBaseHeight},
+                  Color::DarkCyan);
+    return true;
+}
+
+void SdlDisplay::resized(int windowWidth, int windowHeight) {
+    int w = std::max(320, windowWidth / scale_) / 8 * 8;
+    int h = std::max(192, windowHeight / scale_) / 16 * 16;
+    if (w == surface_.width() && h == surface_.height())
+        return;
+    surface_.resize(w, h);
+    pending_.push_back(ResizeEvent{w, h});
+}
+
+void SdlDisplay::present() {
+    if (!window_ || !window_->renderer)
+        return;
+    RECT dirty = surface_.dirty();
+    if (RectEmpty(dirty) && !redraw_)
+        return;
+    redraw_ = false;
+    int w = surface_.width(), h = surface_.height();
+    if (!window_->texture || window_->textureWidth != w || window_->textureHeight != h) {
+        window_->texture.reset(SDL_CreateTexture(window_->renderer.get(), SDL_PIXELFORMAT_ARGB8888,
+                                                 SDL_TEXTUREACCESS_STREAMING, w, h));
+        window_->textureWidth = w;
+        window_->textureHeight = h;
+    }
+    if (!window_->texture)
+        return;
+    std::vector<std::uint32_t> rgb = surface_.toRgb();
+    // The caret: two inverted columns the height of a line.
+    if (caretVisible_)
+        for (int y = caret_.y; y < caret_.y + 16; ++y)
+            for (int x = caret_.x; x < caret_.x + 2; ++x)
+                if (x >= 0 && y >= 0 && x < w && y < h)
+                    rgb[static_cast<std::size_t>(y) * w + x] ^= 0xFFFFFF;
+    for (auto& p : rgb)
+        p |= 0xFF000000u;
+    SDL_UpdateTexture(window_->texture.get(), nullptr, rgb.data(), w * 4);
+    SDL_SetRenderDrawColor(window_->renderer.get(), 0, 0, 0, 255);
+    SDL_RenderClear(window_->renderer.get());
+    SDL_Rect dest{0, 0, w * scale_, h * scale_};
+    SDL_RenderCopy(window_->renderer.get(), window_->texture.get(), nullptr, &dest);
+    SDL_RenderPresent(window_->renderer.get());
+    surface_.clearDirty();
+}
+
+std::optional<InputEvent> SdlDisplay::waitInput(int timeoutMs) {
+    Uint32 start = SDL_GetTicks();
+    for (;;) {
+        if (!pending_.empty()) {
+            InputEvent e = std::move(pending_.front());
+            pending_.pop_front();
+            return e;
+        }
+        int left = timeoutMs;
+        if (timeoutMs >= 0) {
+            int spent = static_cast<int>(SDL_GetTicks() - start);
+            left = std::max(0, timeoutMs - spent);
+        }
+        SDL_Event ev;
+        int got = timeoutMs < 0 ? SDL_WaitEvent(&ev) : SDL_WaitEventTimeout(&ev, left);
+        if (!got)
+            return std::nullopt;
+        if (ev.type == SDL_WINDOWEVENT) {
+            if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                resized(ev.window.data1, ev.window.data2);
+            redraw_ = true;
+            present();
+            continue;
+        }
+        if (ev.type == SDL_QUIT) {
+            pending_.push_back(SessionEvent{SessionEvent::Kind::EndSession});
+            continue;
+        }
+        TranslateSdlEvent(ev, scale_, keyState_, pending_);
+    }
+}
+
+void SdlDisplay::setCursorShape(CursorShape shape) {
+    auto i = static_cast<std::size_t>(shape);
+    if (window_ && i < window_->cursors.size() && window_->cursors[i])
+        SDL_SetCursor(window_->cursors[i].get());
+}
+
+void SdlDisplay::setCaret(bool visible, POINT pt) {
+    if (visible != caretVisible_ || pt.x != caret_.x || pt.y != caret_.y)
+        redraw_ = true;
+    caretVisible_ = visible;
+    caret_ = pt;
+}
+
+std::optional<std::string> SdlDisplay::hostClipboardText() {
+    if (!SDL_HasClipboardText())
+        return std::nullopt;
+    char* utf8 = SDL_GetClipboardText();
+    if (!utf8)
+        return std::nullopt;
+    std::string text(utf8);
+    SDL_free(utf8);
+    // Host line ends become the CR LF pairs of the program's texts.
+    std::string crlf;
+    for (char c : text) {
+        if (c == '\r')
+            continue;
+        if (c == '\n')
+            crlf += '\r';
+        crlf += c;
+    }
+    auto cp932 = codepage::Utf8ToCp932(crlf);
+    if (!cp932)
+        return std::nullopt;
+    return *cp932;
+}
+
+void SdlDisplay::setHostClipboardText(const std::string& cp932) {
+    auto utf8 = codepage::Cp932ToUtf8(cp932);
+    if (utf8)
+        SDL_SetClipboardText(utf8->c_str());
+}
+
+} // namespace platform::display
