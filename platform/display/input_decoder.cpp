@@ -522,17 +522,22 @@ void InputDecoder::finishPaste() {
     state_ = State::Ground;
     std::string cp932;
     bool bad = false;
+    // Line ends grow to CR LF: the result too stays within the bound.
+    auto add = [&cp932](std::string_view bytes) {
+        if (cp932.size() + bytes.size() <= kMaxPaste)
+            cp932 += bytes;
+    };
     std::size_t i = 0;
     while (i < paste_.size()) {
         auto b = static_cast<unsigned char>(paste_[i]);
         if (b == '\r' || b == '\n') {
             // CR LF, LF and CR all end a line the same way.
-            cp932 += "\r\n";
+            add("\r\n");
             i += (b == '\r' && i + 1 < paste_.size() && paste_[i + 1] == '\n') ? 2 : 1;
             continue;
         }
         if (b == '\t') {
-            cp932 += '\t';
+            add("\t");
             ++i;
             continue;
         }
@@ -545,7 +550,7 @@ void InputDecoder::finishPaste() {
         len = std::min(len, paste_.size() - i);
         auto ch = CharToCp932(std::string_view(paste_).substr(i, len));
         if (ch)
-            cp932 += *ch;
+            add(*ch);
         else if (b >= 0x20 && b != 0x7F)
             bad = true; // a control byte is dropped quietly
         i += len;

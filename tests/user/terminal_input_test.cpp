@@ -296,6 +296,15 @@ TEST(TerminalInput, PasteSurvivesTheEscapeDelayAndIsBounded) {
     EXPECT_EQ(std::get<PasteEvent>(events[0]).cp932.size(), InputDecoder::kMaxPaste);
     EXPECT_EQ(Describe(events[1]), "key 41");
 
+    // Line ends that grow to CR LF do not carry it past the bound either.
+    d.feed("\x1b[200~" + std::string(InputDecoder::kMaxPaste, '\n') + "\x1b[201~");
+    events = d.take();
+    ASSERT_EQ(events.size(), 1u);
+    std::string crlf;
+    for (std::size_t i = 0; i < InputDecoder::kMaxPaste / 2; ++i)
+        crlf += "\r\n";
+    EXPECT_EQ(std::get<PasteEvent>(events[0]).cp932, crlf);
+
     // A paste whose end never came ends when the terminal falls silent.
     d.feed("\x1b[200~hello\x1b[20");
     d.endPaste();
@@ -339,7 +348,7 @@ TEST(TerminalInput, AnyBytesGiveSaneEvents) {
                 ASSERT_LT(m->pt.y, 4096 * 16);
             }
             if (const auto* p = std::get_if<PasteEvent>(&e)) {
-                ASSERT_LE(p->cp932.size(), InputDecoder::kMaxPaste * 2);
+                ASSERT_LE(p->cp932.size(), InputDecoder::kMaxPaste);
             }
         }
         d.takeRefused();
