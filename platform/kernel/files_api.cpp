@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -140,11 +141,14 @@ LONG WINAPI _llseek(HFILE hFile, LONG lOffset, int iOrigin) {
         default:
             return HFILE_ERROR;
     }
-    off_t here = ::lseek(file->fd.Get(), 0, SEEK_CUR);
+    // Only a relative move can overshoot; a position query or an absolute
+    // seek needs no way back.
+    bool relative = whence == SEEK_END || (whence == SEEK_CUR && lOffset != 0);
+    off_t here = relative ? ::lseek(file->fd.Get(), 0, SEEK_CUR) : 0;
     off_t target = ::lseek(file->fd.Get(), lOffset, whence);
     if (target < 0)
         return HFILE_ERROR;
-    if (target > LONG_MAX) {
+    if (target > std::numeric_limits<LONG>::max()) { // LONG is 32 bits, whatever long is
         ::lseek(file->fd.Get(), here, SEEK_SET);
         return HFILE_ERROR;
     }
