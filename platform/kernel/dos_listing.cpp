@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace platform::dos {
@@ -30,7 +31,8 @@ std::vector<DirEntry> ListDirectory(std::string_view dosDir) {
         }
         if (hostName.empty() || hostName[0] == '.')
             continue;
-        if (stat(host::Join(dir.hostPath, hostName).c_str(), &st) != 0)
+        // relative to the open directory: no path to build and walk per entry
+        if (fstatat(dirfd(handle.get()), e->d_name, &st, 0) != 0)
             continue;
         bool isDir = S_ISDIR(st.st_mode);
         if (!isDir && !S_ISREG(st.st_mode))
