@@ -55,6 +55,13 @@ static void InitSaveAs(HWND hDlg, HWND document) {
     CheckRadioButton(hDlg, IDC_FORMAT_SNG, IDC_FORMAT_RCP, IDC_FORMAT_SNG);
 }
 
+/* The box is owned by the frame: the dialog takes the focus back after it,
+   so that the name can be typed again. */
+static void RefuseName(HWND hDlg, LPSTR name) {
+    ShowStringMessage(hDlg, MB_ICONHAND, IDS_CANNOT_OPEN, name);
+    SetActiveWindow(hDlg);
+}
+
 /* OK: the typed name, upper-cased, becomes the document's title; the full
    path it means now becomes where the document saves. */
 static void AcceptNewName(HWND hDlg) {
@@ -72,11 +79,11 @@ static void AcceptNewName(HWND hDlg) {
     /* a name is never cut and used */
     if (GetWindowTextLength(GetDlgItem(hDlg, IDC_NEW_NAME)) >= NAME_BUFFER ||
         OpenFile(name, &of, OF_PARSE) == HFILE_ERROR) {
-        ShowStringMessage(hDlg, MB_ICONHAND, IDS_CANNOT_OPEN, (LPSTR)name);
+        RefuseName(hDlg, name);
         return;
     }
     if (!SetDocumentPath(document, of.szPathName)) {
-        ShowStringMessage(hDlg, MB_ICONHAND, IDS_CANNOT_OPEN, (LPSTR)name);
+        RefuseName(hDlg, name);
         return;
     }
     SetWindowText(document, name);
