@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <memory>
@@ -661,4 +662,72 @@ TEST(Documents, ADocumentSavesWhereItWasOpened) {
     ASSERT_EQ(table.size(), 117u);
     EXPECT_EQ(std::string(table.c_str() + 66), "NEW");
     EXPECT_EQ(std::string(table.c_str() + 66 + 31), "SONG1");
+}
+
+// A name too long for the title is refused whole; a document renamed in the
+// save-as dialog keeps saving to the file that name meant then, wherever the
+// chooser browses afterwards.
+TEST(Documents, ARenamedDocumentSavesWhereItWasRenamedTo) {
+    Scenario s(120, 36);
+    fs::create_directory(s.dir() + "/SUB");
+    const std::string image = Song("MY SONG");
+    s.writeFile("SONG1.SNG", image);
+    const std::string tooLong = std::string(66, 'l') + ".sng";
+    bool done = false;
+    s.then([&] {
+         s.alt('f');
+         s.key('A');
+     })
+        .then([&] {
+            ASSERT_NE(Box(s), (HWND)0);
+            EXPECT_EQ(s.text(Box(s)), "新規保管");
+            Retype(s, tooLong);
+            s.key(VK_RETURN);
+        })
+        .then([&] {
+            EXPECT_TRUE(OnScreen(s, "はオープンできません．"));
+            s.key(VK_RETURN);
+        })
+        .then([&] {
+            EXPECT_EQ(s.text(g_hwndActiveDoc), "SONG1.SNG");
+            Retype(s, "new.sng");
+            s.key(VK_RETURN);
+        })
+        .then([&] {
+            EXPECT_EQ(Box(s), (HWND)0); // a new file: no question
+            EXPECT_EQ(s.text(g_hwndActiveDoc), "NEW.SNG");
+            EXPECT_EQ(s.readFile("NEW.SNG"), image);
+            s.alt('f');
+            s.key('O');
+        })
+        .then([&] {
+            Retype(s, "sub\\*.sng");
+            s.key(VK_RETURN);
+        })
+        .then([&] { s.key(VK_ESCAPE); })
+        .then([&] {
+            OFSTRUCT of;
+            ASSERT_NE(OpenFile("X", &of, OF_PARSE), HFILE_ERROR);
+            ASSERT_NE(std::string(of.szPathName).find("\\SUB\\X"), std::string::npos);
+            Retype(s, "EDITED");
+            Save(s);
+        })
+        .then([&] {
+            ASSERT_NE(Box(s), (HWND)0); // NEW.SNG exists where it saves
+            EXPECT_TRUE(OnScreen(s, "オーバーライトしてよろしいですか？"));
+            s.key('Y');
+        })
+        .then([&] {
+            done = true;
+            CloseProgram(s);
+        });
+    s.run(WinMain, "song1.sng");
+    EXPECT_TRUE(done) << "the program ended before its last step";
+    EXPECT_EQ(s.readFile("NEW.SNG"), Renamed(image, "EDITED"));
+    EXPECT_EQ(s.readFile("SONG1.SNG"), image);
+    std::vector<std::string> names;
+    for (const auto& e : fs::recursive_directory_iterator(s.dir()))
+        names.push_back(fs::relative(e.path(), s.dir()).string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"NEW.SNG", "SONG1.SNG", "SUB"}));
 }
