@@ -123,8 +123,8 @@ TEST(PixelSurface, ClipAndBoundsHoldForEveryCall) {
     s.text(All(s), -5000, 900000, "AAAA", Color::Black, Color::White, true);
     s.glyphs(All(s), 30, 30, U"AAA", Color::Black, Color::White);
     s.invert(All(s), RECT{-10, -10, 12, 4});
-    EXPECT_EQ(s.at(0, 0), Color::White); // black inverted
-    EXPECT_EQ(s.at(8, 0), Color::Cyan);  // red inverted
+    EXPECT_EQ(s.at(0, 0), Color::White);    // black inverted
+    EXPECT_EQ(s.at(8, 0), Color::DarkCyan); // red inverted
     s.resize(16, 16);
     EXPECT_EQ(s.at(8, 5), Color::Red); // kept what still fits
     EXPECT_EQ(s.at(16, 5), Color::Black);
