@@ -1,5 +1,6 @@
 #include "display/sdl_display.h"
 
+#include "display/pixel_png.h"
 #include "display/sdl_keys.h"
 #include "kernel/codepage.h"
 
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <array>
+#include <cstdlib>
 
 namespace platform::display {
 
@@ -129,6 +131,9 @@ void SdlDisplay::present() {
     SDL_RenderCopy(window_->renderer.get(), window_->texture.get(), nullptr, &dest);
     SDL_RenderPresent(window_->renderer.get());
     surface_.clearDirty();
+    // For the documentation's screenshots: the screen as it was last shown.
+    if (const char* shot = std::getenv("DORVU_SCREENSHOT"); shot && *shot)
+        WritePng(surface_, shot);
 }
 
 std::optional<InputEvent> SdlDisplay::waitInput(int timeoutMs) {
