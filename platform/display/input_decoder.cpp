@@ -559,7 +559,7 @@ void InputDecoder::finishPaste() {
     if (bad)
         ++refused_;
     if (!cp932.empty())
-        out_.emplace_back(std::in_place_type<PasteEvent>, std::move(cp932));
+        out_.emplace_back(std::in_place_type<PasteEvent>, PasteEvent{std::move(cp932)});
 }
 
 void InputDecoder::mouseSgr(const std::vector<int>& params, bool release) {
@@ -619,12 +619,12 @@ void InputDecoder::text(std::string_view utf8) {
             last->cp932 += *cp932;
             return;
         }
-    out_.emplace_back(std::in_place_type<TextEvent>, std::move(*cp932));
+    out_.emplace_back(std::in_place_type<TextEvent>, TextEvent{std::move(*cp932)});
 }
 
 void InputDecoder::key(WORD vk, Modifiers mods) {
     if (vk)
-        out_.emplace_back(std::in_place_type<KeyEvent>, vk, mods);
+        out_.emplace_back(std::in_place_type<KeyEvent>, KeyEvent{vk, mods});
 }
 
 } // namespace platform::display
