@@ -72,24 +72,6 @@ std::vector<bool> Boundaries(const std::string& text) {
     return at;
 }
 
-// A lead byte without a valid trail byte after it.
-bool HasStrayLead(const std::string& text) {
-    auto at = Boundaries(text);
-    for (size_t i = 0; i < text.size(); i++)
-        if (at[i] && at[i + 1] &&
-            platform::codepage::IsLeadByte(static_cast<unsigned char>(text[i])))
-            return true;
-    return false;
-}
-
-bool Strict() {
-    static const bool strict = [] {
-        const char* v = std::getenv("DORVU_FUZZ_STRICT");
-        return v && *v == '1';
-    }();
-    return strict;
-}
-
 bool EndsInLoneLead(const std::string& text) {
     auto at = Boundaries(text);
     return !text.empty() && at[text.size() - 1] &&
@@ -134,7 +116,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SetFocus(edit);
 
     int limit = 0; // 0: not set here
-    bool caretJoined = false;
     while (in.remaining_bytes() > 0) {
         std::string before = TextOf(edit);
         bool inserts = false;
@@ -209,13 +190,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         size_t start = LOWORD(sel), end = HIWORD(sel);
         FUZZ_CHECK(start <= end && end <= after.size());
         auto at = Boundaries(after);
-        // Known fault (crashes/README.md): a deletion that joins a stray lead
-        // byte to the next byte leaves the caret inside the new pair, and it
-        // stays there; the rest of such an input is not checked for it.
-        if ((!at[start] || !at[end]) && !Strict() && (caretJoined || HasStrayLead(before))) {
-            caretJoined = true;
-            continue;
-        }
         if (!at[start] || !at[end]) {
             std::fprintf(stderr, "selection %zu..%zu in", start, end);
             for (unsigned char c : after)

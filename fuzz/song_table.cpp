@@ -97,14 +97,6 @@ bool WholeCharacters(const std::string& name) {
     return true;
 }
 
-bool Strict() {
-    static const bool strict = [] {
-        const char* v = std::getenv("DORVU_FUZZ_STRICT");
-        return v && *v == '1';
-    }();
-    return strict;
-}
-
 struct Listing {
     int calls = 0;
     int stopAfter = -1; // stop when this many were handed on; -1 never
@@ -141,7 +133,7 @@ Listing CheckListing(const std::string& dosTable, size_t length, int stopAfter) 
 void CheckAppend(const Bytes& before, const Bytes& after, const std::string& songName,
                  const std::string& baseName) {
     bool takes = Updatable(before.size()) && baseName.size() < TREC_BASENAME_SIZE &&
-                 IsPlainBaseName(baseName);
+                 IsPlainBaseName(baseName) && WholeCharacters(baseName);
     UINT count = RecordCount(before.size());
     size_t newLength = TABLE_HEADER_SIZE + TABLE_RECORD_SIZE * (count + 1) + 1;
     if (!takes || newLength >= static_cast<size_t>(TABLE_LIMIT)) {
@@ -209,17 +201,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CheckAppend(table, appended, songName, baseName);
     CheckOnlyTable();
     Listing listing = CheckListing(dos, appended.size(), -1);
-    if (appended != table) {
-        // A base name that ends inside a double-byte character is stored but
-        // listed cut; see crashes/README.md. DORVU_FUZZ_STRICT=1 checks it too.
-        if (WholeCharacters(baseName) || Strict())
-            FUZZ_CHECK(listing.fileNames.back() == baseName + ".SNG");
-        else
-            FUZZ_CHECK(listing.fileNames.back().empty() ||
-                       baseName.rfind(
-                           listing.fileNames.back().substr(0, listing.fileNames.back().size() - 4),
-                           0) == 0);
-    }
+    if (appended != table)
+        FUZZ_CHECK(listing.fileNames.back() == baseName + ".SNG");
 
     // Take out the record just added, one of the old ones, or a name of the input.
     UINT count = RecordCount(appended.size());

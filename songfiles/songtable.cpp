@@ -40,7 +40,8 @@ static int CopyBoundedText(LPSTR out, const BYTE FAR* src, int size, int max) {
     return n;
 }
 
-/* A base name names a file in the table's own directory. */
+/* A base name names a file in the table's own directory, in whole
+   characters (a stray lead byte would be read back as another name). */
 static BOOL IsPlainBaseName(LPCSTR name) {
     const BYTE* s;
 
@@ -51,6 +52,8 @@ static BOOL IsPlainBaseName(LPCSTR name) {
             return FALSE;
         if (IsDBCSPair(s))
             s++;
+        else if (IsDBCSLeadByte(*s))
+            return FALSE;
     }
     return TRUE;
 }

@@ -45,6 +45,9 @@ bool Splice(Window& w, int start, int end, std::string_view with) {
 
 // After a change: the caret at pos, the view updated, the parent told.
 void Changed(Window& w, EditState& st, int pos, bool byUser = true) {
+    // A deletion can join the bytes on either side into one character: the
+    // caret never stays inside it.
+    pos = FloorBoundary(w.text, pos);
     st.sel = Selection{pos, pos};
     st.modified = byUser;
     KeepCaretVisible(w, st);

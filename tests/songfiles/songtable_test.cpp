@@ -206,8 +206,8 @@ TEST_F(SongTableTest, AppendKeepsBytesAfterTheNameAndSkipsBrokenTrailers) {
 
 TEST_F(SongTableTest, AppendAddsNoRecordForANameThatIsNoPlainBaseName) {
     Bytes t = Table({Record("ONE", "ONE")});
-    for (const char* base :
-         {"ABCDEFGHIJK", "ABCDEFGHIJKLMN", "", "A\\B", "A:B", "A/B", "..", "."}) {
+    for (const char* base : {"ABCDEFGHIJK", "ABCDEFGHIJKLMN", "", "A\\B", "A:B", "A/B", "..", ".",
+                             "AB\x83" /* ends in a lead byte: would be listed as AB */}) {
         Put("T.TBL", t);
         AppendTableRecord(Dos("T.TBL").c_str(), "SONG", base);
         EXPECT_EQ(Get("T.TBL"), t) << base;

@@ -249,10 +249,22 @@ TEST(EditControl, SetSelTakesWholeCharactersAndClampsTheEnd) {
             }});
 }
 
+TEST(EditControl, ADeletionThatJoinsTwoBytesLeavesTheCaretOutsideTheNewCharacter) {
+    // FC 7F is no character (7F is no trail byte); deleting the 7F joins FC
+    // and 5C into one: the caret must not stay between them.
+    RunEdit(0, 160, {[](Scenario&) {
+                SetWindowText(g_edit, "K\xFC\x7F\x5C");
+                Select(3, 3);
+                SendMessage(g_edit, WM_CHAR, VK_BACK, 1);
+                EXPECT_EQ(Text(), "K\xFC\x5C");
+                EXPECT_EQ(Sel(), std::make_pair(1, 1));
+            }});
+}
+
 TEST(EditControl, GetTextNeverEndsInsideADoubleByteCharacter) {
     RunEdit(0, 160, {[](Scenario&) {
                 SetWindowText(g_edit, kASoB.c_str());
-                char buf[8];
+                char buf[9]; // one byte more than the largest case, to see overruns
                 struct Case {
                     int size;
                     std::string expect;
