@@ -50,7 +50,7 @@ start() {
     shift
     tm kill-session -t dv 2>/dev/null || true
     tm new-session -d -s dv -x 100 -y 30 -c "$dir" \
-        "DORVU_DISPLAY=terminal '$dorvu' $*; echo \"EXIT=\$?\"; sleep 600"
+        "${env_prefix:-} DORVU_DISPLAY=terminal '$dorvu' $*; echo \"EXIT=\$?\"; sleep 600"
 }
 
 keys() { tm send-keys -t dv "$@"; }
@@ -355,6 +355,28 @@ test_crash_restores_terminal() {
     }
 }
 
+# Terminals with eight colours or none show the same desktop; with none the
+# active caption and the window text differ by reverse video.
+test_few_colours() {
+    local dir=$work/colours
+    mkdir -p "$dir"
+    make_song "$dir/SONG1.SNG" MYSONG
+    local term
+    for term in xterm vt100; do
+        env_prefix="TERM=$term" start "$dir" SONG1.SNG
+        wait_for "MYSONG" || return 1
+        wait_for "ファイル(F)" || return 1
+        if [ $term = vt100 ]; then
+            tm capture-pane -p -e -t dv | grep -q $'\e\[7m' || {
+                echo "FAIL: no reverse video without colours"
+                return 1
+            }
+        fi
+        keys M-F4
+        wait_for "EXIT=0" || return 1
+    done
+}
+
 # SIGTERM asks the program to end (with nothing changed it just ends); the
 # terminal comes back as it was.
 test_sigterm_ends_and_restores() {
@@ -408,6 +430,7 @@ run test_edit_and_save_by_mouse
 run test_keystroke_output_is_small
 run test_japanese_typing_and_paste
 run test_crash_restores_terminal
+run test_few_colours
 run test_sigterm_ends_and_restores
 run test_sighup_touches_no_file
 
