@@ -57,7 +57,10 @@ void RebuildWindowMenu(HWND client) {
     st->menuEntries = 1;
     for (size_t i = 0; i < st->children.size(); ++i) {
         Window* w = Find(st->children[i]);
-        std::string label = std::to_string(i + 1) + " " + (w ? w->text : std::string());
+        // "&1 TITLE": the digit picks the entry; an & of the title is shown as is.
+        std::string label = (i < 9 ? "&" : "") + std::to_string(i + 1) + " ";
+        for (char c : w ? w->text : std::string())
+            label += c == '&' ? std::string("&&") : std::string(1, c);
         UINT flags = MF_STRING | (st->children[i] == st->active ? MF_CHECKED : 0);
         AppendMenu(st->windowMenu, flags, static_cast<UINT>(st->firstId + i), label.c_str());
         ++st->menuEntries;

@@ -197,15 +197,15 @@ TEST_F(Mdi, WindowMenuListsChildrenDenselyAndAChoiceActivates) {
          a = NewDoc("A");
          b = NewDoc("B");
          c = NewDoc("C");
-         EXPECT_EQ(WindowMenu(), (std::vector<std::string>{"-", "1 A", "2 B", "3 C*"}));
+         EXPECT_EQ(WindowMenu(), (std::vector<std::string>{"-", "&1 A", "&2 B", "&3 C*"}));
          SendMessage(g_frame, WM_COMMAND, kFirstChild, 0);
          EXPECT_EQ(Active(), a);
-         EXPECT_EQ(WindowMenu(), (std::vector<std::string>{"-", "1 A*", "2 B", "3 C"}));
+         EXPECT_EQ(WindowMenu(), (std::vector<std::string>{"-", "&1 A*", "&2 B", "&3 C"}));
          SendMessage(g_client, WM_MDIDESTROY, b, 0);
-         EXPECT_EQ(WindowMenu(), (std::vector<std::string>{"-", "1 A*", "2 C"}));
+         EXPECT_EQ(WindowMenu(), (std::vector<std::string>{"-", "&1 A*", "&2 C"}));
          EXPECT_EQ(GetWindowWord(c, GWW_ID), static_cast<int>(kFirstChild + 1));
          SetWindowText(c, "Renamed");
-         EXPECT_EQ(WindowMenu(), (std::vector<std::string>{"-", "1 A*", "2 Renamed"}));
+         EXPECT_EQ(WindowMenu(), (std::vector<std::string>{"-", "&1 A*", "&2 Renamed"}));
          SendMessage(g_frame, WM_COMMAND, kFirstChild + 1, 0);
          EXPECT_EQ(Active(), c);
          // An id past the last child is not a child.
