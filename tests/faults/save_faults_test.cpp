@@ -100,6 +100,10 @@ struct KillMoment {
     double fraction; // of the image written to the temporary file
 };
 
+void PrintTo(const KillMoment& m, std::ostream* os) {
+    *os << m.what;
+}
+
 class KilledMidSave : public SaveFaults, public ::testing::WithParamInterface<KillMoment> {};
 
 off_t TemporarySize(const std::string& dir) {
