@@ -146,6 +146,20 @@ int NonClientHitTest(const Window& w, POINT screen) {
     return HTBORDER;
 }
 
+namespace {
+
+// A minimised window shows its class icon.
+void PaintIcon(const Window& w) {
+    HDC hdc = GetWindowDC(w.hwnd);
+    RECT r{0, 0, w.rect.right - w.rect.left, w.rect.bottom - w.rect.top};
+    FillRect(hdc, &r, COLOR_APPWORKSPACE + 1);
+    HICON icon = w.cls->wc.hIcon ? w.cls->wc.hIcon : LoadIcon(0, IDI_APPLICATION);
+    DrawIcon(hdc, 0, 0, icon);
+    ReleaseDC(w.hwnd, hdc);
+}
+
+} // namespace
+
 void PaintNonClient(HWND hwnd) {
     Window* w = Find(hwnd);
     if (!w || !ReallyVisible(*w))
@@ -157,6 +171,10 @@ void PaintNonClient(HWND hwnd) {
     canvas.clip.subtract(canvas.toScreen(l.client));
     if (canvas.clip.empty())
         return;
+    if (w->iconic()) {
+        PaintIcon(*w);
+        return;
+    }
     display::Theme& theme = display::ActiveDisplay().theme();
     display::FrameLook f;
     int width = w->rect.right - w->rect.left;

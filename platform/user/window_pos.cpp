@@ -324,6 +324,8 @@ HWND WINAPI WindowFromPoint(POINT pt) {
         if (!next)
             return cur->hwnd;
         Window* n = Find(next);
+        if (n->iconic())
+            return next; // an icon: its children are not shown
         RECT client = ScreenClientRect(*n);
         if (!(pt.x >= client.left && pt.x < client.right && pt.y >= client.top &&
               pt.y < client.bottom))

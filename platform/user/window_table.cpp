@@ -179,7 +179,8 @@ RECT ScreenClientRect(const Window& w) {
 bool ReallyVisible(const Window& w) {
     const Window* cur = &w;
     while (cur) {
-        if (!cur->visible())
+        // The children of a minimised window are not shown: it is an icon.
+        if (!cur->visible() || (cur != &w && cur->iconic()))
             return false;
         if (!cur->parent)
             return true;
