@@ -1,5 +1,7 @@
 #include "display/cell_theme.h"
 
+#include "display/color_scheme.h"
+
 #include "display/cell_surface.h"
 #include "display/cp932_text.h"
 
@@ -43,30 +45,7 @@ void Row(const Canvas& c, int x, int y, int n, char32_t g, Color fg, Color bg) {
 } // namespace
 
 Color CellTheme::sysColor(int index) const {
-    static constexpr std::array<Color, COLOR_ENDCOLORS + 1> kColors{
-        Color::LightGray, // COLOR_SCROLLBAR
-        Color::DarkCyan,  // COLOR_BACKGROUND
-        Color::DarkBlue,  // COLOR_ACTIVECAPTION
-        Color::White,     // COLOR_INACTIVECAPTION
-        Color::White,     // COLOR_MENU
-        Color::White,     // COLOR_WINDOW
-        Color::Black,     // COLOR_WINDOWFRAME
-        Color::Black,     // COLOR_MENUTEXT
-        Color::Black,     // COLOR_WINDOWTEXT
-        Color::White,     // COLOR_CAPTIONTEXT
-        Color::LightGray, // COLOR_ACTIVEBORDER
-        Color::LightGray, // COLOR_INACTIVEBORDER
-        Color::White,     // COLOR_APPWORKSPACE
-        Color::DarkBlue,  // COLOR_HIGHLIGHT
-        Color::White,     // COLOR_HIGHLIGHTTEXT
-        Color::LightGray, // COLOR_BTNFACE
-        Color::DarkGray,  // COLOR_BTNSHADOW
-        Color::DarkGray,  // COLOR_GRAYTEXT
-        Color::Black,     // COLOR_BTNTEXT
-    };
-    if (index < 0 || index > COLOR_ENDCOLORS)
-        return Color::Black;
-    return kColors[static_cast<std::size_t>(index)];
+    return DefaultSchemeColor(index);
 }
 
 void CellTheme::drawBorder(const Canvas& c, const FrameLook& f) const {
