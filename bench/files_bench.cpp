@@ -208,8 +208,7 @@ double SaveBaseline(const std::string& path, const std::string& image) {
 }
 
 size_t BigSongSize() {
-    // a global block holds at most 0xFF0000 bytes, so 64 MB cannot be opened
-    return bench::Quick() ? (8u << 20) : (15u << 20);
+    return bench::Quick() ? (8u << 20) : (64u << 20);
 }
 
 void BM_Load(benchmark::State& state) {

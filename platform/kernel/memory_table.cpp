@@ -1,19 +1,14 @@
 #include "kernel/memory_table.h"
 
 #include <cstring>
-#include <new>
 
 namespace platform::memory {
 
 BlockTable::BlockTable(uint16_t first, uint16_t last, size_t maxBytes)
     : first_(first), maxBytes_(maxBytes), slots_(static_cast<size_t>(last - first) + 1) {}
 
-std::unique_ptr<std::byte[]> BlockTable::Allocate(size_t bytes) {
-    try {
-        return std::make_unique<std::byte[]>(bytes == 0 ? 1 : bytes); // zero-filled
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
+BlockTable::Bytes BlockTable::Allocate(size_t bytes) {
+    return Bytes(static_cast<std::byte*>(std::calloc(bytes == 0 ? 1 : bytes, 1))); // zero-filled
 }
 
 BlockTable::Block* BlockTable::Find(uint16_t handle) {
@@ -58,17 +53,28 @@ uint16_t BlockTable::ReAlloc(uint16_t handle, size_t bytes, unsigned flags) {
     if (bytes > maxBytes_)
         return 0;
     if (bytes <= block->size) {
-        block->size = bytes; // shrinks in place; growth below copies into a zeroed buffer
+        block->size = bytes; // shrinks in place
         return handle;
     }
     // A locked block moves only when the caller allows it.
     if (block->locks > 0 && !(flags & kMoveable) && !(block->flags & kMoveable))
         return 0;
-    auto data = Allocate(bytes);
-    if (!data)
-        return 0;
-    std::memcpy(data.get(), block->data.get(), block->size);
-    block->data = std::move(data);
+    // Growth far beyond the old size takes a fresh zeroed block (untouched pages stay
+    // unfaulted until read into); a smaller growth reallocates and zeroes the new tail.
+    if (bytes - block->size > block->size) {
+        auto data = Allocate(bytes);
+        if (!data)
+            return 0;
+        std::memcpy(data.get(), block->data.get(), block->size);
+        block->data = std::move(data);
+    } else {
+        auto* grown = static_cast<std::byte*>(std::realloc(block->data.get(), bytes));
+        if (!grown)
+            return 0;
+        static_cast<void>(block->data.release());
+        block->data.reset(grown);
+        std::memset(grown + block->size, 0, bytes - block->size);
+    }
     block->size = bytes;
     return handle;
 }
@@ -127,8 +133,9 @@ uint16_t BlockTable::HandleOf(const void* p) const {
 }
 
 BlockTable& GlobalBlocks() {
-    // Global handles run 0x1000-0x7FFF; blocks up to almost 16 MB.
-    static BlockTable table(0x1000, 0x7FFF, 0x00FF0000);
+    // Global handles run 0x1000-0x7FFF; blocks up to 1 GB, so a song of some hundred
+    // megabytes loads, and a length read from a broken file cannot ask for the whole address space.
+    static BlockTable table(0x1000, 0x7FFF, 0x40000000);
     return table;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -34,8 +35,14 @@ public:
     static constexpr unsigned kModify = 0x0080;
 
 private:
+    struct FreeBytes {
+        void operator()(std::byte* p) const { std::free(p); }
+    };
+    // calloc'ed, so a large block gets fresh zero pages without a fill; grows by realloc
+    using Bytes = std::unique_ptr<std::byte, FreeBytes>;
+
     struct Block {
-        std::unique_ptr<std::byte[]> data; // never null, at least one byte
+        Bytes data; // never null, at least one byte
         size_t size = 0;
         unsigned flags = 0;
         unsigned locks = 0;
@@ -43,7 +50,7 @@ private:
 
     Block* Find(uint16_t handle);
     const Block* Find(uint16_t handle) const;
-    static std::unique_ptr<std::byte[]> Allocate(size_t bytes);
+    static Bytes Allocate(size_t bytes);
 
     uint16_t first_;
     size_t maxBytes_;
