@@ -13,13 +13,25 @@ bool SameName(const std::string& a, LPCSTR b) {
     return lstrcmpi(a.c_str(), b) == 0;
 }
 
-// Reads or writes the extra bytes at an offset; false when out of range.
+bool ExtraFits(const Window& w, int index, size_t size) {
+    return index >= 0 && static_cast<size_t>(index) + size <= w.extra.size();
+}
+
+// The window's extra bytes at an offset; 0 (and no write) when out of range.
 template <typename T>
-bool ExtraAt(Window& w, int index, T*& out) {
-    if (index < 0 || static_cast<size_t>(index) + sizeof(T) > w.extra.size())
-        return false;
-    out = reinterpret_cast<T*>(w.extra.data() + index);
-    return true;
+T ReadExtra(const Window& w, int index) {
+    T v{};
+    if (ExtraFits(w, index, sizeof v))
+        std::memcpy(&v, w.extra.data() + index, sizeof v);
+    return v;
+}
+
+template <typename T>
+T SwapExtra(Window& w, int index, T value) {
+    T old = ReadExtra<T>(w, index);
+    if (ExtraFits(w, index, sizeof value))
+        std::memcpy(w.extra.data() + index, &value, sizeof value);
+    return old;
 }
 
 } // namespace
@@ -169,14 +181,8 @@ WORD WINAPI GetWindowWord(HWND hWnd, int nIndex) {
             return GetParent(hWnd);
         case GWW_ID:
             return w->id;
-        default: {
-            WORD* p = nullptr;
-            if (!ExtraAt(*w, nIndex, p))
-                return 0;
-            WORD v;
-            std::memcpy(&v, p, sizeof v);
-            return v;
-        }
+        default:
+            return ReadExtra<WORD>(*w, nIndex);
     }
 }
 
@@ -194,14 +200,8 @@ WORD WINAPI SetWindowWord(HWND hWnd, int nIndex, WORD wNewWord) {
             old = w->id;
             w->id = wNewWord;
             return old;
-        default: {
-            WORD* p = nullptr;
-            if (!ExtraAt(*w, nIndex, p))
-                return 0;
-            std::memcpy(&old, p, sizeof old);
-            std::memcpy(p, &wNewWord, sizeof wNewWord);
-            return old;
-        }
+        default:
+            return SwapExtra<WORD>(*w, nIndex, wNewWord);
     }
 }
 
@@ -214,14 +214,8 @@ LONG WINAPI GetWindowLong(HWND hWnd, int nIndex) {
             return static_cast<LONG>(w->style);
         case GWL_EXSTYLE:
             return static_cast<LONG>(w->exStyle);
-        default: {
-            LONG* p = nullptr;
-            if (!ExtraAt(*w, nIndex, p))
-                return 0;
-            LONG v;
-            std::memcpy(&v, p, sizeof v);
-            return v;
-        }
+        default:
+            return ReadExtra<LONG>(*w, nIndex);
     }
 }
 
@@ -240,14 +234,8 @@ LONG WINAPI SetWindowLong(HWND hWnd, int nIndex, LONG lNewLong) {
             old = static_cast<LONG>(w->exStyle);
             w->exStyle = static_cast<DWORD>(lNewLong);
             return old;
-        default: {
-            LONG* p = nullptr;
-            if (!ExtraAt(*w, nIndex, p))
-                return 0;
-            std::memcpy(&old, p, sizeof old);
-            std::memcpy(p, &lNewLong, sizeof lNewLong);
-            return old;
-        }
+        default:
+            return SwapExtra<LONG>(*w, nIndex, lNewLong);
     }
 }
 
