@@ -35,8 +35,19 @@ void Walk(HWND hwnd, const std::function<bool(HWND)>& visit) {
 } // namespace
 
 Scenario::Scenario(int cols, int rows) {
-    user::ResetWindowSystem();
     auto d = std::make_unique<display::HeadlessDisplay>(cols, rows);
+    headless_ = d.get();
+    start(std::move(d));
+}
+
+Scenario::Scenario(PixelScreen screen) {
+    auto d = std::make_unique<display::PixelDisplay>(screen.width, screen.height);
+    pixel_ = d.get();
+    start(std::move(d));
+}
+
+void Scenario::start(std::unique_ptr<display::Display> d) {
+    user::ResetWindowSystem();
     display_ = d.get();
     display::SetActiveDisplay(std::move(d));
 
@@ -99,8 +110,27 @@ void Scenario::idle() {
     }
 }
 
+display::HeadlessDisplay& Scenario::display() const {
+    if (!headless_)
+        throw std::logic_error("the scenario runs on the pixel display");
+    return *headless_;
+}
+
+display::PixelDisplay& Scenario::pixelDisplay() const {
+    if (!pixel_)
+        throw std::logic_error("the scenario runs on the headless display");
+    return *pixel_;
+}
+
+void Scenario::push(display::InputEvent event) {
+    if (pixel_)
+        pixel_->push(std::move(event));
+    else
+        headless_->push(std::move(event));
+}
+
 void Scenario::key(WORD vk, display::Modifiers mods) {
-    display_->push(display::KeyEvent{vk, mods});
+    push(display::KeyEvent{vk, mods});
 }
 
 void Scenario::alt(char letter) {
@@ -113,11 +143,11 @@ void Scenario::ctrl(WORD vk) {
 }
 
 void Scenario::type(std::string_view cp932) {
-    display_->push(display::TextEvent{std::string(cp932)});
+    push(display::TextEvent{std::string(cp932)});
 }
 
 void Scenario::paste(std::string_view cp932) {
-    display_->push(display::PasteEvent{std::string(cp932)});
+    push(display::PasteEvent{std::string(cp932)});
 }
 
 POINT Scenario::pointIn(HWND hwnd, int x, int y) const {
@@ -133,7 +163,7 @@ void Scenario::mouse(display::MouseEvent::Action action, POINT pt, int button) {
     m.action = action;
     m.pt = pt;
     m.button = button;
-    display_->push(m);
+    push(m);
 }
 
 void Scenario::click(HWND hwnd, int x, int y) {
@@ -156,11 +186,11 @@ void Scenario::wheel(HWND hwnd, int steps) {
     m.action = display::MouseEvent::Action::Wheel;
     m.pt = pointIn(hwnd, -1, -1);
     m.wheel = steps;
-    display_->push(m);
+    push(m);
 }
 
 void Scenario::endSession() {
-    display_->push(display::SessionEvent{display::SessionEvent::Kind::EndSession});
+    push(display::SessionEvent{display::SessionEvent::Kind::EndSession});
 }
 
 std::string Scenario::screen() const {
@@ -205,7 +235,7 @@ std::vector<std::string> Scenario::listItems(HWND listbox) const {
 }
 
 int Scenario::beeps() const {
-    return display_->beeps();
+    return pixel_ ? pixel_->beeps() : headless_->beeps();
 }
 
 } // namespace platform::testing

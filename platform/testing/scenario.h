@@ -1,11 +1,12 @@
 #pragma once
 
 // The scenario harness: runs a program's WinMain in-process on the headless
-// display and drives it with real input. Each step runs when the program next
-// goes idle, also inside modal loops (dialogs, message boxes, menus).
+// display (or on the in-memory pixel display) and drives it with real input. Each step runs when
+// the program next goes idle, also inside modal loops (dialogs, message boxes, menus).
 
 #include "display/headless_display.h"
 #include "display/input.h"
+#include "display/pixel_display.h"
 
 #include <windows.h>
 
@@ -19,11 +20,19 @@ namespace platform::testing {
 
 using EntryPoint = int (*)(HINSTANCE, HINSTANCE, LPSTR, int);
 
+// A screen of width x height pixels drawn in the graphical look.
+struct PixelScreen {
+    int width = 640;
+    int height = 480;
+};
+
 class Scenario {
 public:
     // A fresh window system on a headless screen of cols x rows cells, and a
     // fresh temporary directory as the current DOS directory.
     explicit Scenario(int cols = 80, int rows = 25);
+    // The same on the pixel display, so that tests can read its pixels.
+    explicit Scenario(PixelScreen screen);
     ~Scenario();
     Scenario(const Scenario&) = delete;
     Scenario& operator=(const Scenario&) = delete;
@@ -61,14 +70,20 @@ public:
     HWND active() const { return GetActiveWindow(); }
     std::vector<std::string> listItems(HWND listbox) const;
     int beeps() const;
-    display::HeadlessDisplay& display() const { return *display_; }
+    // The display in use; each throws when the scenario runs on the other kind.
+    display::HeadlessDisplay& display() const;
+    display::PixelDisplay& pixelDisplay() const;
 
 private:
+    void start(std::unique_ptr<display::Display> d);
+    void push(display::InputEvent event);
     void idle();
     void mouse(display::MouseEvent::Action action, POINT pt, int button = 0);
     POINT pointIn(HWND hwnd, int x, int y) const;
 
-    display::HeadlessDisplay* display_ = nullptr;
+    display::Display* display_ = nullptr;
+    display::HeadlessDisplay* headless_ = nullptr;
+    display::PixelDisplay* pixel_ = nullptr;
     std::vector<std::function<void()>> steps_;
     size_t next_ = 0;
     int idleWithoutStep_ = 0;
