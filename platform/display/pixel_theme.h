@@ -27,6 +27,9 @@ public:
                      std::span<const MenuItemLook> items) override;
     void drawMenuPopup(const Canvas& c, const RECT& box,
                        std::span<const MenuItemLook> items) override;
+    PopupMetrics popupMetrics() const override;
+    bool drawPicture(const Canvas& c, int x, int y, const PictureLook& p) override;
+    bool drawSystemIcon(const Canvas& c, int x, int y, int id) override;
 
 private:
     void drawCaption(const Canvas& c, const FrameLook& f) const;

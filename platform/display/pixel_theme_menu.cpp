@@ -8,6 +8,7 @@ namespace {
 
 constexpr int kCellW = 8;
 constexpr int kCellH = 16;
+constexpr int kShadow = 2;
 
 // A check mark in the 8 x 16 cell at (x, y).
 void Check(const Canvas& c, int x, int y, Color ink) {
@@ -55,19 +56,36 @@ void PixelTheme::drawMenuBar(const Canvas& canvas, const RECT& bar,
     }
 }
 
+PopupMetrics PixelTheme::popupMetrics() const {
+    PopupMetrics pm;
+    // A black line around the rows and a shadow of kShadow pixels.
+    pm.left = 1;
+    pm.top = 1;
+    pm.right = 1 + kShadow;
+    pm.bottom = 1 + kShadow;
+    pm.rowHeight = kCellH + 2;
+    pm.separatorHeight = 8;
+    pm.indent = 2 * kCellW;
+    pm.accelGap = 2 * kCellW;
+    pm.trail = kCellW;
+    return pm;
+}
+
 void PixelTheme::drawMenuPopup(const Canvas& c, const RECT& box,
                                std::span<const MenuItemLook> items) {
-    if (box.right - box.left < 3 * kCellW || box.bottom - box.top < 3 * kCellH)
+    const PopupMetrics pm = popupMetrics();
+    if (box.right - box.left <= pm.left + pm.right || box.bottom - box.top <= pm.top + pm.bottom)
         return;
     Color menuBg = sysColor(COLOR_MENU);
-    // The panel, and its shadow in the last column and row.
-    RECT panel{box.left, box.top, box.right - kCellW, box.bottom - kCellH};
+    // The panel, and its shadow offset to the right and down.
+    RECT panel{box.left, box.top, box.right - kShadow, box.bottom - kShadow};
     c.fill(panel, menuBg);
     pixel::Frame(c, panel, Color::Black);
-    c.fill(RECT{panel.right, box.top, box.right, box.bottom}, sysColor(COLOR_APPWORKSPACE));
-    c.fill(RECT{box.left, panel.bottom, box.right, box.bottom}, sysColor(COLOR_APPWORKSPACE));
-    c.fill(RECT{panel.right, box.top + 2, panel.right + 2, panel.bottom + 2}, Color::Black);
-    c.fill(RECT{box.left + 2, panel.bottom, panel.right + 2, panel.bottom + 2}, Color::Black);
+    c.fill(RECT{panel.right, box.top, box.right, box.top + kShadow}, sysColor(COLOR_APPWORKSPACE));
+    c.fill(RECT{box.left, panel.bottom, box.left + kShadow, box.bottom},
+           sysColor(COLOR_APPWORKSPACE));
+    c.fill(RECT{panel.right, box.top + kShadow, box.right, box.bottom}, Color::DarkGray);
+    c.fill(RECT{box.left + kShadow, panel.bottom, box.right, box.bottom}, Color::DarkGray);
 
     for (const MenuItemLook& item : items) {
         const RECT& r = item.rect;
@@ -84,17 +102,17 @@ void PixelTheme::drawMenuPopup(const Canvas& c, const RECT& box,
         }
         Canvas row = c.clippedTo(r);
         row.fill(r, bg);
+        int y = r.top + std::max<int>(0, (r.bottom - r.top - kCellH) / 2);
         if (item.checked)
-            Check(row, r.left + 2, r.top, fg);
-        int x = r.left + 2 * kCellW;
-        pixel::Label(row, x, r.top, item.text, item.mnemonicByte, fg, bg, false);
-        int tail = r.right - kCellW;
+            Check(row, r.left + 2, y, fg);
+        int x = r.left + pm.indent;
+        pixel::Label(row, x, y, item.text, item.mnemonicByte, fg, bg, false);
+        int tail = r.right - pm.trail;
         if (item.popup)
-            pixel::ArrowMark(row, RECT{tail - kCellW, r.top, tail, r.top + kCellH},
-                             pixel::Arrow::Right, fg);
+            pixel::ArrowMark(row, RECT{tail - kCellW, y, tail, y + kCellH}, pixel::Arrow::Right,
+                             fg);
         else if (!item.accelerator.empty())
-            row.text(tail - pixel::TextWidth(item.accelerator), r.top, item.accelerator, fg, bg,
-                     false);
+            row.text(tail - pixel::TextWidth(item.accelerator), y, item.accelerator, fg, bg, false);
     }
 }
 

@@ -2,8 +2,10 @@
 
 #include "display/canvas.h"
 
+#include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace platform::display {
 
@@ -96,6 +98,30 @@ struct LabelLook {
     bool enabled = true;
 };
 
+// How a popup menu is laid out, in pixels: the room around its rows (the
+// shadow included on the right and at the bottom), the row heights, and across
+// a row the check mark's room, the gap before an accelerator and the space after.
+struct PopupMetrics {
+    int left = 8;
+    int top = 16;
+    int right = 16;
+    int bottom = 32;
+    int rowHeight = 16;
+    int separatorHeight = 16;
+    int indent = 16;
+    int accelGap = 16;
+    int trail = 8;
+};
+
+// A picture in the sixteen colours: palette indexes, top row first; pixels the
+// mask marks are left as they are (no mask: all opaque).
+struct PictureLook {
+    int width = 0;
+    int height = 0;
+    std::span<const std::uint8_t> pixels;
+    const std::vector<bool>* transparent = nullptr;
+};
+
 // The look of every element, one theme per kind of surface (cells, pixels).
 // Behaviour lives in platform/user; this only draws.
 class Theme {
@@ -112,6 +138,18 @@ public:
     virtual void drawMenuBar(const Canvas& c, const RECT& bar, std::span<const MenuItemLook> items) = 0;
     // box: the popup's whole rectangle, its last column and row are the shadow.
     virtual void drawMenuPopup(const Canvas& c, const RECT& box, std::span<const MenuItemLook> items) = 0;
+    virtual PopupMetrics popupMetrics() const { return {}; }
+    // Pictures pixel for pixel, where the surface can show them; false: not
+    // drawn, the caller draws its own approximation.
+    virtual bool drawPicture(const Canvas& c, int x, int y, const PictureLook& p) {
+        (void)c, (void)x, (void)y, (void)p;
+        return false;
+    }
+    // A system icon by its IDI_* number; false as above.
+    virtual bool drawSystemIcon(const Canvas& c, int x, int y, int id) {
+        (void)c, (void)x, (void)y, (void)id;
+        return false;
+    }
 };
 
 } // namespace platform::display

@@ -1,6 +1,7 @@
 #include "gdi/dc.h"
 
 #include "display/display.h"
+#include "display/theme.h"
 #include "kernel/resources.h"
 
 #include <algorithm>
@@ -87,6 +88,20 @@ BOOL WINAPI DrawIcon(HDC hDC, int x, int y, HICON hIcon) {
     auto* dc = platform::gdi::FromHandle(hDC);
     if (!dc || !hIcon)
         return FALSE;
+    // A theme that draws pixels draws the icon as it is.
+    auto& theme = platform::display::ActiveDisplay().theme();
+    if (auto id = platform::resources::SystemIconId(hIcon))
+        if (theme.drawSystemIcon(dc->canvas, x, y, *id))
+            return TRUE;
+    if (const auto* icon = platform::resources::FindIcon(hIcon)) {
+        platform::display::PictureLook look;
+        look.width = icon->width;
+        look.height = icon->height;
+        look.pixels = icon->pixels;
+        look.transparent = &icon->transparent;
+        if (theme.drawPicture(dc->canvas, x, y, look))
+            return TRUE;
+    }
     // A system icon reads better as its sign than as a few coloured cells.
     if (auto id = platform::resources::SystemIconId(hIcon))
         return platform::gdi::DrawSign(dc->canvas, x, y, *id);

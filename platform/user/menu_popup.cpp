@@ -97,26 +97,31 @@ PopupLayout LayoutPopup(HMENU menu) {
     PopupLayout layout;
     Menu* m = FindMenu(menu);
     std::size_t n = m ? m->items.size() : 0;
-    int textCells = 0, accelCells = 0;
+    int textWidth = 0, accelWidth = 0;
     bool cascades = false;
     for (std::size_t i = 0; i < n; ++i) {
         const MenuItem& item = m->items[i];
-        textCells =
-            std::max(textCells, display::TextCells(display::ParseLabel(LabelPart(item.text)).text));
-        accelCells = std::max(accelCells, display::TextCells(AcceleratorPart(item.text)));
+        textWidth =
+            std::max(textWidth, display::TextCells(display::ParseLabel(LabelPart(item.text)).text) *
+                                    kCellWidth);
+        accelWidth =
+            std::max(accelWidth, display::TextCells(AcceleratorPart(item.text)) * kCellWidth);
         cascades = cascades || item.popup();
     }
     if (cascades)
-        accelCells = std::max(accelCells, 1);
-    // check and space, label, gap and accelerator, a space on the right
-    int inner = 2 + textCells + (accelCells ? 2 + accelCells : 0) + 1;
-    int cols = inner + 3; // two borders and the shadow
-    layout.width = cols * kCellWidth;
-    layout.height = (static_cast<int>(n) + 3) * kCellHeight;
+        accelWidth = std::max(accelWidth, kCellWidth);
+    // Across a row: the check mark's room, the label, the gap and accelerator,
+    // the space on the right.
+    const display::PopupMetrics pm = display::ActiveDisplay().theme().popupMetrics();
+    int row = pm.indent + textWidth + (accelWidth ? pm.accelGap + accelWidth : 0) + pm.trail;
+    layout.width = pm.left + row + pm.right;
+    int top = pm.top;
     for (std::size_t i = 0; i < n; ++i) {
-        int top = (static_cast<int>(i) + 1) * kCellHeight;
-        layout.rows.push_back(RECT{kCellWidth, top, (cols - 2) * kCellWidth, top + kCellHeight});
+        int h = m->items[i].separator() ? pm.separatorHeight : pm.rowHeight;
+        layout.rows.push_back(RECT{pm.left, top, pm.left + row, top + h});
+        top += h;
     }
+    layout.height = top + pm.bottom;
     return layout;
 }
 
