@@ -54,8 +54,9 @@ HWND CreateFromTemplate(HINSTANCE instance, LPCSTR name, HWND parent, DLGPROC pr
     if (DialogData* d = DialogOf(hDlg))
         d->defaultId = TemplateDefaultId(*t);
     for (const auto& item : t->items) {
-        std::string text =
-            item.textResourceId ? "#" + std::to_string(*item.textResourceId) : item.text;
+        std::string text = item.textResourceId
+                               ? std::string("#").append(std::to_string(*item.textResourceId))
+                               : item.text;
         HWND c = CreateWindowEx(item.exStyle, item.className.c_str(), text.c_str(),
                                 item.style | WS_CHILD, item.x * 2, item.y * 2, item.cx * 2,
                                 item.cy * 2, hDlg, static_cast<HMENU>(item.id), instance, nullptr);
@@ -121,8 +122,7 @@ DLGPROC ToDlgProc(FARPROC proc) {
 } // namespace
 
 DialogData* DialogOf(HWND hwnd) {
-    Window* w = Find(hwnd);
-    return w ? dynamic_cast<DialogData*>(w->extension.get()) : nullptr;
+    return ExtensionData<DialogData>(hwnd);
 }
 
 HWND DialogOfControl(HWND control) {

@@ -36,7 +36,7 @@ std::string_view VisiblePart(std::string_view text, int from, int width) {
 } // namespace
 
 EditState* StateOf(Window& w) {
-    return dynamic_cast<EditState*>(w.data.get());
+    return ClassData<EditState>(w);
 }
 
 int TextTop(const Window& w) {

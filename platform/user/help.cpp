@@ -45,8 +45,7 @@ std::string Cp932(const char* utf8) {
 }
 
 HelpData* Data(HWND hwnd) {
-    Window* w = Find(hwnd);
-    return w ? dynamic_cast<HelpData*>(w->data.get()) : nullptr;
+    return ClassData<HelpData>(hwnd);
 }
 
 int LineCount(const HelpData& d) {

@@ -11,7 +11,7 @@
 namespace platform::user::listbox {
 
 ListBoxState* StateOf(Window& w) {
-    return dynamic_cast<ListBoxState*>(w.data.get());
+    return ClassData<ListBoxState>(w);
 }
 
 void Notify(Window& w, WORD code) {

@@ -58,7 +58,8 @@ void RebuildWindowMenu(HWND client) {
     for (size_t i = 0; i < st->children.size(); ++i) {
         Window* w = Find(st->children[i]);
         // "&1 TITLE": the digit picks the entry; an & of the title is shown as is.
-        std::string label = (i < 9 ? "&" : "") + std::to_string(i + 1) + " ";
+        std::string label = i < 9 ? "&" : "";
+        label.append(std::to_string(i + 1)).push_back(' ');
         for (char c : w ? w->text : std::string())
             label += c == '&' ? std::string("&&") : std::string(1, c);
         UINT flags = MF_STRING | (st->children[i] == st->active ? MF_CHECKED : 0);
@@ -352,8 +353,7 @@ LRESULT CALLBACK MdiClientProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
 namespace platform::user {
 
 MdiClientState* MdiClient(HWND client) {
-    Window* w = Find(client);
-    return w ? dynamic_cast<MdiClientState*>(w->data.get()) : nullptr;
+    return ClassData<MdiClientState>(client);
 }
 
 HWND MdiClientOf(HWND child) {

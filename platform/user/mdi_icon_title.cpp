@@ -16,8 +16,7 @@ struct IconTitleData : WindowData {
 };
 
 IconTitleData* TitleData(HWND child) {
-    Window* w = Find(child);
-    return w ? dynamic_cast<IconTitleData*>(w->extension.get()) : nullptr;
+    return ExtensionData<IconTitleData>(child);
 }
 
 RECT TitleRect(const Window& child) {

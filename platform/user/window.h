@@ -78,6 +78,23 @@ struct Window {
 
 // Looks up a live window; nullptr for 0, a stale or an unknown handle.
 Window* Find(HWND hwnd);
+
+// The state of type T a window keeps: its class's (Window::data) or its
+// default procedure's (Window::extension); nullptr when it keeps none.
+template <typename T>
+T* ClassData(const Window& w) {
+    return dynamic_cast<T*>(w.data.get());
+}
+template <typename T>
+T* ClassData(HWND hwnd) {
+    Window* w = Find(hwnd);
+    return w ? ClassData<T>(*w) : nullptr;
+}
+template <typename T>
+T* ExtensionData(HWND hwnd) {
+    Window* w = Find(hwnd);
+    return w ? dynamic_cast<T*>(w->extension.get()) : nullptr;
+}
 // The desktop: the parent of every top-level window, covering the screen.
 Window& Desktop();
 // Parent for z-order purposes: the desktop for top-level windows.
