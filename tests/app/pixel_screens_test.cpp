@@ -1,0 +1,277 @@
+// Real screens of the program on the pixel display: known elements checked
+// pixel by pixel where the graphical look puts them.
+#include "display/pixel_surface.h"
+#include "testing/scenario.h"
+
+#include "dorvu.h"
+#include "filedlg.h"
+#include "resource.h"
+
+#include "kernel/resources.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+int PASCAL WinMain(HINSTANCE, HINSTANCE, LPSTR, int);
+
+namespace {
+
+using platform::display::Color;
+using platform::display::PixelSurface;
+using platform::testing::PixelScreen;
+using platform::testing::Scenario;
+
+const platform::display::Modifiers kAlt{false, false, true};
+
+std::string Song(const std::string& name) {
+    std::string s(25, 'h');
+    s += name + "\r\n";
+    s.resize(140, 'x');
+    return s;
+}
+
+Color At(const Scenario& s, int x, int y) {
+    return s.pixelDisplay().pixels().at(x, y);
+}
+
+RECT ScreenRectOf(HWND hwnd) {
+    RECT r;
+    GetWindowRect(hwnd, &r);
+    return r;
+}
+
+// The client area in screen pixels.
+RECT ClientOnScreen(HWND hwnd) {
+    RECT r;
+    GetClientRect(hwnd, &r);
+    POINT o{0, 0};
+    ClientToScreen(hwnd, &o);
+    return RECT{o.x, o.y, o.x + r.right, o.y + r.bottom};
+}
+
+// A pixel in the caption bar, right of the system-menu box, left of the title.
+Color CaptionColor(const Scenario& s, HWND hwnd) {
+    RECT client = ClientOnScreen(hwnd);
+    int y = client.top - 4;
+    if (GetMenu(hwnd))
+        y -= GetSystemMetrics(SM_CYMENU);
+    return At(s, client.left + GetSystemMetrics(SM_CXSIZE) + 3, y);
+}
+
+// A sunken edge: dark grey on top and at the left, black below and at the right.
+void ExpectSunken(const Scenario& s, HWND hwnd) {
+    RECT r = ScreenRectOf(hwnd);
+    int mx = (r.left + r.right) / 2, my = (r.top + r.bottom) / 2;
+    EXPECT_EQ(At(s, mx, r.top), Color::DarkGray);
+    EXPECT_EQ(At(s, r.left, my), Color::DarkGray);
+    EXPECT_EQ(At(s, mx, r.bottom - 1), Color::Black);
+    EXPECT_EQ(At(s, r.right - 1, my), Color::Black);
+    // inside the edge: the window colour
+    EXPECT_EQ(At(s, r.left + 1, r.top + 1), Color::White);
+}
+
+// How many pixels of the screen from (x, y) to `right` differ from the text
+// drawn alone in black on white there (the row after the text must be blank).
+int Mismatches(const Scenario& s, int x, int y, int right, const std::string& cp932) {
+    int w = right - x;
+    if (w <= 0)
+        return -1;
+    PixelSurface alone(w, 16);
+    RECT all{0, 0, w, 16};
+    platform::display::Region clip(all);
+    alone.fill(clip, all, Color::White);
+    alone.text(clip, 0, 0, cp932, Color::Black, Color::White, true);
+    int wrong = 0;
+    for (int py = 0; py < 16; ++py)
+        for (int px = 0; px < w; ++px)
+            wrong += At(s, x + px, y + py) != alone.at(px, py);
+    return wrong;
+}
+
+// Where in the rectangle the text shows exactly, as its top-left corner;
+// {-1, -1} when nowhere.
+POINT FindText(const Scenario& s, const RECT& in, const std::string& cp932) {
+    for (int y = in.top; y + 16 <= in.bottom; ++y)
+        for (int x = in.left; x < in.left + 8; ++x)
+            if (Mismatches(s, x, y, in.right - 2, cp932) == 0)
+                return POINT{x, y};
+    return POINT{-1, -1};
+}
+
+HWND ChildOfClass(HWND parent, const char* cls) {
+    for (HWND c = GetWindow(parent, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        char name[32];
+        GetClassName(c, name, sizeof name);
+        if (lstrcmpi(name, cls) == 0)
+            return c;
+    }
+    return 0;
+}
+
+void Quit(Scenario& s) {
+    s.key(VK_F4, kAlt);
+}
+
+} // namespace
+
+TEST(PixelScreens, TheFrameHasAnActiveCaptionOverTheWorkspace) {
+    Scenario s(PixelScreen{640, 480});
+    s.then([&] {
+        ASSERT_TRUE(g_hwndFrame);
+        EXPECT_EQ(CaptionColor(s, g_hwndFrame), Color::DarkBlue);
+        // the workspace: the application workspace colour everywhere it shows
+        RECT ws = ClientOnScreen(g_hwndClient);
+        for (POINT p : {POINT{ws.left + 2, ws.top + 2}, POINT{(ws.left + ws.right) / 2, 200},
+                        POINT{ws.left + 40, ws.bottom - 40}})
+            EXPECT_EQ(At(s, p.x, p.y), Color::White) << p.x << "," << p.y;
+        // nothing of the desktop shows through
+        EXPECT_NE(At(s, ws.left + 2, ws.top + 2), Color::DarkCyan);
+        Quit(s);
+    });
+    s.run(WinMain);
+}
+
+TEST(PixelScreens, ADocumentShowsItsSongNameInASunkenField) {
+    Scenario s(PixelScreen{640, 480});
+    s.writeFile("HARU.SNG", Song("春の小川"));
+    s.then([&] {
+        ASSERT_TRUE(g_hwndActiveDoc);
+        EXPECT_EQ(s.text(g_hwndActiveDoc), "HARU.SNG");
+        EXPECT_EQ(CaptionColor(s, g_hwndActiveDoc), Color::DarkBlue);
+        HWND edit = ChildOfClass(g_hwndActiveDoc, "edit");
+        ASSERT_TRUE(edit);
+        ExpectSunken(s, edit);
+        // the song name from the field's left edge, nothing after it
+        POINT at = FindText(s, ClientOnScreen(edit), "春の小川");
+        EXPECT_GE(at.x, 0);
+        Quit(s);
+    });
+    s.run(WinMain, "haru.sng");
+}
+
+TEST(PixelScreens, TheChooserOutlinesItsDefaultButtonAndDrawsItsListItems) {
+    Scenario s(PixelScreen{640, 480});
+    s.writeFile("FURUSATO.SNG", Song("故郷"));
+    s.writeFile("HARU.SNG", Song("春の小川"));
+    s.writeFile("ODE.SNG", Song("Ode to Joy"));
+    s.then([&] {
+         s.alt('f');
+         s.type("o");
+     })
+        .then([&] {
+            HWND dlg = s.find("#32770", "ファイルのオープン");
+            ASSERT_TRUE(dlg);
+            // the dialog has the active caption now, the frame's is inactive
+            EXPECT_EQ(CaptionColor(s, dlg), Color::DarkBlue);
+            EXPECT_EQ(CaptionColor(s, g_hwndFrame), Color::White);
+
+            // push buttons: a black outline with cut corners, twice as thick
+            // for the default one
+            struct Case {
+                int id;
+                bool isDefault;
+            };
+            for (Case c : {Case{IDOK, true}, Case{IDCANCEL, false}}) {
+                SCOPED_TRACE(c.id);
+                RECT r = ScreenRectOf(GetDlgItem(dlg, c.id));
+                int my = (r.top + r.bottom) / 2, mx = (r.left + r.right) / 2;
+                EXPECT_EQ(At(s, r.left, r.top), Color::White); // the cut corner
+                EXPECT_EQ(At(s, r.left, my), Color::Black);
+                EXPECT_EQ(At(s, mx, r.bottom - 1), Color::Black);
+                Color second = c.isDefault ? Color::Black : Color::White;
+                EXPECT_EQ(At(s, r.left + 1, my), second);
+                EXPECT_EQ(At(s, mx, r.top + 1), second);
+                EXPECT_EQ(At(s, r.right - 2, my), c.isDefault ? Color::Black : Color::DarkGray);
+            }
+
+            ExpectSunken(s, GetDlgItem(dlg, IDC_FILENAME));
+
+            // the song list: each name in its row, a blank row after the last
+            HWND songs = GetDlgItem(dlg, IDC_SONGS);
+            ExpectSunken(s, songs);
+            std::vector<std::string> items = s.listItems(songs);
+            ASSERT_EQ(items, (std::vector<std::string>{"故郷", "春の小川", "Ode to Joy"}));
+            RECT c = ClientOnScreen(songs);
+            LRESULT sel = SendMessage(songs, LB_GETCURSEL, 0, 0);
+            for (int i = 0; i < static_cast<int>(items.size()); ++i) {
+                if (i == sel)
+                    continue;
+                SCOPED_TRACE(i);
+                EXPECT_EQ(Mismatches(s, c.left + 2, c.top + 16 * i, c.right - 2, items[i]), 0);
+            }
+            EXPECT_EQ(Mismatches(s, c.left + 2, c.top + 16 * 3, c.right - 2, ""), 0);
+            s.key(VK_ESCAPE);
+        })
+        .then([&] { Quit(s); });
+    s.run(WinMain);
+}
+
+TEST(PixelScreens, IconsAreDrawnPixelForPixel) {
+    Scenario s(PixelScreen{640, 480});
+    s.then([&] {
+         s.alt('h');
+         s.type("a");
+     })
+        .then([&] {
+            HWND about = s.find("#32770", "Dorvuについて");
+            ASSERT_TRUE(about);
+            HWND icon = 0;
+            for (HWND c = GetWindow(about, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+                if ((GetWindowLong(c, GWL_STYLE) & 0x0F) == SS_ICON)
+                    icon = c;
+            ASSERT_TRUE(icon);
+            const auto* picture =
+                platform::resources::FindIcon(LoadIcon(g_hInstance, MAKEINTRESOURCE(IDI_DORVU)));
+            ASSERT_TRUE(picture);
+            RECT r = ClientOnScreen(icon);
+            int opaque = 0, wrong = 0;
+            for (int y = 0; y < picture->height; ++y)
+                for (int x = 0; x < picture->width; ++x) {
+                    auto i = static_cast<size_t>(y * picture->width + x);
+                    if (picture->transparent[i])
+                        continue;
+                    ++opaque;
+                    wrong += At(s, r.left + x, r.top + y) !=
+                             static_cast<Color>(picture->pixels[i] & 0x0F);
+                }
+            EXPECT_GT(opaque, 100);
+            EXPECT_EQ(wrong, 0);
+            s.key(VK_RETURN);
+        })
+        .then([&] { Quit(s); });
+    s.run(WinMain);
+}
+
+TEST(PixelScreens, TheStopIconIsARedDiscWithAWhiteCross) {
+    Scenario s(PixelScreen{640, 480});
+    s.then([&] {
+         // a name that cannot be opened
+         HWND box = GetActiveWindow();
+         ASSERT_NE(box, g_hwndFrame);
+         RECT r = ScreenRectOf(box);
+         RECT red{r.right, r.bottom, r.left, r.top};
+         for (int y = r.top; y < r.bottom; ++y)
+             for (int x = r.left; x < r.right; ++x)
+                 if (At(s, x, y) == Color::Red) {
+                     red.left = std::min<LONG>(red.left, x);
+                     red.top = std::min<LONG>(red.top, y);
+                     red.right = std::max<LONG>(red.right, x + 1);
+                     red.bottom = std::max<LONG>(red.bottom, y + 1);
+                 }
+         ASSERT_LT(red.left, red.right);
+         EXPECT_GE(red.right - red.left, 26);
+         EXPECT_LE(red.right - red.left, 32);
+         EXPECT_GE(red.bottom - red.top, 26);
+         EXPECT_LE(red.bottom - red.top, 32);
+         // round, not a block: the corners are not red, the centre is the cross
+         EXPECT_NE(At(s, red.left, red.top), Color::Red);
+         EXPECT_NE(At(s, red.right - 1, red.bottom - 1), Color::Red);
+         EXPECT_EQ(At(s, (red.left + red.right) / 2, (red.top + red.bottom) / 2), Color::White);
+         EXPECT_EQ(At(s, (red.left + red.right) / 2, red.top + 3), Color::Red);
+         s.key(VK_RETURN);
+     }).then([&] { Quit(s); });
+    s.run(WinMain, "missing.sng");
+}
