@@ -130,7 +130,7 @@ std::string TableImage(int records) {
     for (int i = 0; i < records; ++i) {
         std::string r(kTableRecord, '\0');
         std::string song = "TABLE SONG " + std::to_string(i);
-        std::string base = "T" + std::to_string(i);
+        std::string base = std::string("T").append(std::to_string(i));
         std::memcpy(r.data(), song.data(), song.size());
         std::memcpy(r.data() + 31, base.data(), base.size());
         std::memcpy(r.data() + 42, "900101", 6);

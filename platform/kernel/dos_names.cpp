@@ -171,7 +171,7 @@ void InitialiseCurrentDirectory(DosState& state) {
 DosState& State() {
     static DosState state = [] {
         DosState s;
-        s.roots['C'] = "/";
+        s.roots.try_emplace('C', 1, '/'); // the host root
         for (char letter = 'A'; letter <= 'Z'; ++letter) {
             std::string var = std::string("DORVU_DRIVE_") + letter;
             const char* value = std::getenv(var.c_str());

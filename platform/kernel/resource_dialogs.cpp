@@ -29,12 +29,19 @@ Cache& Templates() {
     return cache;
 }
 
+// "#123": appended, since prepending to a temporary trips a false -Wrestrict at -O3.
+std::string OrdinalName(WORD ordinal) {
+    std::string name = "#";
+    name += std::to_string(ordinal);
+    return name;
+}
+
 std::optional<std::string> ClassName(const NameOrOrdinal& n) {
     if (n.ordinal) {
         WORD atom = *n.ordinal;
         if (atom >= kFirstClassAtom && atom < kFirstClassAtom + kPredefinedClasses.size())
             return std::string(kPredefinedClasses[atom - kFirstClassAtom]);
-        return "#" + std::to_string(atom);
+        return OrdinalName(atom);
     }
     auto name = ResourceTextToCp932(n.name);
     if (!name)
@@ -51,7 +58,7 @@ std::optional<std::string> ClassName(const NameOrOrdinal& n) {
 
 std::optional<std::string> MenuName(const NameOrOrdinal& n) {
     if (n.ordinal)
-        return "#" + std::to_string(*n.ordinal);
+        return OrdinalName(*n.ordinal);
     return ResourceTextToCp932(n.name);
 }
 
