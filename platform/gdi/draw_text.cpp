@@ -69,12 +69,29 @@ struct Unit {
     bool blank = false;
 };
 
+// Closing punctuation never starts a line (。、，．・：；？！ー）］｝」』】 and the
+// half-width 。「」、): it stays with the character before it.
+bool NoLineStart(const std::string& text, const display::TextChar& c) {
+    auto b0 = static_cast<unsigned char>(text[c.offset]);
+    if (c.bytes == 1)
+        return b0 == 0xA1 || b0 == 0xA3 || b0 == 0xA4;
+    auto b1 = static_cast<unsigned char>(text[c.offset + 1]);
+    return b0 == 0x81 && ((b1 >= 0x41 && b1 <= 0x49) || b1 == 0x5B || b1 == 0x6A || b1 == 0x6E ||
+                          b1 == 0x70 || b1 == 0x76 || b1 == 0x78 || b1 == 0x7A);
+}
+
 std::vector<Unit> Units(const std::string& text) {
     std::vector<Unit> units;
     bool open = false; // the last unit can still grow
     for (const display::TextChar& c : display::SplitCp932(text)) {
         bool blank = text[c.offset] == ' ';
         bool wide = c.bytes == 2;
+        if (!units.empty() && !units.back().blank && NoLineStart(text, c)) {
+            units.back().end = c.offset + c.bytes;
+            units.back().cells += c.cells;
+            open = false;
+            continue;
+        }
         if (open && !wide && units.back().blank == blank) {
             units.back().end = c.offset + c.bytes;
             units.back().cells += c.cells;

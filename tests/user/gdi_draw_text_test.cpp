@@ -104,6 +104,13 @@ TEST_F(DrawTextTest, WordBreak) {
          "ab",
          4,
          {"日本", "ab"}},
+        // Closing punctuation stays with the character before it.
+        {"no line starts with a full stop", "\x93\xFA\x96\x7B\x81\x44", 4, {"日", "本．"}},
+        {"nor with a closing bracket",
+         "ab\x81\x76"
+         "cd",
+         4,
+         {"ab」", "cd"}},
         {"hard breaks", "a\r\nb\nc\rd", 10, {"a", "b", "c", "d"}},
         {"empty line kept", "a\n\nb", 10, {"a", "", "b"}},
     };
