@@ -6,6 +6,7 @@
 
 #include "kernel/codepage.h"
 #include "display/cp932_text.h"
+#include "display/display.h"
 
 #include <algorithm>
 #include <string>
@@ -165,7 +166,9 @@ int RunMessageBox(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
     int rowW = count * buttonW + (count - 1) * kButtonGap;
     int bodyH = std::max(textH, iconH);
     int clientW = std::max(textX + textW + kMarginX, rowW + 2 * kMarginX);
-    int clientH = kMarginY + bodyH + kRow + kRow + kMarginY;
+    // A push button is one text row on a cell display, 14 dialog units otherwise.
+    int buttonH = display::ActiveDisplay().metrics().gridY >= kRow ? kRow : 28;
+    int clientH = kMarginY + bodyH + kRow + buttonH + kMarginY;
     box.iconAt = POINT{kMarginX, kMarginY};
     int textTop = kMarginY + (bodyH - textH) / 2 / kRow * kRow;
     box.textRect = RECT{textX, textTop, textX + textW, textTop + textH};
@@ -199,7 +202,7 @@ int RunMessageBox(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
         DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | (i == 0 ? WS_GROUP : 0) |
                       (i == defIndex ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
         HWND b = CreateWindow(
-            "button", labels[static_cast<size_t>(i)].c_str(), style, x, y, buttonW, kRow, hDlg,
+            "button", labels[static_cast<size_t>(i)].c_str(), style, x, y, buttonW, buttonH, hDlg,
             static_cast<HMENU>(buttons[static_cast<size_t>(i)].id), instance, nullptr);
         if (i == defIndex)
             defButton = b;
