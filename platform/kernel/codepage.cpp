@@ -94,13 +94,25 @@ bool IsWideOutsideCp932(char32_t c) {
            (c >= 0x20000 && c <= 0x3FFFD);
 }
 
+// Printable ASCII is the same in CP932 and UTF-8, so most names need no converter.
+bool IsPrintableAscii(std::string_view text) {
+    for (char c : text)
+        if (c < 0x20 || c > 0x7E)
+            return false;
+    return true;
+}
+
 } // namespace
 
 std::optional<std::string> Cp932ToUtf8(std::string_view cp932) {
+    if (IsPrintableAscii(cp932))
+        return std::string(cp932);
     return FromCp932ToUtf8().convert(cp932.data(), cp932.size());
 }
 
 std::optional<std::string> Utf8ToCp932(std::string_view utf8) {
+    if (IsPrintableAscii(utf8))
+        return std::string(utf8);
     return FromUtf8ToCp932().convert(utf8.data(), utf8.size());
 }
 

@@ -11,18 +11,64 @@
 #include <sys/stat.h>
 
 namespace platform::dos {
+namespace {
 
-std::vector<DirEntry> ListDirectory(std::string_view dosDir) {
+// The sorted listing of the directory listed last. A chooser lists one directory three times
+// in a row (directories, tables, songs); the host directory's identity and change times tell
+// whether the names still hold, and every change the kernel makes drops it.
+struct ListingCache {
+    std::string hostPath;
+    bool atRoot = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    timespec modified{};
+    timespec changed{};
+    std::vector<DirEntry> entries; // read-only bits not filled in
+};
+
+ListingCache& CachedListing() {
+    static ListingCache cache;
+    return cache;
+}
+
+bool SameTime(const timespec& a, const timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+bool StillHolds(const ListingCache& c, const std::string& hostPath, bool atRoot,
+                const struct stat& st) {
+    return !c.hostPath.empty() && c.hostPath == hostPath && c.atRoot == atRoot &&
+           c.device == st.st_dev && c.inode == st.st_ino && SameTime(c.modified, st.st_mtim) &&
+           SameTime(c.changed, st.st_ctim);
+}
+
+// A directory, a regular file, or neither (left out); d_type saves a stat where the file
+// system gives it.
+enum class Kind { Directory, File, Other };
+
+Kind KindOf(int dirFd, const dirent& e) {
+    switch (e.d_type) {
+        case DT_DIR:
+            return Kind::Directory;
+        case DT_REG:
+            return Kind::File;
+        case DT_LNK:
+        case DT_UNKNOWN: {
+            struct stat st;
+            if (fstatat(dirFd, e.d_name, &st, 0) != 0)
+                return Kind::Other;
+            return S_ISDIR(st.st_mode)   ? Kind::Directory
+                   : S_ISREG(st.st_mode) ? Kind::File
+                                         : Kind::Other;
+        }
+        default:
+            return Kind::Other;
+    }
+}
+
+std::vector<DirEntry> ReadListing(DIR* dir, bool atRoot) {
     std::vector<DirEntry> entries;
-    Resolved dir = LookUpDosName(dosDir.empty() ? std::string_view(".") : dosDir);
-    struct stat st;
-    if (dir.status != Lookup::Found || stat(dir.hostPath.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-        return entries;
-    auto handle = host::OpenDir(dir.hostPath);
-    if (!handle)
-        return entries;
-    bool atRoot = detail::IsDriveRoot(dosDir.empty() ? std::string_view(".") : dosDir);
-    while (dirent* e = readdir(handle.get())) {
+    while (dirent* e = readdir(dir)) {
         std::string hostName = e->d_name;
         if (hostName == "..") {
             if (!atRoot)
@@ -31,16 +77,13 @@ std::vector<DirEntry> ListDirectory(std::string_view dosDir) {
         }
         if (hostName.empty() || hostName[0] == '.')
             continue;
-        // relative to the open directory: no path to build and walk per entry
-        if (fstatat(dirfd(handle.get()), e->d_name, &st, 0) != 0)
-            continue;
-        bool isDir = S_ISDIR(st.st_mode);
-        if (!isDir && !S_ISREG(st.st_mode))
+        Kind kind = KindOf(dirfd(dir), *e);
+        if (kind == Kind::Other)
             continue;
         auto dosName = detail::HostNameToDosName(hostName);
         if (!dosName)
             continue;
-        entries.push_back(DirEntry{*dosName, isDir, IsReadOnlyMode(st.st_mode)});
+        entries.push_back(DirEntry{std::move(*dosName), kind == Kind::Directory, false});
     }
     std::sort(entries.begin(), entries.end(), [](const DirEntry& a, const DirEntry& b) {
         int order = lstrcmpi(a.name.c_str(), b.name.c_str());
@@ -48,6 +91,49 @@ std::vector<DirEntry> ListDirectory(std::string_view dosDir) {
             order = std::strcmp(a.name.c_str(), b.name.c_str());
         return order < 0;
     });
+    return entries;
+}
+
+} // namespace
+
+void ForgetListings() {
+    CachedListing() = ListingCache{};
+}
+
+std::vector<DirEntry> ListDirectory(std::string_view dosDir, bool readOnlyBits) {
+    const std::string_view dirName = dosDir.empty() ? std::string_view(".") : dosDir;
+    Resolved dir = LookUpDosName(dirName);
+    struct stat st;
+    if (dir.status != Lookup::Found || stat(dir.hostPath.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return {};
+    bool atRoot = detail::IsDriveRoot(dirName);
+    ListingCache& cache = CachedListing();
+    if (!StillHolds(cache, dir.hostPath, atRoot, st)) {
+        auto handle = host::OpenDir(dir.hostPath);
+        if (!handle)
+            return {};
+        ForgetListings();
+        cache.entries = ReadListing(handle.get(), atRoot);
+        cache.hostPath = dir.hostPath;
+        cache.atRoot = atRoot;
+        cache.device = st.st_dev;
+        cache.inode = st.st_ino;
+        cache.modified = st.st_mtim;
+        cache.changed = st.st_ctim;
+    }
+    std::vector<DirEntry> entries = cache.entries;
+    if (readOnlyBits) {
+        // permissions change without touching the directory: never cached
+        host::UniqueFd dirFd(::open(dir.hostPath.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        for (DirEntry& e : entries) {
+            if (e.name == "..")
+                continue;
+            auto utf8 = detail::DosNameToHostName(e.name);
+            struct stat entry;
+            if (dirFd.Valid() && utf8 && fstatat(dirFd.Get(), utf8->c_str(), &entry, 0) == 0)
+                e.readOnly = IsReadOnlyMode(entry.st_mode);
+        }
+    }
     return entries;
 }
 

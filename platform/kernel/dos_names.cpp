@@ -2,9 +2,12 @@
 
 #include "kernel/codepage.h"
 #include "kernel/host_dir.h"
+#include "kernel/unique_fd.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <fcntl.h>
 #include <map>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -125,6 +128,30 @@ std::optional<std::string> FindInHostDir(const std::string& dir, const std::stri
     return best;
 }
 
+// The same, in a directory held open: no path to build and walk again.
+std::optional<std::string> FindInOpenDir(int dirFd, const std::string& name) {
+    struct stat st;
+    if (fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+        return name;
+    int fd = openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    host::DirHandle handle(fdopendir(fd));
+    if (!handle) {
+        close(fd);
+        return std::nullopt;
+    }
+    std::optional<std::string> best;
+    while (dirent* e = readdir(handle.get())) {
+        std::string_view entry = e->d_name;
+        if (entry == "." || entry == "..")
+            continue;
+        if (EqualsIgnoringAsciiCase(entry, name) && (!best || entry < *best))
+            best = std::string(entry);
+    }
+    return best;
+}
+
 void InitialiseCurrentDirectory(DosState& state) {
     std::string cwd;
     if (char* p = getcwd(nullptr, 0)) {
@@ -229,9 +256,72 @@ struct Walk {
     Components hostSpelling; // CP932 forms of the host names found
 };
 
+// The directory of the last name resolved, held open: the next name in it (a chooser reads
+// thousands) resolves by one call relative to it instead of a walk of the whole path. Only a
+// directory moved away under its name goes unnoticed, until the current directory is set again;
+// a lookup through it that misses drops it and walks anew.
+struct DirectoryCache {
+    char drive = 0;
+    Components comps; // as asked
+    std::string hostPath;
+    Components hostSpelling;
+    host::UniqueFd fd;
+};
+
+DirectoryCache& CachedDirectory() {
+    static DirectoryCache cache;
+    return cache;
+}
+
+void ForgetCachedDirectory() {
+    CachedDirectory() = DirectoryCache{};
+}
+
+bool InCachedDirectory(const Parsed& parsed) {
+    const DirectoryCache& c = CachedDirectory();
+    if (!c.fd.Valid() || c.drive != parsed.drive || parsed.comps.size() != c.comps.size() + 1)
+        return false;
+    return std::equal(c.comps.begin(), c.comps.end(), parsed.comps.begin());
+}
+
+void RememberDirectory(const Parsed& parsed, const Walk& walk, const std::string& host) {
+    DirectoryCache& c = CachedDirectory();
+    c = DirectoryCache{};
+    host::UniqueFd fd(::open(host.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!fd.Valid())
+        return;
+    c.drive = parsed.drive;
+    c.comps.assign(parsed.comps.begin(), parsed.comps.end() - 1);
+    c.hostPath = host;
+    c.hostSpelling = walk.hostSpelling;
+    c.fd = std::move(fd);
+}
+
+// Resolves the last component in the cached directory; false when it is not there (the
+// caller then walks the whole path, in case the directory itself changed).
+bool WalkCached(const Parsed& parsed, Walk& walk) {
+    const DirectoryCache& c = CachedDirectory();
+    const std::string& last = parsed.comps.back();
+    auto utf8 = codepage::Cp932ToUtf8(last);
+    if (!utf8)
+        return false;
+    auto found = FindInOpenDir(c.fd.Get(), *utf8);
+    if (!found) {
+        ForgetCachedDirectory();
+        return false;
+    }
+    walk.hostSpelling = c.hostSpelling;
+    walk.hostSpelling.push_back(*found == *utf8 ? last : HostNameToDos(*found).value_or(""));
+    walk.result.status = Lookup::Found;
+    walk.result.hostPath = host::Join(c.hostPath, *found);
+    return true;
+}
+
 Walk WalkHost(const Parsed& parsed) {
     Walk walk;
     walk.result.dosPath = DosPathOf(parsed.drive, parsed.comps);
+    if (InCachedDirectory(parsed) && WalkCached(parsed, walk))
+        return walk;
     std::string host = State().roots[parsed.drive];
     for (size_t i = 0; i < parsed.comps.size(); ++i) {
         bool last = i + 1 == parsed.comps.size();
@@ -240,6 +330,8 @@ Walk WalkHost(const Parsed& parsed) {
             walk.result.status = Lookup::Invalid;
             return walk;
         }
+        if (last)
+            RememberDirectory(parsed, walk, host);
         auto found = FindInHostDir(host, *utf8);
         if (!found) {
             if (last) {
@@ -275,6 +367,35 @@ Resolved LookUpDosName(std::string_view dosName) {
     return WalkHost(*parsed).result;
 }
 
+OpenedName OpenDosName(std::string_view dosName, int flags) {
+    OpenedName out;
+    auto parsed = ParseDosName(dosName);
+    if (!parsed)
+        return out;
+    if (InCachedDirectory(*parsed)) {
+        // a name as the directory spells it opens by one call; any other takes the walk below
+        const DirectoryCache& c = CachedDirectory();
+        if (auto utf8 = codepage::Cp932ToUtf8(parsed->comps.back())) {
+            host::UniqueFd fd(openat(c.fd.Get(), utf8->c_str(), flags | O_CLOEXEC));
+            if (fd.Valid() || errno != ENOENT) {
+                out.status = Lookup::Found;
+                out.hostPath = host::Join(c.hostPath, *utf8);
+                out.error = fd.Valid() ? 0 : errno;
+                out.fd = std::move(fd);
+                return out;
+            }
+        }
+    }
+    Walk walk = WalkHost(*parsed);
+    out.status = walk.result.status;
+    out.hostPath = walk.result.hostPath;
+    if (out.status != Lookup::Found)
+        return out;
+    out.fd = host::UniqueFd(::open(out.hostPath.c_str(), flags | O_CLOEXEC));
+    out.error = out.fd.Valid() ? 0 : errno;
+    return out;
+}
+
 std::optional<std::string> FullDosPath(std::string_view dosName) {
     auto parsed = ParseDosName(dosName);
     if (!parsed)
@@ -300,6 +421,7 @@ bool SetCurrentDosDirectory(std::string_view dosDir) {
     auto parsed = ParseDosName(dosDir);
     if (!parsed)
         return false;
+    ForgetCachedDirectory(); // the new current directory is walked afresh
     Walk walk = WalkHost(*parsed);
     struct stat st;
     if (walk.result.status != Lookup::Found || stat(walk.result.hostPath.c_str(), &st) != 0 ||
@@ -330,6 +452,9 @@ bool IsReadOnlyMode(unsigned mode) {
 namespace detail {
 std::optional<std::string> HostNameToDosName(const std::string& hostName) {
     return HostNameToDos(hostName);
+}
+std::optional<std::string> DosNameToHostName(std::string_view dosName) {
+    return codepage::Cp932ToUtf8(dosName);
 }
 bool IsDriveRoot(std::string_view dosDir) {
     auto parsed = ParseDosName(dosDir);

@@ -3,6 +3,8 @@
 // DOS names on the host: drives, the current directory and component-wise resolution.
 // All names here are CP932 bytes; host paths are UTF-8.
 
+#include "kernel/unique_fd.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,6 +31,16 @@ struct Resolved {
 // Resolves a DOS name against the current drive and directory.
 Resolved LookUpDosName(std::string_view dosName);
 
+struct OpenedName {
+    Lookup status = Lookup::Invalid;
+    std::string hostPath; // set when status is Found
+    host::UniqueFd fd;    // open when the host allowed it, else error holds its errno
+    int error = 0;
+};
+
+// Resolves a DOS name and opens what it names with the open(2) flags given.
+OpenedName OpenDosName(std::string_view dosName, int flags);
+
 // "C:\TMP\X\SONG1.SNG" form of a name; nullopt when it cannot be parsed.
 std::optional<std::string> FullDosPath(std::string_view dosName);
 // The host path of a name; the last component may be missing (then it is converted as given).
@@ -46,8 +58,11 @@ struct DirEntry {
 };
 
 // The subdirectories (with ".." below a drive's root) and plain files of a directory, in
-// lstrcmpi order. Names starting with "." and names CP932 cannot hold are left out.
-std::vector<DirEntry> ListDirectory(std::string_view dosDir);
+// lstrcmpi order. Names starting with "." and names CP932 cannot hold are left out. The
+// read-only bits cost a stat per entry: without readOnlyBits they are all false.
+std::vector<DirEntry> ListDirectory(std::string_view dosDir, bool readOnlyBits = true);
+// Drops what listings keep between calls; every change the kernel makes to a directory calls it.
+void ForgetListings();
 
 // Letters of the known drives, in order; 'C' at least.
 std::vector<char> Drives();

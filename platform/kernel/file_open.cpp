@@ -68,21 +68,22 @@ std::string TemporaryNameFor(const std::string& target, unsigned attempt) {
 OpenResult OpenExisting(const std::string& dosName, int access, bool exclusive) {
     if (access < 0 || access > 2)
         return Failure(kAccessDenied);
-    dos::Resolved name = dos::LookUpDosName(dosName);
+    int flags = OpenFlagsFor(access);
+    // Opened first and checked after: opening changes nothing, and one fstat is all it costs.
+    dos::OpenedName name = dos::OpenDosName(dosName, flags);
     if (name.status != dos::Lookup::Found)
         return Failure(ErrorOfLookup(name.status));
+    if (!name.fd.Valid())
+        return Failure(ErrorOfErrno(name.error));
+    host::UniqueFd fd = std::move(name.fd);
     struct stat st;
-    if (stat(name.hostPath.c_str(), &st) != 0)
+    if (fstat(fd.Get(), &st) != 0)
         return Failure(ErrorOfErrno(errno));
     if (S_ISDIR(st.st_mode))
         return Failure(kAccessDenied);
     // The owner-write bit is the read-only attribute, whoever we run as.
     if (access != 0 && dos::IsReadOnlyMode(st.st_mode))
         return Failure(kAccessDenied);
-    int flags = OpenFlagsFor(access);
-    host::UniqueFd fd(::open(name.hostPath.c_str(), flags | O_CLOEXEC));
-    if (!fd.Valid())
-        return Failure(ErrorOfErrno(errno));
     if (exclusive && !LockExclusive(fd, name.hostPath, flags))
         return Failure(kAccessDenied);
     auto file = std::make_unique<FileHandle>();
@@ -147,6 +148,7 @@ bool CommitReplacement(FileHandle& file) {
     }
     ok = ok && fsync(file.fd.Get()) == 0;
     ok = ok && ::rename(file.tempPath.c_str(), file.hostPath.c_str()) == 0;
+    dos::ForgetListings();
     if (!ok)
         return false; // the destructor removes the temporary
     file.tempPath.clear();
@@ -169,6 +171,7 @@ DosError DeleteDosFile(const std::string& dosName) {
     struct stat target;
     if (stat(name.hostPath.c_str(), &target) == 0 && dos::IsReadOnlyMode(target.st_mode))
         return kAccessDenied;
+    dos::ForgetListings();
     if (::unlink(name.hostPath.c_str()) != 0)
         return ErrorOfErrno(errno);
     return kNoError;

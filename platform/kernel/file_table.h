@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 namespace platform::files {
@@ -24,6 +25,9 @@ struct FileHandle {
     std::string hostPath; // the name as opened; for a replacement, the target
     bool canRead = true;
     bool canWrite = false;
+    // The file pointer, kept here: reads and writes go to it by pread/pwrite, so a seek or a
+    // position query costs no host call (only a move from the end asks for the size).
+    off_t position = 0;
 
     // Safe replacement: data goes to tempPath, which replaces hostPath on a clean close.
     bool replacing = false;

@@ -90,7 +90,9 @@ UINT WINAPI _lread(HFILE hFile, LPVOID lpBuffer, UINT uBytes) {
     auto* out = static_cast<char*>(lpBuffer);
     UINT done = 0;
     while (done < uBytes) {
-        ssize_t n = ::read(file->fd.Get(), out + done, uBytes - done);
+        ssize_t n = ::pread(file->fd.Get(), out + done, uBytes - done, file->position);
+        if (n < 0 && errno == ESPIPE) // a pipe or device: it has no positions
+            n = ::read(file->fd.Get(), out + done, uBytes - done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
@@ -98,6 +100,7 @@ UINT WINAPI _lread(HFILE hFile, LPVOID lpBuffer, UINT uBytes) {
         if (n == 0)
             break;
         done += static_cast<UINT>(n);
+        file->position += n;
     }
     return done;
 }
@@ -111,7 +114,9 @@ UINT WINAPI _lwrite(HFILE hFile, LPCVOID lpBuffer, UINT uBytes) {
     const auto* in = static_cast<const char*>(lpBuffer);
     UINT done = 0;
     while (done < uBytes) {
-        ssize_t n = ::write(file->fd.Get(), in + done, uBytes - done);
+        ssize_t n = ::pwrite(file->fd.Get(), in + done, uBytes - done, file->position);
+        if (n < 0 && errno == ESPIPE)
+            n = ::write(file->fd.Get(), in + done, uBytes - done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
@@ -119,6 +124,7 @@ UINT WINAPI _lwrite(HFILE hFile, LPCVOID lpBuffer, UINT uBytes) {
             return done ? done : static_cast<UINT>(HFILE_ERROR);
         }
         done += static_cast<UINT>(n);
+        file->position += n;
     }
     return done;
 }
@@ -127,31 +133,30 @@ LONG WINAPI _llseek(HFILE hFile, LONG lOffset, int iOrigin) {
     FileHandle* file = FindHandle(hFile);
     if (!file)
         return HFILE_ERROR;
-    int whence;
+    off_t base;
     switch (iOrigin) {
         case 0:
-            whence = SEEK_SET;
+            base = 0;
             break;
         case 1:
-            whence = SEEK_CUR;
+            base = file->position;
             break;
-        case 2:
-            whence = SEEK_END;
+        case 2: {
+            struct stat st;
+            if (::fstat(file->fd.Get(), &st) != 0)
+                return HFILE_ERROR;
+            base = st.st_size;
             break;
+        }
         default:
             return HFILE_ERROR;
     }
-    // Only a relative move can overshoot; a position query or an absolute
-    // seek needs no way back.
-    bool relative = whence == SEEK_END || (whence == SEEK_CUR && lOffset != 0);
-    off_t here = relative ? ::lseek(file->fd.Get(), 0, SEEK_CUR) : 0;
-    off_t target = ::lseek(file->fd.Get(), lOffset, whence);
-    if (target < 0)
+    // Before the start, or beyond what a LONG (32 bits, whatever long is) can say, fails
+    // and leaves the pointer where it was.
+    off_t target = base + lOffset;
+    if (target < 0 || target > std::numeric_limits<LONG>::max())
         return HFILE_ERROR;
-    if (target > std::numeric_limits<LONG>::max()) { // LONG is 32 bits, whatever long is
-        ::lseek(file->fd.Get(), here, SEEK_SET);
-        return HFILE_ERROR;
-    }
+    file->position = target;
     return static_cast<LONG>(target);
 }
 

@@ -55,7 +55,7 @@ LRESULT AddDirectoryListing(HWND list, UINT attributes, std::string_view spec) {
     const bool files = !exclusive || onlyReadOnly;
     LRESULT last = LB_ERR;
     const std::string dir = split.directory.empty() ? dos::CurrentDosDirectory() : split.directory;
-    for (const dos::DirEntry& e : dos::ListDirectory(dir)) {
+    for (const dos::DirEntry& e : dos::ListDirectory(dir, onlyReadOnly)) {
         if (e.directory) {
             if (directories)
                 Add(list, "[" + e.name + "]", last);
