@@ -2,22 +2,38 @@
 
 #include "kernel/codepage.h"
 
+#include <array>
+
 namespace platform::dos {
 namespace {
 
-// Splits CP932 text into characters, a double-byte character being one unit.
-std::vector<std::string_view> Characters(std::string_view text) {
-    std::vector<std::string_view> chars;
-    size_t i = 0;
-    while (i < text.size()) {
-        size_t n = codepage::IsLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size()
-                       ? 2
-                       : 1;
-        chars.push_back(text.substr(i, n));
-        i += n;
+// The characters of a name or pattern, a double-byte character being one unit; held on the
+// stack, since a listing matches every entry. No host name (255 bytes at most) holds more.
+struct Characters {
+    static constexpr size_t kMax = 256;
+    std::array<std::string_view, kMax> units;
+    size_t count = 0;
+    bool tooLong = false;
+
+    explicit Characters(std::string_view text) {
+        size_t i = 0;
+        while (i < text.size()) {
+            size_t n =
+                codepage::IsLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size()
+                    ? 2
+                    : 1;
+            if (count == kMax) {
+                tooLong = true;
+                return;
+            }
+            units[count++] = text.substr(i, n);
+            i += n;
+        }
     }
-    return chars;
-}
+    size_t size() const { return count; }
+    std::string_view operator[](size_t i) const { return units[i]; }
+    std::string_view back() const { return units[count - 1]; }
+};
 
 char Fold(char c) {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
@@ -31,7 +47,7 @@ bool SameCharacter(std::string_view a, std::string_view b) {
     return a == b;
 }
 
-bool Glob(const std::vector<std::string_view>& name, const std::vector<std::string_view>& pat) {
+bool Glob(const Characters& name, const Characters& pat) {
     size_t n = 0, p = 0;
     size_t starP = std::string_view::npos, starN = 0;
     while (n < name.size()) {
@@ -53,9 +69,9 @@ bool Glob(const std::vector<std::string_view>& name, const std::vector<std::stri
     return p == pat.size();
 }
 
-bool HasDot(const std::vector<std::string_view>& chars) {
-    for (auto c : chars)
-        if (c == ".")
+bool HasDot(const Characters& chars) {
+    for (size_t i = 0; i < chars.size(); ++i)
+        if (chars[i] == ".")
             return true;
     return false;
 }
@@ -63,17 +79,19 @@ bool HasDot(const std::vector<std::string_view>& chars) {
 } // namespace
 
 bool MatchesDosPattern(std::string_view name, std::string_view pattern) {
-    auto n = Characters(name);
-    auto p = Characters(pattern);
+    Characters n(name);
+    Characters p(pattern);
+    if (n.tooLong || p.tooLong)
+        return false;
     if (Glob(n, p))
         return true;
     // "NAME.*" also takes "NAME"; "NAME." takes only names without an extension.
     if (p.size() >= 2 && p[p.size() - 2] == "." && p.back() == "*" && !HasDot(n)) {
-        p.resize(p.size() - 2);
+        p.count -= 2;
         return Glob(n, p);
     }
-    if (!p.empty() && p.back() == "." && !HasDot(n)) {
-        p.pop_back();
+    if (p.size() > 0 && p.back() == "." && !HasDot(n)) {
+        p.count -= 1;
         return Glob(n, p);
     }
     return false;
