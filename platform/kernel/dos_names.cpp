@@ -257,15 +257,17 @@ struct Walk {
 };
 
 // The directory of the last name resolved, held open: the next name in it (a chooser reads
-// thousands) resolves by one call relative to it instead of a walk of the whole path. Only a
-// directory moved away under its name goes unnoticed, until the current directory is set again;
-// a lookup through it that misses drops it and walks anew.
+// thousands) resolves relative to it instead of by a walk of the whole path. Each use checks
+// that its path still names the same directory (one stat), so a directory moved away and
+// replaced under its name is never written through; a lookup that misses walks anew.
 struct DirectoryCache {
     char drive = 0;
     Components comps; // as asked
     std::string hostPath;
     Components hostSpelling;
     host::UniqueFd fd;
+    dev_t dev = 0;
+    ino_t ino = 0;
 };
 
 DirectoryCache& CachedDirectory() {
@@ -281,15 +283,25 @@ bool InCachedDirectory(const Parsed& parsed) {
     const DirectoryCache& c = CachedDirectory();
     if (!c.fd.Valid() || c.drive != parsed.drive || parsed.comps.size() != c.comps.size() + 1)
         return false;
-    return std::equal(c.comps.begin(), c.comps.end(), parsed.comps.begin());
+    if (!std::equal(c.comps.begin(), c.comps.end(), parsed.comps.begin()))
+        return false;
+    struct stat st;
+    if (::stat(c.hostPath.c_str(), &st) != 0 || st.st_dev != c.dev || st.st_ino != c.ino) {
+        ForgetCachedDirectory();
+        return false;
+    }
+    return true;
 }
 
 void RememberDirectory(const Parsed& parsed, const Walk& walk, const std::string& host) {
     DirectoryCache& c = CachedDirectory();
     c = DirectoryCache{};
     host::UniqueFd fd(::open(host.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    if (!fd.Valid())
+    struct stat st;
+    if (!fd.Valid() || fstat(fd.Get(), &st) != 0)
         return;
+    c.dev = st.st_dev;
+    c.ino = st.st_ino;
     c.drive = parsed.drive;
     c.comps.assign(parsed.comps.begin(), parsed.comps.end() - 1);
     c.hostPath = host;

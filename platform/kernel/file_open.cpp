@@ -68,8 +68,9 @@ std::string TemporaryNameFor(const std::string& target, unsigned attempt) {
 OpenResult OpenExisting(const std::string& dosName, int access, bool exclusive) {
     if (access < 0 || access > 2)
         return Failure(kAccessDenied);
-    int flags = OpenFlagsFor(access);
     // Opened first and checked after: opening changes nothing, and one fstat is all it costs.
+    // O_NONBLOCK keeps a FIFO or device under a song's name from blocking the open.
+    int flags = OpenFlagsFor(access) | O_NONBLOCK;
     dos::OpenedName name = dos::OpenDosName(dosName, flags);
     if (name.status != dos::Lookup::Found)
         return Failure(ErrorOfLookup(name.status));
@@ -79,8 +80,9 @@ OpenResult OpenExisting(const std::string& dosName, int access, bool exclusive) 
     struct stat st;
     if (fstat(fd.Get(), &st) != 0)
         return Failure(ErrorOfErrno(errno));
-    if (S_ISDIR(st.st_mode))
-        return Failure(kAccessDenied);
+    if (!S_ISREG(st.st_mode))
+        return Failure(kAccessDenied); // only plain files are DOS files
+    fcntl(fd.Get(), F_SETFL, fcntl(fd.Get(), F_GETFL) & ~O_NONBLOCK);
     // The owner-write bit is the read-only attribute, whoever we run as.
     if (access != 0 && dos::IsReadOnlyMode(st.st_mode))
         return Failure(kAccessDenied);

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace platform::dos;
@@ -75,6 +76,30 @@ TEST_F(KeptState, NamesResolveAfterTheirDirectoryIsReplaced) {
     EXPECT_EQ(ReadAll("SUB\\MIXED.SNG"), "exact");
     EXPECT_EQ(ReadAll("SUB\\MISSING.SNG"), "(none)");
     EXPECT_EQ(_lopen("SUB", OF_READ), HFILE_ERROR); // a directory is no file
+}
+
+TEST_F(KeptState, ADirectoryMovedAwayIsNotWrittenThrough) {
+    std::filesystem::create_directory(Host("SUB"));
+    WriteHost(Host("SUB/A.SNG"), "old");
+    EXPECT_EQ(ReadAll("SUB\\A.SNG"), "old");
+    // moved away and replaced under its name: both still exist
+    std::filesystem::rename(Host("SUB"), Host("MOVED"));
+    std::filesystem::create_directory(Host("SUB"));
+    WriteHost(Host("SUB/A.SNG"), "new");
+    EXPECT_EQ(ReadAll("SUB\\A.SNG"), "new");
+    OFSTRUCT of;
+    HFILE h = OpenFile("SUB\\B.SNG", &of, OF_CREATE | OF_WRITE);
+    ASSERT_NE(h, HFILE_ERROR);
+    _lwrite(h, "b", 1);
+    _lclose(h);
+    EXPECT_TRUE(std::filesystem::exists(Host("SUB/B.SNG")));
+    EXPECT_FALSE(std::filesystem::exists(Host("MOVED/B.SNG")));
+}
+
+TEST_F(KeptState, AFifoUnderASongsNameDoesNotBlockAndIsNoFile) {
+    ASSERT_EQ(mkfifo(Host("PIPE.SNG").c_str(), 0644), 0);
+    EXPECT_EQ(_lopen("PIPE.SNG", OF_READ), HFILE_ERROR);
+    EXPECT_EQ(_lopen("PIPE.SNG", OF_READWRITE), HFILE_ERROR);
 }
 
 TEST_F(KeptState, TheFilePointerMovesOnlyWhereItMay) {
