@@ -21,9 +21,7 @@ struct ButtonData : WindowData {
 };
 
 ButtonData& StateOf(Window& w) {
-    if (!w.data)
-        w.data = std::make_unique<ButtonData>();
-    return static_cast<ButtonData&>(*w.data);
+    return ClassState<ButtonData>(w);
 }
 
 int Kind(const Window& w) {

@@ -152,14 +152,7 @@ LRESULT CALLBACK EditWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
     Window* w = Find(hwnd);
     if (!w)
         return 0;
-    if (msg == WM_CREATE) {
-        w->data = std::make_unique<EditState>();
-        return 0;
-    }
-    EditState* st = StateOf(*w);
-    if (!st)
-        return DefWindowProc(hwnd, msg, wParam, lParam);
-    return EditMessage(*w, *st, msg, wParam, lParam);
+    return EditMessage(*w, ClassState<EditState>(*w), msg, wParam, lParam);
 }
 
 } // namespace

@@ -229,16 +229,12 @@ LRESULT CALLBACK ListBoxWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
     Window* w = Find(hwnd);
     if (!w)
         return 0;
+    ListBoxState& st = ClassState<ListBoxState>(*w);
     if (msg == WM_CREATE) {
-        auto st = std::make_unique<ListBoxState>();
-        UpdateScrollBar(*w, *st);
-        w->data = std::move(st);
+        UpdateScrollBar(*w, st);
         return 0;
     }
-    ListBoxState* st = StateOf(*w);
-    if (!st)
-        return DefWindowProc(hwnd, msg, wParam, lParam);
-    return ListBoxMessage(*w, *st, msg, wParam, lParam);
+    return ListBoxMessage(*w, st, msg, wParam, lParam);
 }
 
 } // namespace

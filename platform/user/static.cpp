@@ -17,9 +17,7 @@ struct StaticData : WindowData {
 };
 
 StaticData& StateOf(Window& w) {
-    if (!w.data)
-        w.data = std::make_unique<StaticData>();
-    return static_cast<StaticData&>(*w.data);
+    return ClassState<StaticData>(w);
 }
 
 int Kind(const Window& w) {

@@ -90,6 +90,16 @@ T* ClassData(HWND hwnd) {
     Window* w = Find(hwnd);
     return w ? ClassData<T>(*w) : nullptr;
 }
+// The state of type T a class keeps in Window::data, made on first use.
+template <typename T>
+T& ClassState(Window& w) {
+    if (T* have = ClassData<T>(w))
+        return *have;
+    auto made = std::make_unique<T>();
+    T& state = *made;
+    w.data = std::move(made);
+    return state;
+}
 template <typename T>
 T* ExtensionData(HWND hwnd) {
     Window* w = Find(hwnd);
