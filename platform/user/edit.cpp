@@ -141,7 +141,20 @@ LRESULT EditMessage(Window& w, EditState& st, UINT msg, WPARAM wParam, LPARAM lP
         case EM_LINELENGTH:
             return static_cast<LRESULT>(w.text.size());
         case EM_CANUNDO:
-            return FALSE;
+            return st.canUndo;
+        case EM_UNDO:
+        case WM_UNDO:
+            return Undo(w, st);
+        case EM_EMPTYUNDOBUFFER:
+            st.canUndo = false;
+            return 0;
+        case WM_SYSCHAR:
+            if (wParam == VK_BACK) { // Alt+Backspace
+                if (!Undo(w, st))
+                    MessageBeep(0);
+                return 0;
+            }
+            break;
         default:
             break;
     }

@@ -28,15 +28,20 @@ int ClientWidth(const Window& w) {
     return w.client.right - w.client.left;
 }
 
-// Puts `with` in place of bytes [start, end); false when memory ran out.
-bool Splice(Window& w, int start, int end, std::string_view with) {
+// Puts `with` in place of bytes [start, end), keeping the text before for
+// undo; false when memory ran out.
+bool Splice(Window& w, EditState& st, int start, int end, std::string_view with) {
     try {
+        std::string before = w.text;
         std::string next;
         next.reserve(w.text.size() - static_cast<std::size_t>(end - start) + with.size());
         next.append(w.text, 0, static_cast<std::size_t>(start));
         next.append(with);
         next.append(w.text, static_cast<std::size_t>(end));
         w.text.swap(next);
+        st.undoText.swap(before);
+        st.undoSel = st.sel;
+        st.canUndo = true;
         return true;
     } catch (const std::bad_alloc&) {
         return false;
@@ -62,7 +67,7 @@ void Changed(Window& w, EditState& st, int pos, bool byUser = true) {
 void Remove(Window& w, EditState& st, int start, int end) {
     if (start >= end)
         return;
-    if (!Splice(w, start, end, {})) {
+    if (!Splice(w, st, start, end, {})) {
         Notify(w.hwnd, EN_ERRSPACE);
         return;
     }
@@ -106,7 +111,7 @@ bool InsertText(Window& w, EditState& st, std::string_view input) {
     HWND hwnd = w.hwnd;
     bool took = false;
     if (!take.empty()) {
-        if (!Splice(w, start, end, take)) {
+        if (!Splice(w, st, start, end, take)) {
             Notify(hwnd, EN_ERRSPACE);
             return false;
         }
@@ -147,8 +152,22 @@ bool SetText(Window& w, EditState& st, std::string_view text) {
     }
     st.pendingLead = -1;
     st.scroll = 0;
+    st.canUndo = false;
     // Text set by the program is not an edit of the user's.
     Changed(w, st, 0, false);
+    return true;
+}
+
+bool Undo(Window& w, EditState& st) {
+    if (!st.canUndo)
+        return false;
+    Selection sel = st.undoSel;
+    w.text.swap(st.undoText);
+    st.undoSel = st.sel;
+    st.pendingLead = -1;
+    Changed(w, st, 0);
+    if (Find(w.hwnd))
+        SetSelection(w, st, FloorBoundary(w.text, sel.anchor), FloorBoundary(w.text, sel.caret));
     return true;
 }
 

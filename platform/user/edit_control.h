@@ -5,6 +5,7 @@
 #include "user/edit_line.h"
 #include "user/window.h"
 
+#include <string>
 #include <string_view>
 
 namespace platform::user::edit {
@@ -17,6 +18,10 @@ struct EditState : WindowData {
     bool modified = false;
     bool focused = false;
     bool dragging = false;
+    // The text before the last edit by the user, for one level of undo.
+    bool canUndo = false;
+    std::string undoText;
+    Selection undoSel;
 };
 
 // The control's state, or nullptr for a window that is not a live edit control.
@@ -36,6 +41,9 @@ void DeleteBack(Window& w, EditState& st);
 void DeleteForward(Window& w, EditState& st);
 // Replaces the whole text (WM_SETTEXT); false when memory ran out.
 bool SetText(Window& w, EditState& st, std::string_view text);
+// Puts back the text before the last edit (and undoing again puts it back);
+// false when there is nothing to undo.
+bool Undo(Window& w, EditState& st);
 
 // Caret and selection moves; extend keeps the anchor.
 void MoveCaret(Window& w, EditState& st, int pos, bool extend);

@@ -13,6 +13,7 @@ bool Down(int vk) {
 constexpr WPARAM kCtrlC = 0x03;
 constexpr WPARAM kCtrlV = 0x16;
 constexpr WPARAM kCtrlX = 0x18;
+constexpr WPARAM kCtrlZ = 0x1A;
 
 } // namespace
 
@@ -80,6 +81,10 @@ void Char(Window& w, EditState& st, WPARAM ch) {
             return;
         case kCtrlX:
             Cut(w, st);
+            return;
+        case kCtrlZ:
+            if (!Undo(w, st))
+                MessageBeep(0);
             return;
         default:
             break;

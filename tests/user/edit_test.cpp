@@ -460,6 +460,43 @@ TEST(EditControl, CutCopyAndPasteByKeys) {
     }
 }
 
+TEST(EditControl, UndoPutsBackTheTextBeforeTheLastEdit) {
+    constexpr platform::display::Modifiers kAlt{false, false, true};
+    struct Case {
+        const char* name;
+        std::vector<Input> keys;
+        std::string expect;
+    } cases[] = {
+        {"ctrl+z takes back typing", {Key('X'), Key('Z', kCtrl)}, "hello"},
+        {"alt+backspace too", {Key('X'), Key(VK_BACK, kAlt)}, "hello"},
+        {"undo again redoes", {Key('X'), Key('Z', kCtrl), Key('Z', kCtrl)}, "hxllo"},
+        {"a deletion comes back", {Key(VK_DELETE), Key('Z', kCtrl)}, "hello"},
+        {"a cut comes back", {Key('X', kCtrl), Key('Z', kCtrl)}, "hello"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunEdit(0, 160,
+                {[&](Scenario& s) {
+                     SetWindowText(g_edit, "hello");
+                     EXPECT_FALSE(SendMessage(g_edit, EM_CANUNDO, 0, 0));
+                     Select(1, 2);
+                     for (const Input& in : c.keys)
+                         s.key(in.vk, in.mods);
+                 },
+                 [&](Scenario&) { EXPECT_EQ(Text(), c.expect); }});
+    }
+    // Text set by the program cannot be undone; EM_UNDO answers whether it undid.
+    RunEdit(0, 160,
+            {[](Scenario& s) { s.type("ab"); },
+             [](Scenario&) {
+                 EXPECT_TRUE(SendMessage(g_edit, EM_CANUNDO, 0, 0));
+                 SetWindowText(g_edit, "set");
+                 EXPECT_FALSE(SendMessage(g_edit, EM_CANUNDO, 0, 0));
+                 EXPECT_FALSE(SendMessage(g_edit, EM_UNDO, 0, 0));
+                 EXPECT_EQ(Text(), "set");
+             }});
+}
+
 TEST(EditControl, HostPasteTakesTheFirstLine) {
     RunEdit(0, 160,
             {[](Scenario& s) {
