@@ -2,9 +2,8 @@
 
 #include "display/pixel_png.h"
 #include "display/sdl_keys.h"
+#include "display/sdl_library.h"
 #include "kernel/codepage.h"
-
-#include <SDL.h>
 
 #include <algorithm>
 #include <cctype>
@@ -19,10 +18,10 @@ constexpr int kBaseWidth = 640;
 constexpr int kBaseHeight = 480;
 
 struct SdlDeleter {
-    void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
-    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
-    void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
-    void operator()(SDL_Cursor* c) const { SDL_FreeCursor(c); }
+    void operator()(SDL_Window* w) const { Sdl().DestroyWindow(w); }
+    void operator()(SDL_Renderer* r) const { Sdl().DestroyRenderer(r); }
+    void operator()(SDL_Texture* t) const { Sdl().DestroyTexture(t); }
+    void operator()(SDL_Cursor* c) const { Sdl().FreeCursor(c); }
 };
 
 template <class T>
@@ -38,7 +37,7 @@ struct SdlWindow {
         texture.reset();
         renderer.reset();
         window.reset();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        Sdl().QuitSubSystem(SDL_INIT_VIDEO);
     }
     SdlPtr<SDL_Window> window;
     SdlPtr<SDL_Renderer> renderer;
@@ -61,30 +60,30 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open() {
 }
 
 bool SdlDisplay::start() {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    if (!LoadSdl() || Sdl().InitSubSystem(SDL_INIT_VIDEO) != 0)
         return false;
     window_ = std::make_unique<SdlWindow>();
     // A whole multiple of the base screen that still fits the host's desktop.
     SDL_DisplayMode mode;
-    if (SDL_GetDesktopDisplayMode(0, &mode) == 0)
+    if (Sdl().GetDesktopDisplayMode(0, &mode) == 0)
         scale_ = std::max(1, std::min((mode.w - 64) / kBaseWidth, (mode.h - 96) / kBaseHeight));
-    window_->window.reset(SDL_CreateWindow("Dorvu", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                           kBaseWidth * scale_, kBaseHeight * scale_,
-                                           SDL_WINDOW_RESIZABLE));
+    window_->window.reset(Sdl().CreateWindow("Dorvu", SDL_WINDOWPOS_CENTERED,
+                                             SDL_WINDOWPOS_CENTERED, kBaseWidth * scale_,
+                                             kBaseHeight * scale_, SDL_WINDOW_RESIZABLE));
     if (!window_->window)
         return false;
-    window_->renderer.reset(SDL_CreateRenderer(window_->window.get(), -1, 0));
+    window_->renderer.reset(Sdl().CreateRenderer(window_->window.get(), -1, 0));
     if (!window_->renderer)
         window_->renderer.reset(
-            SDL_CreateRenderer(window_->window.get(), -1, SDL_RENDERER_SOFTWARE));
+            Sdl().CreateRenderer(window_->window.get(), -1, SDL_RENDERER_SOFTWARE));
     if (!window_->renderer)
         return false;
     constexpr SDL_SystemCursor kShapes[] = {SDL_SYSTEM_CURSOR_ARROW, SDL_SYSTEM_CURSOR_IBEAM,
                                             SDL_SYSTEM_CURSOR_WAIT, SDL_SYSTEM_CURSOR_CROSSHAIR,
                                             SDL_SYSTEM_CURSOR_SIZEALL};
     for (std::size_t i = 0; i < window_->cursors.size(); ++i)
-        window_->cursors[i].reset(SDL_CreateSystemCursor(kShapes[i]));
-    SDL_StartTextInput();
+        window_->cursors[i].reset(Sdl().CreateSystemCursor(kShapes[i]));
+    Sdl().StartTextInput();
     surface_.fill(Region(RECT{0, 0, kBaseWidth, kBaseHeight}), RECT{0, 0, kBaseWidth, kBaseHeight},
                   Color::DarkCyan);
     return true;
@@ -108,8 +107,8 @@ void SdlDisplay::present() {
     redraw_ = false;
     int w = surface_.width(), h = surface_.height();
     if (!window_->texture || window_->textureWidth != w || window_->textureHeight != h) {
-        window_->texture.reset(SDL_CreateTexture(window_->renderer.get(), SDL_PIXELFORMAT_ARGB8888,
-                                                 SDL_TEXTUREACCESS_STREAMING, w, h));
+        window_->texture.reset(Sdl().CreateTexture(
+            window_->renderer.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h));
         window_->textureWidth = w;
         window_->textureHeight = h;
     }
@@ -124,12 +123,12 @@ void SdlDisplay::present() {
                     rgb[static_cast<std::size_t>(y) * w + x] ^= 0xFFFFFF;
     for (auto& p : rgb)
         p |= 0xFF000000u;
-    SDL_UpdateTexture(window_->texture.get(), nullptr, rgb.data(), w * 4);
-    SDL_SetRenderDrawColor(window_->renderer.get(), 0, 0, 0, 255);
-    SDL_RenderClear(window_->renderer.get());
+    Sdl().UpdateTexture(window_->texture.get(), nullptr, rgb.data(), w * 4);
+    Sdl().SetRenderDrawColor(window_->renderer.get(), 0, 0, 0, 255);
+    Sdl().RenderClear(window_->renderer.get());
     SDL_Rect dest{0, 0, w * scale_, h * scale_};
-    SDL_RenderCopy(window_->renderer.get(), window_->texture.get(), nullptr, &dest);
-    SDL_RenderPresent(window_->renderer.get());
+    Sdl().RenderCopy(window_->renderer.get(), window_->texture.get(), nullptr, &dest);
+    Sdl().RenderPresent(window_->renderer.get());
     surface_.clearDirty();
     // For the documentation's screenshots: the screen as it was last shown.
     if (const char* shot = std::getenv("DORVU_SCREENSHOT"); shot && *shot)
@@ -137,7 +136,7 @@ void SdlDisplay::present() {
 }
 
 std::optional<InputEvent> SdlDisplay::waitInput(int timeoutMs) {
-    Uint32 start = SDL_GetTicks();
+    Uint32 start = Sdl().GetTicks();
     for (;;) {
         if (!pending_.empty()) {
             InputEvent e = std::move(pending_.front());
@@ -146,11 +145,11 @@ std::optional<InputEvent> SdlDisplay::waitInput(int timeoutMs) {
         }
         int left = timeoutMs;
         if (timeoutMs >= 0) {
-            int spent = static_cast<int>(SDL_GetTicks() - start);
+            int spent = static_cast<int>(Sdl().GetTicks() - start);
             left = std::max(0, timeoutMs - spent);
         }
         SDL_Event ev;
-        int got = timeoutMs < 0 ? SDL_WaitEvent(&ev) : SDL_WaitEventTimeout(&ev, left);
+        int got = timeoutMs < 0 ? Sdl().WaitEvent(&ev) : Sdl().WaitEventTimeout(&ev, left);
         if (!got)
             return std::nullopt;
         if (ev.type == SDL_WINDOWEVENT) {
@@ -171,7 +170,7 @@ std::optional<InputEvent> SdlDisplay::waitInput(int timeoutMs) {
 void SdlDisplay::setCursorShape(CursorShape shape) {
     auto i = static_cast<std::size_t>(shape);
     if (window_ && i < window_->cursors.size() && window_->cursors[i])
-        SDL_SetCursor(window_->cursors[i].get());
+        Sdl().SetCursor(window_->cursors[i].get());
 }
 
 void SdlDisplay::setCaret(bool visible, POINT pt) {
@@ -182,13 +181,13 @@ void SdlDisplay::setCaret(bool visible, POINT pt) {
 }
 
 std::optional<std::string> SdlDisplay::hostClipboardText() {
-    if (!SDL_HasClipboardText())
+    if (!Sdl().HasClipboardText())
         return std::nullopt;
-    char* utf8 = SDL_GetClipboardText();
+    char* utf8 = Sdl().GetClipboardText();
     if (!utf8)
         return std::nullopt;
     std::string text(utf8);
-    SDL_free(utf8);
+    Sdl().Free(utf8);
     // Host line ends become the CR LF pairs of the program's texts.
     std::string crlf;
     for (char c : text) {
@@ -207,7 +206,7 @@ std::optional<std::string> SdlDisplay::hostClipboardText() {
 void SdlDisplay::setHostClipboardText(const std::string& cp932) {
     auto utf8 = codepage::Cp932ToUtf8(cp932);
     if (utf8)
-        SDL_SetClipboardText(utf8->c_str());
+        Sdl().SetClipboardText(utf8->c_str());
 }
 
 } // namespace platform::display

@@ -1,8 +1,7 @@
 #include "display/sdl_keys.h"
 
+#include "display/sdl_library.h"
 #include "kernel/codepage.h"
-
-#include <SDL.h>
 
 #include <cctype>
 #include <string>
@@ -14,7 +13,7 @@ namespace {
 constexpr WORD kVkMinus = 0xBD;
 
 Modifiers CurrentMods() {
-    SDL_Keymod m = SDL_GetModState();
+    SDL_Keymod m = Sdl().GetModState();
     Modifiers mods;
     mods.shift = (m & KMOD_SHIFT) != 0;
     mods.ctrl = (m & KMOD_CTRL) != 0;
@@ -186,7 +185,7 @@ void TranslateSdlEvent(const SDL_Event& ev, int scale, SdlKeyState& state,
             m.action = MouseEvent::Action::Wheel;
             m.wheel = ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -ev.wheel.y : ev.wheel.y;
             int x = 0, y = 0;
-            SDL_GetMouseState(&x, &y);
+            Sdl().GetMouseState(&x, &y);
             m.pt = Point(x, y, scale);
             m.mods = CurrentMods();
             out.push_back(m);
