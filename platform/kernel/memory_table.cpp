@@ -5,7 +5,7 @@
 namespace platform::memory {
 
 BlockTable::BlockTable(uint16_t first, uint16_t last, size_t maxBytes)
-    : first_(first), maxBytes_(maxBytes), slots_(static_cast<size_t>(last - first) + 1) {}
+    : first_(first), capacity_(static_cast<size_t>(last - first) + 1), maxBytes_(maxBytes) {}
 
 BlockTable::Bytes BlockTable::Allocate(size_t bytes) {
     return Bytes(static_cast<std::byte*>(std::calloc(bytes == 0 ? 1 : bytes, 1))); // zero-filled
@@ -24,9 +24,9 @@ const BlockTable::Block* BlockTable::Find(uint16_t handle) const {
 uint16_t BlockTable::Alloc(unsigned flags, size_t bytes) {
     if (bytes > maxBytes_)
         return 0;
-    for (size_t tried = 0; tried < slots_.size(); ++tried) {
-        size_t index = (next_ + tried) % slots_.size();
-        if (slots_[index])
+    for (size_t tried = 0; tried < capacity_; ++tried) {
+        size_t index = (next_ + tried) % capacity_;
+        if (index < slots_.size() && slots_[index])
             continue;
         auto data = Allocate(bytes);
         if (!data)
@@ -35,8 +35,11 @@ uint16_t BlockTable::Alloc(unsigned flags, size_t bytes) {
         block->data = std::move(data);
         block->size = bytes;
         block->flags = flags;
-        slots_[index] = std::move(block);
-        next_ = (index + 1) % slots_.size();
+        if (index == slots_.size())
+            slots_.push_back(std::move(block));
+        else
+            slots_[index] = std::move(block);
+        next_ = (index + 1) % capacity_;
         return static_cast<uint16_t>(first_ + index);
     }
     return 0;

@@ -53,7 +53,9 @@ private:
     static Bytes Allocate(size_t bytes);
 
     uint16_t first_;
+    size_t capacity_; // handles the table may give
     size_t maxBytes_;
+    // Grows as handles are first given; past its end every slot is free.
     std::vector<std::unique_ptr<Block>> slots_;
     size_t next_ = 0; // where the search for a free slot starts, so freed handles age
 };
