@@ -40,6 +40,11 @@ void SubtractOne(const RECT& r, const RECT& cut, std::vector<RECT>& out) {
 void Region::add(const RECT& r) {
     if (RectEmpty(r))
         return;
+    // Already covered by one piece: the common case of repeated invalidation.
+    for (const RECT& have : rects_)
+        if (r.left >= have.left && r.right <= have.right && r.top >= have.top &&
+            r.bottom <= have.bottom)
+            return;
     std::vector<RECT> pieces{r};
     for (const RECT& have : rects_) {
         std::vector<RECT> next;
