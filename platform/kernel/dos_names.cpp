@@ -74,6 +74,9 @@ bool IsValidComponent(std::string_view name) {
             return false;
         }
     }
+    // Plain ASCII always converts; only other bytes need the converter's word.
+    if (std::all_of(name.begin(), name.end(), [](char c) { return (c & 0x80) == 0; }))
+        return true;
     return codepage::Cp932ToUtf8(name).has_value();
 }
 
@@ -97,6 +100,14 @@ bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
         if (UpperAscii(a[i]) != UpperAscii(b[i]))
             return false;
     return true;
+}
+
+// The length of DosPathOf(drive, comps), without building it.
+size_t DosPathLength(const Components& comps) {
+    size_t n = 3;
+    for (size_t i = 0; i < comps.size(); ++i)
+        n += comps[i].size() + (i ? 1 : 0);
+    return n;
 }
 
 std::string DosPathOf(char drive, const Components& comps) {
@@ -246,7 +257,7 @@ std::optional<Parsed> ParseDosName(std::string_view name) {
             return std::nullopt;
         parsed.comps.emplace_back(part);
     }
-    if (DosPathOf(parsed.drive, parsed.comps).size() > kMaxDosPath)
+    if (DosPathLength(parsed.comps) > kMaxDosPath)
         return std::nullopt;
     return parsed;
 }
