@@ -3,6 +3,7 @@
 #include "kernel/codepage.h"
 
 #include <array>
+#include <cstdint>
 
 namespace platform::dos {
 namespace {
@@ -11,11 +12,14 @@ namespace {
 // stack, since a listing matches every entry. No host name (255 bytes at most) holds more.
 struct Characters {
     static constexpr size_t kMax = 256;
-    std::array<std::string_view, kMax> units;
+    std::string_view text;
+    // Where each unit starts, and where the last ends; left unzeroed, only the first
+    // count + 1 are ever set or read.
+    std::array<std::uint16_t, kMax + 1> starts;
     size_t count = 0;
     bool tooLong = false;
 
-    explicit Characters(std::string_view text) {
+    explicit Characters(std::string_view t) : text(t) {
         size_t i = 0;
         while (i < text.size()) {
             size_t n =
@@ -26,13 +30,16 @@ struct Characters {
                 tooLong = true;
                 return;
             }
-            units[count++] = text.substr(i, n);
+            starts[count++] = static_cast<std::uint16_t>(i);
             i += n;
         }
+        starts[count] = static_cast<std::uint16_t>(i);
     }
     size_t size() const { return count; }
-    std::string_view operator[](size_t i) const { return units[i]; }
-    std::string_view back() const { return units[count - 1]; }
+    std::string_view operator[](size_t i) const {
+        return text.substr(starts[i], static_cast<size_t>(starts[i + 1] - starts[i]));
+    }
+    std::string_view back() const { return (*this)[count - 1]; }
 };
 
 char Fold(char c) {
