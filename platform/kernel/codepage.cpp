@@ -158,10 +158,6 @@ std::u32string Cp932ToCodepoints(std::string_view cp932, char32_t placeholder) {
     return out;
 }
 
-bool IsLeadByte(unsigned char byte) {
-    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
-
 int CharWidthCells(char32_t codepoint) {
     if (codepoint < 0x80)
         return 1;

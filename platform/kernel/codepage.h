@@ -19,7 +19,9 @@ std::optional<std::string> Utf16ToCp932(std::u16string_view utf16);
 std::u32string Cp932ToCodepoints(std::string_view cp932, char32_t placeholder);
 
 // CP932 lead bytes: 0x81-0x9F and 0xE0-0xFC.
-bool IsLeadByte(unsigned char byte);
+inline bool IsLeadByte(unsigned char byte) {
+    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
 
 // 2 for a full-width (double-byte) character, 1 otherwise.
 int CharWidthCells(char32_t codepoint);
