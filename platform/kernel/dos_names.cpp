@@ -21,6 +21,7 @@ struct DosState {
     std::map<char, std::string> roots; // drive letter -> host directory
     std::map<char, Components> currentDirs;
     char currentDrive = 'C';
+    unsigned changes = 0; // counts changes of the current drive or directory
 };
 
 bool IsSeparator(char c) {
@@ -228,7 +229,7 @@ struct Parsed {
     Components comps;
 };
 
-std::optional<Parsed> ParseDosName(std::string_view name) {
+std::optional<Parsed> ParseNameAfresh(std::string_view name) {
     DosState& state = State();
     if (name.empty())
         return std::nullopt;
@@ -260,6 +261,27 @@ std::optional<Parsed> ParseDosName(std::string_view name) {
     if (DosPathLength(parsed.comps) > kMaxDosPath)
         return std::nullopt;
     return parsed;
+}
+
+// The last name parsed: OpenFile parses each name twice (for its OFSTRUCT, then to open it),
+// and a chooser opens thousands. Valid while the current drive and directories stay.
+struct ParseMemo {
+    bool valid = false;
+    unsigned changes = 0;
+    std::string name;
+    std::optional<Parsed> parsed;
+};
+
+std::optional<Parsed> ParseDosName(std::string_view name) {
+    static ParseMemo memo;
+    const DosState& state = State();
+    if (memo.valid && memo.changes == state.changes && memo.name == name)
+        return memo.parsed;
+    memo.parsed = ParseNameAfresh(name);
+    memo.name.assign(name);
+    memo.changes = state.changes;
+    memo.valid = true;
+    return memo.parsed;
 }
 
 struct Walk {
@@ -458,6 +480,7 @@ bool SetCurrentDosDirectory(std::string_view dosDir) {
     DosState& state = State();
     state.currentDirs[parsed->drive] = walk.hostSpelling;
     state.currentDrive = parsed->drive;
+    ++state.changes;
     return true;
 }
 

@@ -1,0 +1,53 @@
+#include "kernel_test_support.h"
+
+#include <windows.h>
+
+#include <cstring>
+#include <filesystem>
+
+using namespace platform::dos;
+using kernel_test::WriteHost;
+
+namespace {
+
+class RelativeNames : public kernel_test::TempDirTest {};
+
+// One relative name asked again and again, as a chooser and OpenFile do, must always
+// follow the current directory of the moment.
+TEST_F(RelativeNames, TheSameNameFollowsEachChangeOfDirectory) {
+    std::filesystem::create_directory(Host("Songs"));
+    WriteHost(Host("A.SNG"), "top");
+    WriteHost(Host("Songs/A.SNG"), "inner");
+    const std::string start = CurrentDosDirectory();
+
+    EXPECT_EQ(FullDosPath("A.SNG").value_or(""), start + "\\A.SNG");
+    ASSERT_TRUE(SetCurrentDosDirectory("SONGS"));
+    EXPECT_EQ(FullDosPath("A.SNG").value_or(""), start + "\\Songs\\A.SNG");
+    EXPECT_EQ(ResolveToHost("A.SNG").value_or(""), Host("Songs/A.SNG"));
+
+    OFSTRUCT of;
+    HFILE f = OpenFile("A.SNG", &of, OF_READ);
+    ASSERT_NE(f, HFILE_ERROR);
+    char text[8] = {};
+    EXPECT_EQ(_lread(f, text, sizeof text - 1), 5u);
+    EXPECT_STREQ(text, "inner");
+    _lclose(f);
+
+    EXPECT_FALSE(SetCurrentDosDirectory("nowhere")); // a failed change changes nothing
+    EXPECT_EQ(FullDosPath("A.SNG").value_or(""), start + "\\Songs\\A.SNG");
+    ASSERT_TRUE(SetCurrentDosDirectory(".."));
+    EXPECT_EQ(FullDosPath("A.SNG").value_or(""), start + "\\A.SNG");
+    f = OpenFile("A.SNG", &of, OF_READ);
+    ASSERT_NE(f, HFILE_ERROR);
+    std::memset(text, 0, sizeof text);
+    EXPECT_EQ(_lread(f, text, sizeof text - 1), 3u);
+    EXPECT_STREQ(text, "top");
+    _lclose(f);
+
+    // The very name that changed the directory means something else after the change.
+    EXPECT_EQ(FullDosPath("Songs").value_or(""), start + "\\Songs");
+    ASSERT_TRUE(SetCurrentDosDirectory("Songs"));
+    EXPECT_EQ(FullDosPath("Songs").value_or(""), start + "\\Songs\\Songs");
+}
+
+} // namespace
