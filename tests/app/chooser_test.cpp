@@ -1,5 +1,6 @@
 // The song chooser driven by real input: listings from a table or from the
 // song files, picking, typing, moving through directories, Cancel.
+#include "app/app_test_support.h"
 #include "testing/scenario.h"
 
 #include "dorvu.h"
@@ -18,39 +19,11 @@ int PASCAL WinMain(HINSTANCE, HINSTANCE, LPSTR, int);
 namespace {
 
 using platform::testing::Scenario;
-using Records = std::vector<std::pair<std::string, std::string>>; // song name, base name
-
-const platform::display::Modifiers kShift{true, false, false};
-const platform::display::Modifiers kAlt{false, false, true};
-
-// A song file: 25 bytes, the name, CR LF, filler up to length bytes.
-std::string Song(const std::string& name, size_t length = 140) {
-    std::string s(25, 'h');
-    s += name + "\r\n";
-    s.resize(length, 'x');
-    return s;
-}
-
-// A song table: header, one 50-byte record each, one zero byte.
-std::string Table(const Records& records) {
-    std::string t(16, '\0');
-    for (const auto& [song, base] : records) {
-        std::string r(50, '\0');
-        r.replace(0, std::min<size_t>(song.size(), 30), song.substr(0, 30));
-        r.replace(31, std::min<size_t>(base.size(), 10), base.substr(0, 10));
-        r.replace(42, 6, "260101");
-        t += r;
-    }
-    return t + '\0';
-}
+using namespace app_test;
 
 // Host names and screen texts are UTF-8; the literals of this file are CP932.
 std::string U8(const char8_t* utf8) {
     return reinterpret_cast<const char*>(utf8);
-}
-
-bool Shows(const Scenario& s, const char8_t* utf8) {
-    return s.screen().find(U8(utf8)) != std::string::npos;
 }
 
 HWND Chooser(const Scenario& s) {

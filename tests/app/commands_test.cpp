@@ -1,5 +1,6 @@
 // The frame's commands driven by real input: Open and Delete, the menu's
 // graying, F1, the notices, Save As, Exit, the window menu and the About box.
+#include "app/app_test_support.h"
 #include "testing/scenario.h"
 
 #include "document.h"
@@ -21,33 +22,7 @@ int PASCAL WinMain(HINSTANCE, HINSTANCE, LPSTR, int);
 namespace {
 
 using platform::testing::Scenario;
-using Records = std::vector<std::pair<std::string, std::string>>; // song name, base name
-
-const platform::display::Modifiers kShift{true, false, false};
-const platform::display::Modifiers kAlt{false, false, true};
-
-std::string Song(const std::string& name, size_t length = 140) {
-    std::string s(25, 'h');
-    s += name + "\r\n";
-    s.resize(length, 'x');
-    return s;
-}
-
-std::string Table(const Records& records) {
-    std::string t(16, '\0');
-    for (const auto& [song, base] : records) {
-        std::string r(50, '\0');
-        r.replace(0, song.size(), song);
-        r.replace(31, base.size(), base);
-        r.replace(42, 6, "260101");
-        t += r;
-    }
-    return t + '\0';
-}
-
-bool Shows(const Scenario& s, const char8_t* utf8) {
-    return s.screen().find(reinterpret_cast<const char*>(utf8)) != std::string::npos;
-}
+using namespace app_test;
 
 void Retype(Scenario& s, const std::string& text) {
     s.key(VK_HOME);

@@ -1,5 +1,6 @@
 // The save-as dialog driven by real input: the proposed name, the format
 // buttons, the wildcard refusal, Cancel, OK and the directory list.
+#include "app/app_test_support.h"
 #include "testing/scenario.h"
 
 #include "document.h"
@@ -18,20 +19,7 @@ int PASCAL WinMain(HINSTANCE, HINSTANCE, LPSTR, int);
 namespace {
 
 using platform::testing::Scenario;
-
-const platform::display::Modifiers kShift{true, false, false};
-const platform::display::Modifiers kAlt{false, false, true};
-
-std::string Song(const std::string& name, size_t length = 140) {
-    std::string s(25, 'h');
-    s += name + "\r\n";
-    s.resize(length, 'x');
-    return s;
-}
-
-bool Shows(const Scenario& s, const char8_t* utf8) {
-    return s.screen().find(reinterpret_cast<const char*>(utf8)) != std::string::npos;
-}
+using namespace app_test;
 
 HWND SaveAs(const Scenario& s) {
     return s.find("#32770", "新規保管");

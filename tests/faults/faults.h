@@ -2,6 +2,7 @@
 // running a piece of a test in a child process that can be limited or killed.
 #pragma once
 
+#include "app/app_test_support.h"
 #include "testing/scenario.h"
 
 #include <gtest/gtest.h>
@@ -106,30 +107,6 @@ inline std::string DialogTexts(const platform::testing::Scenario& s) {
 }
 
 // True when the screen shows the text (a UTF-8 literal: u8"...").
-// The screen without blanks, line ends and the frame, scroll bar and box
-// characters (U+2500 to U+25FF), so that a wrapped text reads as one.
-inline std::string Flatten(const std::string& utf8) {
-    std::string out;
-    for (size_t i = 0; i < utf8.size(); ++i) {
-        auto c = static_cast<unsigned char>(utf8[i]);
-        if (c == ' ' || c == '\n')
-            continue;
-        if (c == 0xE2 && i + 2 < utf8.size()) {
-            auto c1 = static_cast<unsigned char>(utf8[i + 1]);
-            if (c1 >= 0x94 && c1 <= 0x97) {
-                i += 2;
-                continue;
-            }
-        }
-        out += utf8[i];
-    }
-    return out;
-}
-
-// The text is on the screen, also when a message box wrapped it.
-inline bool Shows(const platform::testing::Scenario& s, const char8_t* utf8) {
-    const std::string want(reinterpret_cast<const char*>(utf8));
-    return Flatten(s.screen()).find(Flatten(want)) != std::string::npos;
-}
+using app_test::Shows;
 
 } // namespace faults

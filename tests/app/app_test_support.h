@@ -1,0 +1,67 @@
+#pragma once
+
+// What the application's scenario tests share: keys with modifiers and the
+// song files and tables they write.
+
+#include "testing/scenario.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace app_test {
+
+inline constexpr platform::display::Modifiers kShift{true, false, false};
+inline constexpr platform::display::Modifiers kAlt{false, false, true};
+
+using Records = std::vector<std::pair<std::string, std::string>>; // song name, base name
+
+// A song file: 25 bytes, the name, CR LF, filler up to length bytes.
+inline std::string Song(const std::string& name, size_t length = 140) {
+    std::string s(25, 'h');
+    s += name + "\r\n";
+    s.resize(length, 'x');
+    return s;
+}
+
+// A song table: header, one 50-byte record each, one zero byte.
+inline std::string Table(const Records& records) {
+    std::string t(16, '\0');
+    for (const auto& [song, base] : records) {
+        std::string r(50, '\0');
+        r.replace(0, std::min<size_t>(song.size(), 30), song.substr(0, 30));
+        r.replace(31, std::min<size_t>(base.size(), 10), base.substr(0, 10));
+        r.replace(42, 6, "260101");
+        t += r;
+    }
+    return t + '\0';
+}
+
+// The screen without blanks, line ends and the frame, scroll bar and box
+// characters (U+2500 to U+25FF), so that a wrapped text reads as one.
+inline std::string Flatten(const std::string& utf8) {
+    std::string out;
+    for (size_t i = 0; i < utf8.size(); ++i) {
+        auto c = static_cast<unsigned char>(utf8[i]);
+        if (c == ' ' || c == '\n')
+            continue;
+        if (c == 0xE2 && i + 2 < utf8.size()) {
+            auto c1 = static_cast<unsigned char>(utf8[i + 1]);
+            if (c1 >= 0x94 && c1 <= 0x97) {
+                i += 2;
+                continue;
+            }
+        }
+        out += utf8[i];
+    }
+    return out;
+}
+
+// The text is on the screen, also when a message box wrapped it.
+inline bool Shows(const platform::testing::Scenario& s, const char8_t* utf8) {
+    const std::string want(reinterpret_cast<const char*>(utf8));
+    return Flatten(s.screen()).find(Flatten(want)) != std::string::npos;
+}
+
+} // namespace app_test
