@@ -1,6 +1,7 @@
 // The platform's help window: its own topic, the note for others, closing.
 
 #include "testing/scenario.h"
+#include "user/test_host.h"
 
 #include <gtest/gtest.h>
 
@@ -8,31 +9,12 @@
 
 namespace {
 
-HWND g_main = 0;
+using test_host::g_main;
 
-LRESULT CALLBACK MainProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_DESTROY) {
-        PostQuitMessage(0);
-        return 0;
-    }
-    return DefWindowProc(hwnd, msg, wParam, lParam);
-}
-
-int PASCAL HelpMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int) {
-    WNDCLASS wc{};
-    wc.lpfnWndProc = MainProc;
-    wc.hInstance = hInstance;
-    wc.lpszClassName = "helped";
-    RegisterClass(&wc);
-    g_main = CreateWindow("helped", "Main", WS_OVERLAPPEDWINDOW, 0, 0, 640, 400, 0, 0, hInstance,
-                          nullptr);
-    ShowWindow(g_main, SW_SHOW);
-    MSG msg;
-    while (GetMessage(&msg, 0, 0, 0)) {
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
-    }
-    return 0;
+// The test program: its main window, titled and placed for these tests.
+int PASCAL HelpMain(HINSTANCE hInstance, HINSTANCE hPrev, LPSTR cmdLine, int show) {
+    test_host::g_spec = test_host::MainWindow{"Main", RECT{0, 0, 640, 400}};
+    return test_host::Run(hInstance, hPrev, cmdLine, show);
 }
 
 const std::string kHelpCaption = "\x83\x77\x83\x8B\x83\x76"; // ヘルプ in CP932

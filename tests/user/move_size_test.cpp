@@ -1,36 +1,18 @@
 // Moving and sizing windows by caption drag and from the keyboard.
 
 #include "testing/scenario.h"
+#include "user/test_host.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-HWND g_main = 0;
+using test_host::g_main;
 
-LRESULT CALLBACK MainProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_DESTROY) {
-        PostQuitMessage(0);
-        return 0;
-    }
-    return DefWindowProc(hwnd, msg, wParam, lParam);
-}
-
-int PASCAL MoveMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int) {
-    WNDCLASS wc{};
-    wc.lpfnWndProc = MainProc;
-    wc.hInstance = hInstance;
-    wc.lpszClassName = "mover";
-    RegisterClass(&wc);
-    g_main = CreateWindow("mover", "Mover", WS_OVERLAPPEDWINDOW, 80, 48, 320, 160, 0, 0, hInstance,
-                          nullptr);
-    ShowWindow(g_main, SW_SHOW);
-    MSG msg;
-    while (GetMessage(&msg, 0, 0, 0)) {
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
-    }
-    return 0;
+// The test program: its main window, titled and placed for these tests.
+int PASCAL MoveMain(HINSTANCE hInstance, HINSTANCE hPrev, LPSTR cmdLine, int show) {
+    test_host::g_spec = test_host::MainWindow{"Mover", RECT{80, 48, 400, 208}};
+    return test_host::Run(hInstance, hPrev, cmdLine, show);
 }
 
 RECT Rect() {

@@ -1,0 +1,45 @@
+#pragma once
+
+// A small program for the window tests: one overlapped main window that ends
+// the program when it is destroyed. Set the window's title and place before
+// Scenario::run(test_host::Run).
+
+#include <windows.h>
+
+namespace test_host {
+
+struct MainWindow {
+    const char* title = "Main";
+    RECT rect{0, 0, 640, 400};
+};
+
+inline MainWindow g_spec;
+inline HWND g_main = 0;
+
+inline LRESULT CALLBACK QuitOnDestroy(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_DESTROY) {
+        PostQuitMessage(0);
+        return 0;
+    }
+    return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+inline int PASCAL Run(HINSTANCE hInstance, HINSTANCE, LPSTR, int) {
+    WNDCLASS wc{};
+    wc.lpfnWndProc = QuitOnDestroy;
+    wc.hInstance = hInstance;
+    wc.lpszClassName = "testhost";
+    RegisterClass(&wc);
+    const RECT& r = g_spec.rect;
+    g_main = CreateWindow("testhost", g_spec.title, WS_OVERLAPPEDWINDOW, r.left, r.top,
+                          r.right - r.left, r.bottom - r.top, 0, 0, hInstance, nullptr);
+    ShowWindow(g_main, SW_SHOW);
+    MSG msg;
+    while (GetMessage(&msg, 0, 0, 0)) {
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+    return 0;
+}
+
+} // namespace test_host
