@@ -31,17 +31,17 @@ void RunSongChooser(LPSTR buffer) {
 
 /* Copies item index of a list box into out (size bytes); an item that does
    not fit comes out empty. FALSE when there is no such item. */
-static BOOL GetListItem(HWND hDlg, int list, int index, LPSTR out, int size) {
+static BOOL GetListItem(HWND hList, int index, LPSTR out, int size) {
     LRESULT length;
 
     out[0] = 0;
     if (index < 0)
         return FALSE;
-    length = SendDlgItemMessage(hDlg, list, LB_GETTEXTLEN, index, 0L);
+    length = SendMessage(hList, LB_GETTEXTLEN, index, 0L);
     if (length == LB_ERR)
         return FALSE;
     if (length < size)
-        SendDlgItemMessage(hDlg, list, LB_GETTEXT, index, (LPARAM)out);
+        SendMessage(hList, LB_GETTEXT, index, (LPARAM)out);
     return TRUE;
 }
 
@@ -61,40 +61,52 @@ static BOOL SelectionFits(HWND hDlg, int list, int reserve) {
    its head; a file whose name cannot be read gets an empty entry and a beep,
    so that the two lists stay aligned. */
 static void ListFromSongFiles(HWND hDlg, LPSTR pattern) {
+    HWND hFiles = GetDlgItem(hDlg, IDC_FILES);
+    HWND hSongs = GetDlgItem(hDlg, IDC_SONGS);
     int count;
     int i;
 
     DlgDirList(hDlg, pattern, IDC_FILES, IDC_PATH, 0);
-    SendDlgItemMessage(hDlg, IDC_SONGS, LB_RESETCONTENT, 0, 0L);
-    SendDlgItemMessage(hDlg, IDC_SONGS, WM_SETREDRAW, FALSE, 0L);
-    count = (int)SendDlgItemMessage(hDlg, IDC_FILES, LB_GETCOUNT, 0, 0L);
+    SendMessage(hSongs, LB_RESETCONTENT, 0, 0L);
+    SendMessage(hSongs, WM_SETREDRAW, FALSE, 0L);
+    count = (int)SendMessage(hFiles, LB_GETCOUNT, 0, 0L);
     for (i = 0; i < count; i++) {
         g_chooserSongName[0] = 0;
-        GetListItem(hDlg, IDC_FILES, i, g_chooserFileName, sizeof(g_chooserFileName));
+        GetListItem(hFiles, i, g_chooserFileName, sizeof(g_chooserFileName));
         if (!g_chooserFileName[0] || ReadSongNameQuick(g_chooserSongName, g_chooserFileName) < 0) {
             g_chooserSongName[0] = 0;
             MessageBeep(0);
         }
-        SendDlgItemMessage(hDlg, IDC_SONGS, LB_ADDSTRING, 0, (LPARAM)(LPSTR)g_chooserSongName);
+        SendMessage(hSongs, LB_ADDSTRING, 0, (LPARAM)(LPSTR)g_chooserSongName);
     }
-    SendDlgItemMessage(hDlg, IDC_SONGS, WM_SETREDRAW, TRUE, 0L);
+    SendMessage(hSongs, WM_SETREDRAW, TRUE, 0L);
 }
 
-static BOOL CALLBACK AddTableEntry(LPCSTR fileName, LPCSTR songName, LPVOID context) {
-    HWND hDlg = *(HWND*)context;
+/* The two lists a table fills, side by side. */
+typedef struct tagTABLELISTS {
+    HWND hFiles;
+    HWND hSongs;
+} TABLELISTS;
 
-    SendDlgItemMessage(hDlg, IDC_FILES, LB_ADDSTRING, 0, (LPARAM)fileName);
-    SendDlgItemMessage(hDlg, IDC_SONGS, LB_ADDSTRING, 0, (LPARAM)songName);
+static BOOL CALLBACK AddTableEntry(LPCSTR fileName, LPCSTR songName, LPVOID context) {
+    TABLELISTS* lists = (TABLELISTS*)context;
+
+    SendMessage(lists->hFiles, LB_ADDSTRING, 0, (LPARAM)fileName);
+    SendMessage(lists->hSongs, LB_ADDSTRING, 0, (LPARAM)songName);
     return TRUE;
 }
 
 /* Lists every record of the table, whatever the pattern. */
 static void ListFromTable(HWND hDlg, LPCSTR tableName) {
-    SendDlgItemMessage(hDlg, IDC_FILES, LB_RESETCONTENT, 0, 0L);
-    SendDlgItemMessage(hDlg, IDC_SONGS, LB_RESETCONTENT, 0, 0L);
-    SendDlgItemMessage(hDlg, IDC_SONGS, WM_SETREDRAW, FALSE, 0L);
-    ReadTableEntries(tableName, AddTableEntry, &hDlg);
-    SendDlgItemMessage(hDlg, IDC_SONGS, WM_SETREDRAW, TRUE, 0L);
+    TABLELISTS lists;
+
+    lists.hFiles = GetDlgItem(hDlg, IDC_FILES);
+    lists.hSongs = GetDlgItem(hDlg, IDC_SONGS);
+    SendMessage(lists.hFiles, LB_RESETCONTENT, 0, 0L);
+    SendMessage(lists.hSongs, LB_RESETCONTENT, 0, 0L);
+    SendMessage(lists.hSongs, WM_SETREDRAW, FALSE, 0L);
+    ReadTableEntries(tableName, AddTableEntry, &lists);
+    SendMessage(lists.hSongs, WM_SETREDRAW, TRUE, 0L);
 }
 
 /* Lists the directory and the songs the pattern in name names. */
@@ -112,7 +124,7 @@ static void ListSongs(HWND hDlg, LPSTR name) {
 
     DlgDirList(hDlg, tables, IDC_FILES, 0, 0);
     if (SendDlgItemMessage(hDlg, IDC_FILES, LB_GETCOUNT, 0, 0L) <= 0 ||
-        !GetListItem(hDlg, IDC_FILES, 0, tableName, sizeof(tableName)) || !tableName[0])
+        !GetListItem(GetDlgItem(hDlg, IDC_FILES), 0, tableName, sizeof(tableName)) || !tableName[0])
         ListFromSongFiles(hDlg, pattern);
     else
         ListFromTable(hDlg, tableName);
@@ -154,7 +166,7 @@ static void PickSong(HWND hDlg) {
     LPSTR buffer = s_chooserBuffer;
     int sel = (int)SendDlgItemMessage(hDlg, IDC_SONGS, LB_GETCURSEL, 0, 0L);
 
-    if (!GetListItem(hDlg, IDC_FILES, sel, buffer, NAME_BUFFER))
+    if (!GetListItem(GetDlgItem(hDlg, IDC_FILES), sel, buffer, NAME_BUFFER))
         return;
     SetDlgItemText(hDlg, IDC_FILENAME, buffer);
     if (!buffer[0])

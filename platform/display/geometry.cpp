@@ -40,6 +40,10 @@ void SubtractOne(const RECT& r, const RECT& cut, std::vector<RECT>& out) {
 void Region::add(const RECT& r) {
     if (RectEmpty(r))
         return;
+    if (rects_.empty()) {
+        rects_.push_back(r);
+        return;
+    }
     // Already covered by one piece: the common case of repeated invalidation.
     for (const RECT& have : rects_)
         if (r.left >= have.left && r.right <= have.right && r.top >= have.top &&

@@ -34,7 +34,9 @@ LRESULT InsertAt(Window& w, ListBoxState& st, int index, LPARAM lParam) {
     if (st.caret >= index && st.items.size() > 1)
         ++st.caret;
     UpdateScrollBar(w, st);
-    InvalidateAll(w);
+    // Rows from the new item down change; an item below the last row that shows changes none.
+    if (index <= st.top + VisibleRows(w))
+        InvalidateAll(w);
     return index;
 }
 

@@ -1,6 +1,7 @@
 #include "user/listbox_control.h"
 
 #include "user/paint.h"
+#include "user/scroll.h"
 
 #include "display/display.h"
 #include "display/theme.h"
@@ -31,9 +32,8 @@ int MaxTop(const Window& w, const ListBoxState& st) {
 void UpdateScrollBar(Window& w, const ListBoxState& st) {
     if (!(w.style & WS_VSCROLL))
         return;
-    const BOOL redraw = w.redraw && w.visible();
-    SetScrollRange(w.hwnd, SB_VERT, 0, MaxTop(w, st), redraw);
-    SetScrollPos(w.hwnd, SB_VERT, st.top, redraw);
+    // A list filled item by item changes the range with every item: set directly.
+    SetScrollState(w, SB_VERT, 0, MaxTop(w, st), st.top, w.redraw && w.visible());
 }
 
 void InvalidateAll(Window& w) {

@@ -1,5 +1,6 @@
 #include "user/nonclient.h"
 #include "user/paint.h"
+#include "user/scroll.h"
 #include "user/window.h"
 
 #include <algorithm>
@@ -25,6 +26,20 @@ void Redraw(HWND hwnd) {
 }
 
 } // namespace
+
+void platform::user::SetScrollState(Window& w, int bar, int min, int max, int pos, bool redraw) {
+    ScrollState* s = bar == SB_VERT ? &w.vscroll : bar == SB_HORZ ? &w.hscroll : nullptr;
+    if (!s)
+        return;
+    pos = std::clamp(pos, std::min(min, max), std::max(min, max));
+    if (s->min == min && s->max == max && s->pos == pos)
+        return;
+    s->min = min;
+    s->max = max;
+    s->pos = pos;
+    if (redraw)
+        w.ncDirty = true;
+}
 
 extern "C" {
 

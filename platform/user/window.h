@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -79,11 +80,18 @@ struct Window {
 // Looks up a live window; nullptr for 0, a stale or an unknown handle.
 Window* Find(HWND hwnd);
 
+// State of exactly type T, or nullptr: a type comparison, not a search of the class tree,
+// since a control looks its state up on every message.
+template <typename T>
+T* StateAs(WindowData* p) {
+    return p && typeid(*p) == typeid(T) ? static_cast<T*>(p) : nullptr;
+}
+
 // The state of type T a window keeps: its class's (Window::data) or its
 // default procedure's (Window::extension); nullptr when it keeps none.
 template <typename T>
 T* ClassData(const Window& w) {
-    return dynamic_cast<T*>(w.data.get());
+    return StateAs<T>(w.data.get());
 }
 template <typename T>
 T* ClassData(HWND hwnd) {
@@ -103,7 +111,7 @@ T& ClassState(Window& w) {
 template <typename T>
 T* ExtensionData(HWND hwnd) {
     Window* w = Find(hwnd);
-    return w ? dynamic_cast<T*>(w->extension.get()) : nullptr;
+    return w ? StateAs<T>(w->extension.get()) : nullptr;
 }
 // The desktop: the parent of every top-level window, covering the screen.
 Window& Desktop();

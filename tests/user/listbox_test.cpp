@@ -370,6 +370,55 @@ TEST_F(ListBox, RedrawOffHidesAddedItemsUntilTurnedOn) {
     EXPECT_NE(on.find("hidden-item"), std::string::npos) << on;
 }
 
+// Only inserts that reach the rows on screen repaint the list; every insert moves the thumb.
+TEST_F(ListBox, InsertsRepaintTheRowsTheyReachAndMoveTheThumb) {
+    g_style = LBS_NOTIFY | WS_VSCROLL;
+    platform::testing::Scenario s;
+    std::vector<std::string> screens;
+    std::vector<int> ranges;
+    auto insert = [](int at, const char* text) {
+        SendMessage(g_list, LB_INSERTSTRING, static_cast<WPARAM>(at),
+                    reinterpret_cast<LPARAM>(text));
+    };
+    auto range = [&] {
+        int lo = 0, hi = 0;
+        GetScrollRange(g_list, SB_VERT, &lo, &hi);
+        ranges.push_back(hi);
+    };
+    s.then([&] {
+        for (int i = 0; i < 8; ++i)
+            Add(("row" + std::to_string(i)).c_str());
+        range();
+    });
+    s.then([&] {
+        insert(7, "below-rows"); // after row 4, the last that shows: nothing on screen moves
+        range();
+    });
+    s.then([&] {
+        screens.push_back(s.screen());
+        insert(2, "within-rows");
+        range();
+    });
+    s.then([&] {
+        screens.push_back(s.screen());
+        SendMessage(g_list, LB_SETTOPINDEX, 3, 0);
+        insert(0, "above-top"); // what shows moves down by one
+    });
+    s.then([&] {
+        screens.push_back(s.screen());
+        DestroyWindow(g_main);
+    });
+    s.run(ListMain);
+    EXPECT_EQ(ranges, (std::vector<int>{3, 4, 5})); // 8, 9, 10 items in 5 rows
+    EXPECT_EQ(screens[0].find("below-rows"), std::string::npos) << screens[0];
+    EXPECT_NE(screens[0].find("row4"), std::string::npos) << screens[0];
+    EXPECT_NE(screens[1].find("within-rows"), std::string::npos) << screens[1];
+    EXPECT_EQ(screens[1].find("row4"), std::string::npos) << screens[1]; // pushed down
+    // From top 3, row2 ... below-rows showed; the insert above moves them down a row.
+    EXPECT_NE(screens[2].find("within-rows"), std::string::npos) << screens[2];
+    EXPECT_EQ(screens[2].find("below-rows"), std::string::npos) << screens[2];
+}
+
 TEST_F(ListBox, AHundredThousandItemsStaySortedAndShowTheirTop) {
     platform::testing::Scenario s;
     std::vector<std::string> added;
