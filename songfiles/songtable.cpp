@@ -45,8 +45,8 @@ static int CopyBoundedText(LPSTR out, const BYTE FAR* src, int size, int max) {
 static BOOL IsPlainBaseName(LPCSTR name) {
     const BYTE* s;
 
-    if (!name[0] || lstrcmp(name, ".") == 0 || lstrcmp(name, "..") == 0)
-        return FALSE;
+    if (!name[0] || (name[0] == '.' && (!name[1] || (name[1] == '.' && !name[2]))))
+        return FALSE; /* "." and ".." */
     for (s = (const BYTE*)name; *s; s++) {
         if (*s == '\\' || *s == '/' || *s == ':')
             return FALSE;

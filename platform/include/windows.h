@@ -313,7 +313,8 @@ typedef LRESULT(CALLBACK* FARPROC)();
 #define MAKEINTRESOURCE(i) ((LPCSTR)(uintptr_t)((WORD)(i)))
 #define IS_INTRESOURCE(p) ((((uintptr_t)(p)) >> 16) == 0)
 #define MAKEINTATOM(i) MAKEINTRESOURCE(i)
-#define RGB(r, g, b) ((COLORREF)(((BYTE)(r)) | ((WORD)((BYTE)(g)) << 8) | (((DWORD)(BYTE)(b)) << 16)))
+#define RGB(r, g, b)                                                                               \
+    ((COLORREF)(((BYTE)(r)) | ((WORD)((BYTE)(g)) << 8) | (((DWORD)(BYTE)(b)) << 16)))
 #define GetRValue(rgb) ((BYTE)(rgb))
 #define GetGValue(rgb) ((BYTE)(((WORD)(rgb)) >> 8))
 #define GetBValue(rgb) ((BYTE)((rgb) >> 16))
@@ -1051,7 +1052,10 @@ UINT WINAPI AnsiUpperBuff(LPSTR lpString, UINT uLength);
 UINT WINAPI AnsiLowerBuff(LPSTR lpString, UINT uLength);
 LPSTR WINAPI AnsiNext(LPCSTR lpCurrentChar);
 LPSTR WINAPI AnsiPrev(LPCSTR lpStart, LPCSTR lpCurrentChar);
-BOOL WINAPI IsDBCSLeadByte(BYTE bTestChar);
+/* Code page 932's lead bytes. Inline: text scans ask for every byte. */
+inline BOOL WINAPI IsDBCSLeadByte(BYTE bTestChar) {
+    return (bTestChar >= 0x81 && bTestChar <= 0x9F) || (bTestChar >= 0xE0 && bTestChar <= 0xFC);
+}
 int FAR wsprintf(LPSTR lpOut, LPCSTR lpFmt, ...);
 int WINAPI wvsprintf(LPSTR lpOut, LPCSTR lpFmt, va_list arglist);
 /* Bounded forms: cbOut is the buffer's size; the result is always terminated
@@ -1076,11 +1080,11 @@ BOOL WINAPI UnregisterClass(LPCSTR lpClassName, HINSTANCE hInstance);
 BOOL WINAPI GetClassInfo(HINSTANCE hInstance, LPCSTR lpClassName, LPWNDCLASS lpWndClass);
 int WINAPI GetClassName(HWND hWnd, LPSTR lpClassName, int nMaxCount);
 HWND WINAPI CreateWindow(LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int x, int y,
-                         int nWidth, int nHeight, HWND hWndParent, HMENU hMenu,
-                         HINSTANCE hInstance, LPVOID lpParam);
-HWND WINAPI CreateWindowEx(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName,
-                           DWORD dwStyle, int x, int y, int nWidth, int nHeight,
-                           HWND hWndParent, HMENU hMenu, HINSTANCE hInstance, LPVOID lpParam);
+                         int nWidth, int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance,
+                         LPVOID lpParam);
+HWND WINAPI CreateWindowEx(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle,
+                           int x, int y, int nWidth, int nHeight, HWND hWndParent, HMENU hMenu,
+                           HINSTANCE hInstance, LPVOID lpParam);
 BOOL WINAPI DestroyWindow(HWND hWnd);
 BOOL WINAPI IsWindow(HWND hWnd);
 BOOL WINAPI IsChild(HWND hWndParent, HWND hWnd);
@@ -1181,12 +1185,10 @@ UINT WINAPI GetMenuItemID(HMENU hMenu, int nPos);
 UINT WINAPI GetMenuState(HMENU hMenu, UINT uId, UINT uFlags);
 int WINAPI GetMenuString(HMENU hMenu, UINT uIDItem, LPSTR lpString, int nMaxCount, UINT uFlag);
 BOOL WINAPI AppendMenu(HMENU hMenu, UINT uFlags, UINT uIDNewItem, LPCSTR lpNewItem);
-BOOL WINAPI InsertMenu(HMENU hMenu, UINT uPosition, UINT uFlags, UINT uIDNewItem,
-                       LPCSTR lpNewItem);
+BOOL WINAPI InsertMenu(HMENU hMenu, UINT uPosition, UINT uFlags, UINT uIDNewItem, LPCSTR lpNewItem);
 BOOL WINAPI DeleteMenu(HMENU hMenu, UINT uPosition, UINT uFlags);
 BOOL WINAPI RemoveMenu(HMENU hMenu, UINT uPosition, UINT uFlags);
-BOOL WINAPI ModifyMenu(HMENU hMenu, UINT uPosition, UINT uFlags, UINT uIDNewItem,
-                       LPCSTR lpNewItem);
+BOOL WINAPI ModifyMenu(HMENU hMenu, UINT uPosition, UINT uFlags, UINT uIDNewItem, LPCSTR lpNewItem);
 BOOL WINAPI EnableMenuItem(HMENU hMenu, UINT uIDEnableItem, UINT uEnable);
 BOOL WINAPI CheckMenuItem(HMENU hMenu, UINT uIDCheckItem, UINT uCheck);
 void WINAPI DrawMenuBar(HWND hWnd);
@@ -1196,8 +1198,7 @@ BOOL WINAPI TrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, int nReserved
 int WINAPI TranslateAccelerator(HWND hWnd, HACCEL hAccTable, LPMSG lpMsg);
 
 /* ---- USER: dialogs ----------------------------------------------------- */
-int WINAPI DialogBox(HINSTANCE hInstance, LPCSTR lpTemplate, HWND hWndParent,
-                     FARPROC lpDialogFunc);
+int WINAPI DialogBox(HINSTANCE hInstance, LPCSTR lpTemplate, HWND hWndParent, FARPROC lpDialogFunc);
 int WINAPI DialogBoxParam(HINSTANCE hInstance, LPCSTR lpTemplate, HWND hWndParent,
                           FARPROC lpDialogFunc, LPARAM dwInitParam);
 HWND WINAPI CreateDialog(HINSTANCE hInstance, LPCSTR lpTemplate, HWND hWndParent,
@@ -1212,8 +1213,7 @@ void WINAPI SetDlgItemInt(HWND hDlg, int nIDDlgItem, UINT uValue, BOOL bSigned);
 UINT WINAPI GetDlgItemInt(HWND hDlg, int nIDDlgItem, BOOL* lpTranslated, BOOL bSigned);
 LRESULT WINAPI SendDlgItemMessage(HWND hDlg, int nIDDlgItem, UINT Msg, WPARAM wParam,
                                   LPARAM lParam);
-void WINAPI CheckRadioButton(HWND hDlg, int nIDFirstButton, int nIDLastButton,
-                             int nIDCheckButton);
+void WINAPI CheckRadioButton(HWND hDlg, int nIDFirstButton, int nIDLastButton, int nIDCheckButton);
 void WINAPI CheckDlgButton(HWND hDlg, int nIDButton, UINT uCheck);
 UINT WINAPI IsDlgButtonChecked(HWND hDlg, int nIDButton);
 int WINAPI GetDlgCtrlID(HWND hWnd);
@@ -1231,8 +1231,7 @@ int WINAPI DlgDirList(HWND hDlg, LPSTR lpPathSpec, int nIDListBox, int nIDStatic
 BOOL WINAPI DlgDirSelect(HWND hDlg, LPSTR lpString, int nIDListBox);
 
 /* ---- USER: MDI ------------------------------------------------------------ */
-LRESULT WINAPI DefFrameProc(HWND hWnd, HWND hWndMDIClient, UINT uMsg, WPARAM wParam,
-                            LPARAM lParam);
+LRESULT WINAPI DefFrameProc(HWND hWnd, HWND hWndMDIClient, UINT uMsg, WPARAM wParam, LPARAM lParam);
 LRESULT WINAPI DefMDIChildProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
 BOOL WINAPI TranslateMDISysAccel(HWND hWndClient, LPMSG lpMsg);
 void WINAPI ArrangeIconicWindows(HWND hWnd);

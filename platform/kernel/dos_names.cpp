@@ -42,9 +42,10 @@ std::string TrimTrailingSlashes(std::string path) {
     return path;
 }
 
-// Splits on \ and /, never at a trail byte.
-std::vector<std::string_view> SplitDosPath(std::string_view path) {
-    std::vector<std::string_view> parts;
+// Calls part(view) for each piece of path between \ and /, never splitting at a trail byte;
+// stops early when part returns false. Returns false when it stopped early.
+template <typename Part>
+bool ForEachDosPart(std::string_view path, Part part) {
     size_t start = 0;
     size_t i = 0;
     while (i < path.size()) {
@@ -52,14 +53,21 @@ std::vector<std::string_view> SplitDosPath(std::string_view path) {
         if (codepage::IsLeadByte(b) && i + 1 < path.size()) {
             i += 2;
         } else if (IsSeparator(path[i])) {
-            parts.push_back(path.substr(start, i - start));
+            if (!part(path.substr(start, i - start)))
+                return false;
             start = ++i;
         } else {
             ++i;
         }
     }
-    parts.push_back(path.substr(start));
-    return parts;
+    return part(path.substr(start));
+}
+
+// True when a name holds a separator outside double-byte characters.
+bool HasDosSeparator(std::string_view name) {
+    int parts = 0;
+    ForEachDosPart(name, [&](std::string_view) { return ++parts < 2; });
+    return parts > 1;
 }
 
 // A component may hold no control bytes, no reserved punctuation and only whole characters.
@@ -89,7 +97,7 @@ std::optional<std::string> HostNameToDos(const std::string& hostName) {
     auto back = codepage::Cp932ToUtf8(*cp);
     if (!back || *back != hostName)
         return std::nullopt;
-    if (SplitDosPath(*cp).size() != 1 || !IsValidComponent(*cp))
+    if (HasDosSeparator(*cp) || !IsValidComponent(*cp))
         return std::nullopt;
     return cp;
 }
@@ -229,38 +237,39 @@ struct Parsed {
     Components comps;
 };
 
-std::optional<Parsed> ParseNameAfresh(std::string_view name) {
+// Parses into `parsed`, whose storage the next parse reuses; false when the name is invalid.
+bool ParseNameAfresh(std::string_view name, Parsed& parsed) {
     DosState& state = State();
     if (name.empty())
-        return std::nullopt;
-    Parsed parsed;
+        return false;
     parsed.drive = state.currentDrive;
     if (name.size() >= 2 && name[1] == ':') {
         char letter = UpperAscii(name[0]);
         if (letter < 'A' || letter > 'Z')
-            return std::nullopt;
+            return false;
         parsed.drive = letter;
         name.remove_prefix(2);
     }
     if (!state.roots.count(parsed.drive))
-        return std::nullopt;
+        return false;
     if (name.empty() || !IsSeparator(name.front()))
         parsed.comps = state.currentDirs[parsed.drive];
-    for (std::string_view part : SplitDosPath(name)) {
+    else
+        parsed.comps.clear();
+    bool valid = ForEachDosPart(name, [&](std::string_view part) {
         if (part.empty() || part == ".")
-            continue;
+            return true;
         if (part == "..") {
             if (!parsed.comps.empty())
                 parsed.comps.pop_back();
-            continue;
+            return true;
         }
         if (!IsValidComponent(part))
-            return std::nullopt;
+            return false;
         parsed.comps.emplace_back(part);
-    }
-    if (DosPathLength(parsed.comps) > kMaxDosPath)
-        return std::nullopt;
-    return parsed;
+        return true;
+    });
+    return valid && DosPathLength(parsed.comps) <= kMaxDosPath;
 }
 
 // The last name parsed: OpenFile parses each name twice (for its OFSTRUCT, then to open it),
@@ -270,14 +279,20 @@ struct ParseMemo {
     unsigned changes = 0;
     std::string name;
     std::optional<Parsed> parsed;
+    Parsed storage; // what the last parse built, kept for its buffers
 };
 
-std::optional<Parsed> ParseDosName(std::string_view name) {
+// The result stays valid until the next call: every caller uses it before it parses again.
+const std::optional<Parsed>& ParseDosName(std::string_view name) {
     static ParseMemo memo;
     const DosState& state = State();
     if (memo.valid && memo.changes == state.changes && memo.name == name)
         return memo.parsed;
-    memo.parsed = ParseNameAfresh(name);
+    if (memo.parsed)
+        memo.storage = std::move(*memo.parsed);
+    memo.parsed.reset();
+    if (ParseNameAfresh(name, memo.storage))
+        memo.parsed = std::move(memo.storage);
     memo.name.assign(name);
     memo.changes = state.changes;
     memo.valid = true;
@@ -406,7 +421,7 @@ Walk WalkHost(const Parsed& parsed) {
 } // namespace
 
 Resolved LookUpDosName(std::string_view dosName) {
-    auto parsed = ParseDosName(dosName);
+    const auto& parsed = ParseDosName(dosName);
     if (!parsed)
         return Resolved{};
     return WalkHost(*parsed).result;
@@ -414,7 +429,7 @@ Resolved LookUpDosName(std::string_view dosName) {
 
 OpenedName OpenDosName(std::string_view dosName, int flags) {
     OpenedName out;
-    auto parsed = ParseDosName(dosName);
+    const auto& parsed = ParseDosName(dosName);
     if (!parsed)
         return out;
     if (InCachedDirectory(*parsed)) {
@@ -442,7 +457,7 @@ OpenedName OpenDosName(std::string_view dosName, int flags) {
 }
 
 std::optional<std::string> FullDosPath(std::string_view dosName) {
-    auto parsed = ParseDosName(dosName);
+    const auto& parsed = ParseDosName(dosName);
     if (!parsed)
         return std::nullopt;
     return DosPathOf(parsed->drive, parsed->comps);
@@ -463,7 +478,7 @@ std::string CurrentDosDirectory() {
 bool SetCurrentDosDirectory(std::string_view dosDir) {
     if (dosDir.empty())
         return true;
-    auto parsed = ParseDosName(dosDir);
+    const auto& parsed = ParseDosName(dosDir);
     if (!parsed)
         return false;
     ForgetCachedDirectory(); // the new current directory is walked afresh
@@ -503,7 +518,7 @@ std::optional<std::string> DosNameToHostName(std::string_view dosName) {
     return codepage::Cp932ToUtf8(dosName);
 }
 bool IsDriveRoot(std::string_view dosDir) {
-    auto parsed = ParseDosName(dosDir);
+    const auto& parsed = ParseDosName(dosDir);
     return parsed && parsed->comps.empty();
 }
 } // namespace detail

@@ -83,9 +83,66 @@ bool HasDot(const Characters& chars) {
     return false;
 }
 
+// The same match on names and patterns of single-byte characters only, where every byte is
+// a character: a listing matches each entry, and most names are plain ASCII.
+bool SingleByte(std::string_view s) {
+    for (char c : s)
+        if (codepage::IsLeadByte(static_cast<unsigned char>(c)))
+            return false;
+    return s.size() <= Characters::kMax;
+}
+
+bool SameBytesFolded(std::string_view a, std::string_view b) {
+    for (size_t i = 0; i < a.size(); ++i)
+        if (Fold(a[i]) != Fold(b[i]))
+            return false;
+    return true;
+}
+
+bool GlobBytes(std::string_view name, std::string_view pat) {
+    // "*" and a plain tail, as in "*.SNG": the name ends in the tail.
+    if (pat.starts_with('*') && pat.find_first_of("*?", 1) == std::string_view::npos) {
+        const std::string_view tail = pat.substr(1);
+        return name.size() >= tail.size() &&
+               SameBytesFolded(name.substr(name.size() - tail.size()), tail);
+    }
+    size_t n = 0, p = 0;
+    size_t starP = std::string_view::npos, starN = 0;
+    while (n < name.size()) {
+        if (p < pat.size() && pat[p] == '*') {
+            starP = p++;
+            starN = n;
+        } else if (p < pat.size() && (pat[p] == '?' || Fold(pat[p]) == Fold(name[n]))) {
+            ++p;
+            ++n;
+        } else if (starP != std::string_view::npos) {
+            p = starP + 1;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (p < pat.size() && pat[p] == '*')
+        ++p;
+    return p == pat.size();
+}
+
+bool MatchesSingleBytePattern(std::string_view name, std::string_view pat) {
+    if (GlobBytes(name, pat))
+        return true;
+    const bool noDot = name.find('.') == std::string_view::npos;
+    if (pat.size() >= 2 && pat.ends_with(".*") && noDot)
+        return GlobBytes(name, pat.substr(0, pat.size() - 2));
+    if (pat.ends_with('.') && noDot)
+        return GlobBytes(name, pat.substr(0, pat.size() - 1));
+    return false;
+}
+
 } // namespace
 
 bool MatchesDosPattern(std::string_view name, std::string_view pattern) {
+    if (SingleByte(name) && SingleByte(pattern))
+        return MatchesSingleBytePattern(name, pattern);
     Characters n(name);
     Characters p(pattern);
     if (n.tooLong || p.tooLong)

@@ -80,9 +80,9 @@ OpenResult OpenExisting(const std::string& dosName, int access, bool exclusive) 
     struct stat st;
     if (fstat(fd.Get(), &st) != 0)
         return Failure(ErrorOfErrno(errno));
+    // Only plain files are DOS files; on them O_NONBLOCK changes nothing, so it can stay.
     if (!S_ISREG(st.st_mode))
-        return Failure(kAccessDenied); // only plain files are DOS files
-    fcntl(fd.Get(), F_SETFL, fcntl(fd.Get(), F_GETFL) & ~O_NONBLOCK);
+        return Failure(kAccessDenied);
     // The owner-write bit is the read-only attribute, whoever we run as.
     if (access != 0 && dos::IsReadOnlyMode(st.st_mode))
         return Failure(kAccessDenied);
@@ -90,9 +90,11 @@ OpenResult OpenExisting(const std::string& dosName, int access, bool exclusive) 
         return Failure(kAccessDenied);
     auto file = std::make_unique<FileHandle>();
     file->fd = std::move(fd);
-    file->hostPath = name.hostPath;
+    file->hostPath = std::move(name.hostPath);
     file->canRead = access != 1;
     file->canWrite = access != 0;
+    // A lock may have waited for another writer: then the size is asked again.
+    file->knownSize = exclusive ? -1 : st.st_size;
     return OpenResult{std::move(file), kNoError};
 }
 

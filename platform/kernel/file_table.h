@@ -28,6 +28,9 @@ struct FileHandle {
     // The file pointer, kept here: reads and writes go to it by pread/pwrite, so a seek or a
     // position query costs no host call (only a move from the end asks for the size).
     off_t position = 0;
+    // The size the open saw, good until the first transfer or size change (-1: ask the host).
+    // Reading a file's length straight after opening it then costs no second fstat.
+    off_t knownSize = -1;
 
     // Safe replacement: data goes to tempPath, which replaces hostPath on a clean close.
     bool replacing = false;

@@ -87,6 +87,7 @@ UINT WINAPI _lread(HFILE hFile, LPVOID lpBuffer, UINT uBytes) {
     if (!file || !file->canRead || (!lpBuffer && uBytes))
         return static_cast<UINT>(HFILE_ERROR);
     uBytes = std::min(uBytes, kMaxTransfer);
+    file->knownSize = -1;
     auto* out = static_cast<char*>(lpBuffer);
     UINT done = 0;
     while (done < uBytes) {
@@ -111,6 +112,7 @@ UINT WINAPI _lwrite(HFILE hFile, LPCVOID lpBuffer, UINT uBytes) {
         return static_cast<UINT>(HFILE_ERROR);
     IgnoreFileSizeSignal();
     uBytes = std::min(uBytes, kMaxTransfer);
+    file->knownSize = -1;
     const auto* in = static_cast<const char*>(lpBuffer);
     UINT done = 0;
     while (done < uBytes) {
@@ -142,6 +144,10 @@ LONG WINAPI _llseek(HFILE hFile, LONG lOffset, int iOrigin) {
             base = file->position;
             break;
         case 2: {
+            if (file->knownSize >= 0) {
+                base = file->knownSize;
+                break;
+            }
             struct stat st;
             if (::fstat(file->fd.Get(), &st) != 0)
                 return HFILE_ERROR;
@@ -208,6 +214,7 @@ int _chsize(int handle, long size) {
         return -1;
     }
     IgnoreFileSizeSignal();
+    file->knownSize = -1;
     if (::ftruncate(file->fd.Get(), static_cast<off_t>(size)) != 0) {
         file->writeFailed = true;
         return -1;

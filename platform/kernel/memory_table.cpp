@@ -14,7 +14,8 @@ BlockTable::Bytes BlockTable::Allocate(size_t bytes) {
 BlockTable::Block* BlockTable::Find(uint16_t handle) {
     if (handle < first_ || static_cast<size_t>(handle - first_) >= slots_.size())
         return nullptr;
-    return slots_[handle - first_].get();
+    Block& block = slots_[handle - first_];
+    return block.data ? &block : nullptr;
 }
 
 const BlockTable::Block* BlockTable::Find(uint16_t handle) const {
@@ -26,15 +27,12 @@ uint16_t BlockTable::Alloc(unsigned flags, size_t bytes) {
         return 0;
     for (size_t tried = 0; tried < capacity_; ++tried) {
         size_t index = (next_ + tried) % capacity_;
-        if (index < slots_.size() && slots_[index])
+        if (index < slots_.size() && slots_[index].data)
             continue;
         auto data = Allocate(bytes);
         if (!data)
             return 0;
-        auto block = std::make_unique<Block>();
-        block->data = std::move(data);
-        block->size = bytes;
-        block->flags = flags;
+        Block block{std::move(data), bytes, flags, 0};
         if (index == slots_.size())
             slots_.push_back(std::move(block));
         else
@@ -109,7 +107,7 @@ uint16_t BlockTable::Free(uint16_t handle) {
     Block* block = Find(handle);
     if (!block)
         return handle;
-    slots_[handle - first_].reset();
+    *block = Block{};
     return 0;
 }
 
@@ -125,8 +123,8 @@ uint16_t BlockTable::HandleOf(const void* p) const {
         return 0;
     const auto* byte = static_cast<const std::byte*>(p);
     for (size_t i = 0; i < slots_.size(); ++i) {
-        const Block* block = slots_[i].get();
-        if (!block)
+        const Block* block = &slots_[i];
+        if (!block->data)
             continue;
         const std::byte* start = block->data.get();
         if (byte == start || (byte > start && byte < start + block->size))

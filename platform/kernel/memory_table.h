@@ -42,7 +42,7 @@ private:
     using Bytes = std::unique_ptr<std::byte, FreeBytes>;
 
     struct Block {
-        Bytes data; // never null, at least one byte
+        Bytes data; // at least one byte; null for a free slot
         size_t size = 0;
         unsigned flags = 0;
         unsigned locks = 0;
@@ -56,7 +56,7 @@ private:
     size_t capacity_; // handles the table may give
     size_t maxBytes_;
     // Grows as handles are first given; past its end every slot is free.
-    std::vector<std::unique_ptr<Block>> slots_;
+    std::vector<Block> slots_;
     size_t next_ = 0; // where the search for a free slot starts, so freed handles age
 };
 

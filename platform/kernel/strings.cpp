@@ -111,8 +111,4 @@ LPSTR WINAPI AnsiPrev(LPCSTR lpStart, LPCSTR lpCurrentChar) {
     }
 }
 
-BOOL WINAPI IsDBCSLeadByte(BYTE bTestChar) {
-    return platform::codepage::IsLeadByte(bTestChar) ? TRUE : FALSE;
-}
-
 } // extern "C"

@@ -18,12 +18,28 @@ char Convert(char c, Case to) {
     return c;
 }
 
-// Converts up to `length` bytes (or to the terminator when `bounded` is false).
-UINT ConvertBuffer(LPSTR s, UINT length, bool bounded, Case to) {
+// Converts to the terminator: the common case, kept tight (OpenFile upper-cases every path).
+void ConvertString(LPSTR s, Case to) {
+    const char from = to == Case::Upper ? 'a' : 'A';
+    const char shift = to == Case::Upper ? 'A' - 'a' : 'a' - 'A';
+    for (; *s; ++s) {
+        const auto b = static_cast<unsigned char>(*s);
+        if (platform::codepage::IsLeadByte(b)) {
+            if (!s[1])
+                break;
+            ++s;
+        } else if (static_cast<unsigned char>(b - from) < 26) {
+            *s = static_cast<char>(*s + shift);
+        }
+    }
+}
+
+// Converts `length` bytes; a double-byte character that does not end inside them stays.
+UINT ConvertBuffer(LPSTR s, UINT length, Case to) {
     UINT i = 0;
-    while (bounded ? i < length : s[i] != '\0') {
+    while (i < length) {
         if (platform::codepage::IsLeadByte(static_cast<unsigned char>(s[i]))) {
-            if (bounded ? i + 1 >= length : s[i + 1] == '\0')
+            if (i + 1 >= length)
                 break;
             i += 2;
             continue;
@@ -31,7 +47,7 @@ UINT ConvertBuffer(LPSTR s, UINT length, bool bounded, Case to) {
         s[i] = Convert(s[i], to);
         ++i;
     }
-    return bounded ? length : i;
+    return length;
 }
 
 // A value below 0x10000 is one character rather than a pointer.
@@ -39,13 +55,13 @@ bool IsCharacterArgument(LPSTR s) {
     return (reinterpret_cast<uintptr_t>(s) >> 16) == 0;
 }
 
-LPSTR ConvertString(LPSTR s, Case to) {
+LPSTR ConvertArgument(LPSTR s, Case to) {
     if (IsCharacterArgument(s)) {
         auto c = static_cast<char>(reinterpret_cast<uintptr_t>(s) & 0xFF);
         return reinterpret_cast<LPSTR>(
             static_cast<uintptr_t>(static_cast<unsigned char>(Convert(c, to))));
     }
-    ConvertBuffer(s, 0, false, to);
+    ConvertString(s, to);
     return s;
 }
 
@@ -54,23 +70,23 @@ LPSTR ConvertString(LPSTR s, Case to) {
 extern "C" {
 
 LPSTR WINAPI AnsiUpper(LPSTR lpString) {
-    return ConvertString(lpString, Case::Upper);
+    return ConvertArgument(lpString, Case::Upper);
 }
 
 LPSTR WINAPI AnsiLower(LPSTR lpString) {
-    return ConvertString(lpString, Case::Lower);
+    return ConvertArgument(lpString, Case::Lower);
 }
 
 UINT WINAPI AnsiUpperBuff(LPSTR lpString, UINT uLength) {
     if (!lpString)
         return 0;
-    return ConvertBuffer(lpString, uLength, true, Case::Upper);
+    return ConvertBuffer(lpString, uLength, Case::Upper);
 }
 
 UINT WINAPI AnsiLowerBuff(LPSTR lpString, UINT uLength) {
     if (!lpString)
         return 0;
-    return ConvertBuffer(lpString, uLength, true, Case::Lower);
+    return ConvertBuffer(lpString, uLength, Case::Lower);
 }
 
 } // extern "C"

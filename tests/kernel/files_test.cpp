@@ -184,6 +184,30 @@ TEST_F(Files, ChsizeShortensAndExtendsKeepingThePosition) {
     EXPECT_EQ(ReadHost(Host("f")).size(), 5u);
 }
 
+// The end a seek finds follows every change of size, through this handle or another.
+TEST_F(Files, SeekFromTheEndFollowsTheSize) {
+    WriteHost(Host("f"), "abcdef");
+    HFILE h = _lopen("f", OF_READWRITE);
+    ASSERT_GE(h, 5);
+    EXPECT_EQ(_llseek(h, 0, 2), 6);
+    EXPECT_EQ(_lwrite(h, "gh", 2), 2u);
+    EXPECT_EQ(_llseek(h, 0, 2), 8);
+    EXPECT_EQ(_chsize(h, 3), 0);
+    EXPECT_EQ(_llseek(h, 0, 2), 3);
+
+    HFILE other = _lopen("f", OF_WRITE);
+    ASSERT_GE(other, 5);
+    EXPECT_EQ(_chsize(other, 10), 0);
+    EXPECT_EQ(_llseek(h, 0, 2), 10);
+    _lclose(other);
+    _lclose(h);
+
+    OFSTRUCT of;
+    HFILE again = OpenFile("f", &of, OF_READ);
+    EXPECT_EQ(_llseek(again, 0, 2), 10);
+    _lclose(again);
+}
+
 } // namespace
 
 namespace {
