@@ -110,11 +110,9 @@ void CellSurface::put(int col, int row, const Cell& c) {
 }
 
 void CellSurface::fill(const Region& clip, const RECT& r, Color color) {
-    CellRange range = cellsOf(r);
-    for (int row = range.row0; row < range.row1; ++row)
-        for (int col = range.col0; col < range.col1; ++col)
-            if (visible(clip, col, row))
-                put(col, row, Cell{U' ', cell(col, row).fg, color});
+    forEachCell(clip, r, [&](int col, int row) {
+        put(col, row, Cell{U' ', cell(col, row).fg, color});
+    });
 }
 
 int CellSurface::text(const Region& clip, int x, int y, std::string_view cp932, Color fg, Color bg,
@@ -173,25 +171,19 @@ int CellSurface::glyphs(const Region& clip, int x, int y, std::u32string_view gl
 }
 
 void CellSurface::invert(const Region& clip, const RECT& r) {
-    CellRange range = cellsOf(r);
-    for (int row = range.row0; row < range.row1; ++row)
-        for (int col = range.col0; col < range.col1; ++col)
-            if (visible(clip, col, row)) {
-                Cell c = cell(col, row);
-                c.reverse = !c.reverse;
-                set(col, row, c);
-            }
+    forEachCell(clip, r, [&](int col, int row) {
+        Cell c = cell(col, row);
+        c.reverse = !c.reverse;
+        set(col, row, c);
+    });
 }
 
 void CellSurface::underline(const Region& clip, const RECT& r) {
-    CellRange range = cellsOf(r);
-    for (int row = range.row0; row < range.row1; ++row)
-        for (int col = range.col0; col < range.col1; ++col)
-            if (visible(clip, col, row)) {
-                Cell c = cell(col, row);
-                c.underline = true;
-                set(col, row, c);
-            }
+    forEachCell(clip, r, [&](int col, int row) {
+        Cell c = cell(col, row);
+        c.underline = true;
+        set(col, row, c);
+    });
 }
 
 DirtySpan CellSurface::dirty(int row) const {

@@ -74,6 +74,17 @@ private:
     };
     CellRange cellsOf(const RECT& r) const;
     bool visible(const Region& clip, int col, int row) const;
+    // Calls fn(col, row) once for each cell of r whose top-left point lies in clip: piece by
+    // piece of the clip (its pieces never overlap), not by a search of it for every cell.
+    template <typename Fn>
+    void forEachCell(const Region& clip, const RECT& r, Fn fn) {
+        for (const RECT& piece : clip.rects()) {
+            CellRange range = cellsOf(RectIntersect(r, piece));
+            for (int row = range.row0; row < range.row1; ++row)
+                for (int col = range.col0; col < range.col1; ++col)
+                    fn(col, row);
+        }
+    }
     Cell& cell(int col, int row) { return cells_[static_cast<std::size_t>(row * cols_ + col)]; }
     // Writes a cell, first blanking the other half of a wide character it cuts.
     void put(int col, int row, const Cell& c);
