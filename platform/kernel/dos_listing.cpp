@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -23,7 +24,8 @@ struct ListingCache {
     ino_t inode = 0;
     timespec modified{};
     timespec changed{};
-    std::vector<DirEntry> entries; // read-only bits not filled in
+    // read-only bits not filled in; shared, so a listing being visited outlives a change
+    std::shared_ptr<const std::vector<DirEntry>> entries;
 };
 
 ListingCache& CachedListing() {
@@ -100,20 +102,22 @@ void ForgetListings() {
     CachedListing() = ListingCache{};
 }
 
-std::vector<DirEntry> ListDirectory(std::string_view dosDir, bool readOnlyBits) {
+void VisitDirectory(std::string_view dosDir, bool readOnlyBits,
+                    const std::function<void(const DirEntry&)>& visit) {
     const std::string_view dirName = dosDir.empty() ? std::string_view(".") : dosDir;
     Resolved dir = LookUpDosName(dirName);
     struct stat st;
     if (dir.status != Lookup::Found || stat(dir.hostPath.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-        return {};
+        return;
     bool atRoot = detail::IsDriveRoot(dirName);
     ListingCache& cache = CachedListing();
     if (!StillHolds(cache, dir.hostPath, atRoot, st)) {
         auto handle = host::OpenDir(dir.hostPath);
         if (!handle)
-            return {};
+            return;
         ForgetListings();
-        cache.entries = ReadListing(handle.get(), atRoot);
+        cache.entries =
+            std::make_shared<const std::vector<DirEntry>>(ReadListing(handle.get(), atRoot));
         cache.hostPath = dir.hostPath;
         cache.atRoot = atRoot;
         cache.device = st.st_dev;
@@ -121,19 +125,28 @@ std::vector<DirEntry> ListDirectory(std::string_view dosDir, bool readOnlyBits) 
         cache.modified = st.st_mtim;
         cache.changed = st.st_ctim;
     }
-    std::vector<DirEntry> entries = cache.entries;
-    if (readOnlyBits) {
-        // permissions change without touching the directory: never cached
-        host::UniqueFd dirFd(::open(dir.hostPath.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-        for (DirEntry& e : entries) {
-            if (e.name == "..")
-                continue;
+    const std::shared_ptr<const std::vector<DirEntry>> entries = cache.entries;
+    if (!readOnlyBits) {
+        for (const DirEntry& e : *entries)
+            visit(e);
+        return;
+    }
+    // permissions change without touching the directory: never cached
+    host::UniqueFd dirFd(::open(dir.hostPath.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    for (DirEntry e : *entries) {
+        if (e.name != "..") {
             auto utf8 = detail::DosNameToHostName(e.name);
             struct stat entry;
             if (dirFd.Valid() && utf8 && fstatat(dirFd.Get(), utf8->c_str(), &entry, 0) == 0)
                 e.readOnly = IsReadOnlyMode(entry.st_mode);
         }
+        visit(e);
     }
+}
+
+std::vector<DirEntry> ListDirectory(std::string_view dosDir, bool readOnlyBits) {
+    std::vector<DirEntry> entries;
+    VisitDirectory(dosDir, readOnlyBits, [&](const DirEntry& e) { entries.push_back(e); });
     return entries;
 }
 

@@ -5,6 +5,7 @@
 
 #include "kernel/unique_fd.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -61,6 +62,9 @@ struct DirEntry {
 // lstrcmpi order. Names starting with "." and names CP932 cannot hold are left out. The
 // read-only bits cost a stat per entry: without readOnlyBits they are all false.
 std::vector<DirEntry> ListDirectory(std::string_view dosDir, bool readOnlyBits = true);
+// The same listing handed to visit entry by entry, without a copy of what is kept.
+void VisitDirectory(std::string_view dosDir, bool readOnlyBits,
+                    const std::function<void(const DirEntry&)>& visit);
 // Drops what listings keep between calls; every change the kernel makes to a directory calls it.
 void ForgetListings();
 
@@ -70,6 +74,18 @@ std::vector<char> Drives();
 // DOS wildcard match (* and ?), case-insensitive for ASCII letters, DBCS-aware.
 // "*.*" also matches names without an extension, "X." names without one only.
 bool MatchesDosPattern(std::string_view name, std::string_view pattern);
+
+// The same match with the pattern examined once, for a listing that matches every entry.
+class DosPattern {
+public:
+    explicit DosPattern(std::string_view pattern);
+    bool matches(std::string_view name) const;
+
+private:
+    std::string pattern_;
+    bool singleByte_ = false; // no double-byte characters in the pattern
+    bool starTail_ = false;   // "*" and a plain tail that does not end in ".", as in "*.SNG"
+};
 
 // The host write-permission bit that stands for the DOS read-only attribute.
 bool IsReadOnlyMode(unsigned mode);

@@ -99,13 +99,19 @@ bool SameBytesFolded(std::string_view a, std::string_view b) {
     return true;
 }
 
+// "*" and a plain tail, as in "*.SNG": the name ends in the tail.
+bool IsStarTail(std::string_view pat) {
+    return pat.starts_with('*') && pat.find_first_of("*?", 1) == std::string_view::npos;
+}
+
+bool EndsWithFolded(std::string_view name, std::string_view tail) {
+    return name.size() >= tail.size() &&
+           SameBytesFolded(name.substr(name.size() - tail.size()), tail);
+}
+
 bool GlobBytes(std::string_view name, std::string_view pat) {
-    // "*" and a plain tail, as in "*.SNG": the name ends in the tail.
-    if (pat.starts_with('*') && pat.find_first_of("*?", 1) == std::string_view::npos) {
-        const std::string_view tail = pat.substr(1);
-        return name.size() >= tail.size() &&
-               SameBytesFolded(name.substr(name.size() - tail.size()), tail);
-    }
+    if (IsStarTail(pat))
+        return EndsWithFolded(name, pat.substr(1));
     size_t n = 0, p = 0;
     size_t starP = std::string_view::npos, starN = 0;
     while (n < name.size()) {
@@ -159,6 +165,19 @@ bool MatchesDosPattern(std::string_view name, std::string_view pattern) {
         return Glob(n, p);
     }
     return false;
+}
+
+DosPattern::DosPattern(std::string_view pattern)
+    : pattern_(pattern), singleByte_(SingleByte(pattern)),
+      starTail_(singleByte_ && IsStarTail(pattern) && !pattern.ends_with('.')) {}
+
+bool DosPattern::matches(std::string_view name) const {
+    if (!singleByte_ || !SingleByte(name))
+        return MatchesDosPattern(name, pattern_);
+    // A tail without a final "." needs none of the extension rules: "*.*" is no plain tail.
+    if (starTail_)
+        return EndsWithFolded(name, std::string_view(pattern_).substr(1));
+    return MatchesSingleBytePattern(name, pattern_);
 }
 
 } // namespace platform::dos

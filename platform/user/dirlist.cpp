@@ -48,22 +48,21 @@ LRESULT AddDirectoryListing(HWND list, UINT attributes, std::string_view spec) {
     dirlist::SplitSpec split = dirlist::Split(spec);
     if (!DirectoryExists(split.directory))
         return LB_ERR;
-    const std::string pattern = split.pattern.empty() ? std::string("*.*") : split.pattern;
+    const dos::DosPattern pattern(split.pattern.empty() ? std::string("*.*") : split.pattern);
     const bool exclusive = (attributes & DDL_EXCLUSIVE) != 0;
     const bool directories = (attributes & DDL_DIRECTORY) != 0;
     const bool onlyReadOnly = exclusive && (attributes & DDL_READONLY);
     const bool files = !exclusive || onlyReadOnly;
     LRESULT last = LB_ERR;
     const std::string dir = split.directory.empty() ? dos::CurrentDosDirectory() : split.directory;
-    for (const dos::DirEntry& e : dos::ListDirectory(dir, onlyReadOnly)) {
+    dos::VisitDirectory(dir, onlyReadOnly, [&](const dos::DirEntry& e) {
         if (e.directory) {
             if (directories)
                 Add(list, "[" + e.name + "]", last);
-        } else if (files && (!onlyReadOnly || e.readOnly) &&
-                   dos::MatchesDosPattern(e.name, pattern)) {
+        } else if (files && (!onlyReadOnly || e.readOnly) && pattern.matches(e.name)) {
             Add(list, e.name, last);
         }
-    }
+    });
     if (attributes & DDL_DRIVES)
         for (char letter : dos::Drives())
             Add(list, std::string("[-") + letter + "-]", last);

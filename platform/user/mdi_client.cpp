@@ -10,7 +10,6 @@
 #include "display/display.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 
 using namespace platform::user;
@@ -161,10 +160,9 @@ void Tile(HWND client) {
         return;
     RECT area = ArrangeArea(client);
     int width = area.right - area.left, height = area.bottom - area.top;
-    int rows = static_cast<int>(std::sqrt(static_cast<double>(n)));
-    while (rows * rows > n)
-        --rows;
-    rows = std::max(1, rows);
+    int rows = 1; // the whole square root of n
+    while ((rows + 1) * (rows + 1) <= n)
+        ++rows;
     int cols = n / rows;
     int extra = n - cols * rows; // the last columns take one window more
     int k = 0;

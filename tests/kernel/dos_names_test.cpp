@@ -193,9 +193,15 @@ TEST(DosPattern, MatchesLikeDos) {
         {"ABCD", "A*C", false},
         {"", "*", true},
         {"X", "", false},
+        {"A.B.SNG", "*.sng", true},
+        {"SNG", "*.SNG", false},
+        {"README", "READ*.*", true},
+        {"README.", "*.", true},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(MatchesDosPattern(c.name, c.pattern), c.match) << c.name << " ~ " << c.pattern;
+        EXPECT_EQ(DosPattern(c.pattern).matches(c.name), c.match) << c.name << " ~ " << c.pattern;
+    }
     // "?" takes a double-byte character whole; its trail byte is never a letter to fold.
     EXPECT_TRUE(MatchesDosPattern(Cp("ソ.SNG"), "?.sng"));
     EXPECT_FALSE(MatchesDosPattern(Cp("ソ.SNG"), "??.sng"));
