@@ -93,9 +93,45 @@ bool HasDot(const std::string& s) {
     return false;
 }
 
+char FoldLetter(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// The plain recursive glob on single-byte text, the model of the matcher's fast paths.
+bool ModelGlob(std::string_view n, std::string_view p) {
+    if (p.empty())
+        return n.empty();
+    if (p[0] == '*')
+        return ModelGlob(n, p.substr(1)) || (!n.empty() && ModelGlob(n.substr(1), p));
+    return !n.empty() && (p[0] == '?' || FoldLetter(p[0]) == FoldLetter(n[0])) &&
+           ModelGlob(n.substr(1), p.substr(1));
+}
+
+bool ModelMatch(std::string_view n, std::string_view p) {
+    if (ModelGlob(n, p))
+        return true;
+    const bool noDot = n.find('.') == std::string_view::npos;
+    if (noDot && p.size() >= 2 && p.ends_with(".*"))
+        return ModelGlob(n, p.substr(0, p.size() - 2));
+    if (noDot && p.ends_with('.'))
+        return ModelGlob(n, p.substr(0, p.size() - 1));
+    return false;
+}
+
+bool SingleByteText(const std::string& s) {
+    for (char c : s)
+        if (platform::codepage::IsLeadByte(static_cast<unsigned char>(c)))
+            return false;
+    return true;
+}
+
 void CheckPatterns(const std::string& name, const std::string& pattern) {
     using platform::dos::MatchesDosPattern;
-    MatchesDosPattern(name, pattern);
+    const bool match = MatchesDosPattern(name, pattern);
+    FUZZ_CHECK(platform::dos::DosPattern(pattern).matches(name) == match);
+    if (SingleByteText(name) && SingleByteText(pattern) && pattern.size() <= 12 &&
+        name.size() <= 24)
+        FUZZ_CHECK(ModelMatch(name, pattern) == match);
     MatchesDosPattern(pattern, name);
     FUZZ_CHECK(MatchesDosPattern(name, name));
     FUZZ_CHECK(MatchesDosPattern(name, "*"));

@@ -124,10 +124,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             case 0:
             case 1:
             case 2:
-            case 3:
-                SendMessage(edit, WM_CHAR, in.ConsumeIntegral<uint8_t>(), 1L);
-                inserts = true;
+            case 3: {
+                const uint8_t ch = in.ConsumeIntegral<uint8_t>();
+                SendMessage(edit, WM_CHAR, ch, 1L);
+                inserts = ch != 0x1A; // Ctrl+Z undoes
                 break;
+            }
             case 4: {
                 platform::display::Modifiers mods;
                 mods.shift = in.ConsumeBool();
@@ -135,7 +137,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 WORD vk = in.PickValueInArray(kKeys);
                 platform::user::PostInputMessage(edit, WM_KEYDOWN, vk, 1L, mods, POINT{0, 0});
                 Pump();
-                inserts = true; // Ctrl+V pastes
+                // Ctrl+V pastes; Ctrl+Z brings back an earlier text as it was, not typed
+                inserts = !(mods.ctrl && vk == 'Z');
                 break;
             }
             case 5:
