@@ -5,6 +5,7 @@
 #include "kernel/unique_fd.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -70,23 +71,36 @@ bool HasDosSeparator(std::string_view name) {
     return parts > 1;
 }
 
-// A component may hold no control bytes, no reserved punctuation and only whole characters.
-bool IsValidComponent(std::string_view name) {
+// The single bytes no component holds: control bytes and reserved punctuation.
+constexpr std::array<bool, 128> kNotInComponent = [] {
+    std::array<bool, 128> bad{};
+    for (int b = 0; b < 0x20; ++b)
+        bad[b] = true;
+    for (char c : {'\x7F', ':', '"', '<', '>', '|'})
+        bad[static_cast<unsigned char>(c)] = true;
+    return bad;
+}();
+
+// A component may hold no control bytes, no reserved punctuation and only whole characters;
+// with noSeparators, no \ or / either (as a name that must be one component).
+bool IsValidComponent(std::string_view name, bool noSeparators = false) {
+    bool ascii = true;
     for (size_t i = 0; i < name.size(); ++i) {
         auto b = static_cast<unsigned char>(name[i]);
+        if (b < 0x80) {
+            if (kNotInComponent[b] || (noSeparators && IsSeparator(name[i])))
+                return false;
+            continue;
+        }
+        ascii = false;
         if (codepage::IsLeadByte(b)) {
             if (i + 1 >= name.size() || !IsTrailByte(static_cast<unsigned char>(name[i + 1])))
                 return false;
             ++i;
-        } else if (b < 0x20 || b == 0x7F || b == ':' || b == '"' || b == '<' || b == '>' ||
-                   b == '|') {
-            return false;
         }
     }
     // Plain ASCII always converts; only other bytes need the converter's word.
-    if (std::all_of(name.begin(), name.end(), [](char c) { return (c & 0x80) == 0; }))
-        return true;
-    return codepage::Cp932ToUtf8(name).has_value();
+    return ascii || codepage::Cp932ToUtf8(name).has_value();
 }
 
 // The CP932 form of a host name, if it converts both ways without change.
@@ -279,8 +293,14 @@ struct ParseMemo {
     unsigned changes = 0;
     std::string name;
     std::optional<Parsed> parsed;
-    Parsed storage; // what the last parse built, kept for its buffers
+    Parsed storage;          // what the last parse built, kept for its buffers
+    bool plainLocal = false; // name is a plain name in the current directory
 };
+
+// A valid name of a file in the current directory: no drive, no separator, not "." or "..".
+bool IsPlainLocalName(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." && IsValidComponent(name, true);
+}
 
 // The result stays valid until the next call: every caller uses it before it parses again.
 const std::optional<Parsed>& ParseDosName(std::string_view name) {
@@ -288,12 +308,24 @@ const std::optional<Parsed>& ParseDosName(std::string_view name) {
     const DosState& state = State();
     if (memo.valid && memo.changes == state.changes && memo.name == name)
         return memo.parsed;
+    // The next file of the same directory, as a chooser names them: only the last part changes.
+    const bool plainLocal = IsPlainLocalName(name);
+    if (memo.valid && memo.parsed && memo.changes == state.changes && memo.plainLocal &&
+        plainLocal) {
+        Parsed& parsed = *memo.parsed;
+        if (DosPathLength(parsed.comps) - parsed.comps.back().size() + name.size() <= kMaxDosPath) {
+            parsed.comps.back().assign(name);
+            memo.name.assign(name);
+            return memo.parsed;
+        }
+    }
     if (memo.parsed)
         memo.storage = std::move(*memo.parsed);
     memo.parsed.reset();
     if (ParseNameAfresh(name, memo.storage))
         memo.parsed = std::move(memo.storage);
     memo.name.assign(name);
+    memo.plainLocal = plainLocal;
     memo.changes = state.changes;
     memo.valid = true;
     return memo.parsed;
@@ -327,12 +359,16 @@ void ForgetCachedDirectory() {
     CachedDirectory() = DirectoryCache{};
 }
 
-bool InCachedDirectory(const Parsed& parsed) {
+// True when parsed names a file of the kept directory; with checkIdentity, only while the
+// directory's path still names that directory.
+bool InCachedDirectory(const Parsed& parsed, bool checkIdentity = true) {
     const DirectoryCache& c = CachedDirectory();
     if (!c.fd.Valid() || c.drive != parsed.drive || parsed.comps.size() != c.comps.size() + 1)
         return false;
     if (!std::equal(c.comps.begin(), c.comps.end(), parsed.comps.begin()))
         return false;
+    if (!checkIdentity)
+        return true;
     struct stat st;
     if (::stat(c.hostPath.c_str(), &st) != 0 || st.st_dev != c.dev || st.st_ino != c.ino) {
         ForgetCachedDirectory();
@@ -432,14 +468,17 @@ OpenedName OpenDosName(std::string_view dosName, int flags) {
     const auto& parsed = ParseDosName(dosName);
     if (!parsed)
         return out;
-    if (InCachedDirectory(*parsed)) {
-        // a name as the directory spells it opens by one call; any other takes the walk below
+    if (InCachedDirectory(*parsed, false)) {
+        // A name as the directory spells it opens by its whole host path, which the host
+        // resolves as it stands now: a directory replaced under its name is never read through,
+        // and no stat is needed to tell. A miss takes the walk below, which checks the kept one.
         const DirectoryCache& c = CachedDirectory();
         if (auto utf8 = codepage::Cp932ToUtf8(parsed->comps.back())) {
-            host::UniqueFd fd(openat(c.fd.Get(), utf8->c_str(), flags | O_CLOEXEC));
-            if (fd.Valid() || errno != ENOENT) {
+            std::string path = host::Join(c.hostPath, *utf8);
+            host::UniqueFd fd(::open(path.c_str(), flags | O_CLOEXEC));
+            if (fd.Valid() || (errno != ENOENT && errno != ENOTDIR)) {
                 out.status = Lookup::Found;
-                out.hostPath = host::Join(c.hostPath, *utf8);
+                out.hostPath = std::move(path);
                 out.error = fd.Valid() ? 0 : errno;
                 out.fd = std::move(fd);
                 return out;
@@ -461,6 +500,23 @@ std::optional<std::string> FullDosPath(std::string_view dosName) {
     if (!parsed)
         return std::nullopt;
     return DosPathOf(parsed->drive, parsed->comps);
+}
+
+bool FullDosPathInto(std::string_view dosName, char* out, size_t size) {
+    const auto& parsed = ParseDosName(dosName);
+    if (!parsed || size <= DosPathLength(parsed->comps))
+        return false;
+    char* p = out;
+    *p++ = parsed->drive;
+    *p++ = ':';
+    *p++ = '\\';
+    for (size_t i = 0; i < parsed->comps.size(); ++i) {
+        if (i)
+            *p++ = '\\';
+        p = std::copy(parsed->comps[i].begin(), parsed->comps[i].end(), p);
+    }
+    *p = '\0';
+    return true;
 }
 
 std::optional<std::string> ResolveToHost(std::string_view dosName) {

@@ -44,6 +44,8 @@ OpenedName OpenDosName(std::string_view dosName, int flags);
 
 // "C:\TMP\X\SONG1.SNG" form of a name; nullopt when it cannot be parsed.
 std::optional<std::string> FullDosPath(std::string_view dosName);
+// The same written into out (size bytes, terminated); false when it cannot be parsed or fit.
+bool FullDosPathInto(std::string_view dosName, char* out, size_t size);
 // The host path of a name; the last component may be missing (then it is converted as given).
 std::optional<std::string> ResolveToHost(std::string_view dosName);
 

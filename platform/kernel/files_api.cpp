@@ -36,7 +36,7 @@ HFILE Register(OpenResult&& result, DosError* error) {
     return handle;
 }
 
-void FillOfStruct(LPOFSTRUCT of, const std::string& dosPath, DosError error) {
+void FillOfStruct(LPOFSTRUCT of, std::string_view dosPath, DosError error) {
     if (!of)
         return;
     of->cBytes = static_cast<BYTE>(sizeof(OFSTRUCT));
@@ -182,18 +182,18 @@ HFILE WINAPI OpenFile(LPCSTR lpFileName, LPOFSTRUCT lpReOpenBuff, UINT uStyle) {
                     strnlen(lpReOpenBuff->szPathName, sizeof(lpReOpenBuff->szPathName)));
     else if (lpFileName)
         name = lpFileName;
-    auto full = name.empty() ? std::nullopt : platform::dos::FullDosPath(name);
-    if (!full) {
+    char full[sizeof(lpReOpenBuff->szPathName)];
+    if (name.empty() || !platform::dos::FullDosPathInto(name, full, sizeof full)) {
         FillOfStruct(lpReOpenBuff, "", kFileNotFound);
         return HFILE_ERROR;
     }
     if (uStyle & OF_PARSE) {
-        FillOfStruct(lpReOpenBuff, *full, kNoError);
+        FillOfStruct(lpReOpenBuff, full, kNoError);
         return 0;
     }
     DosError error = kNoError;
     HFILE result = OpenFileByStyle(name, uStyle, error);
-    FillOfStruct(lpReOpenBuff, *full, result == HFILE_ERROR ? error : kNoError);
+    FillOfStruct(lpReOpenBuff, full, result == HFILE_ERROR ? error : kNoError);
     return result;
 }
 

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 
@@ -11,6 +12,43 @@ using kernel_test::WriteHost;
 namespace {
 
 class RelativeNames : public kernel_test::TempDirTest {};
+
+// Names asked one after another, each against the directory of the moment: siblings, names
+// that leave the directory, invalid and overlong ones in between.
+TEST_F(RelativeNames, EachNameOfASeriesIsParsedWhole) {
+    std::filesystem::create_directory(Host("Songs"));
+    const std::string start = CurrentDosDirectory();
+    const std::string parent = start.substr(0, std::max<size_t>(3, start.rfind('\\')));
+    const std::string fill(127 - start.size() - 1, 'L'); // start + "\" + fill: 127 bytes
+    struct Step {
+        const char* change; // a directory to make current first, or nullptr
+        std::string name;
+        std::string full; // "" for a name that cannot be parsed
+    };
+    const Step steps[] = {
+        {nullptr, "A.SNG", start + "\\A.SNG"},
+        {nullptr, "B.SNG", start + "\\B.SNG"},
+        {nullptr, "..", parent},
+        {nullptr, "C.SNG", start + "\\C.SNG"},
+        {nullptr, "a|b", ""},
+        {nullptr, "D.SNG", start + "\\D.SNG"},
+        {nullptr, fill, start + "\\" + fill},
+        {nullptr, fill + "X", ""},
+        {nullptr, "E", start + "\\E"},
+        {nullptr, "\\F", "C:\\F"},
+        {nullptr, "G", start + "\\G"},
+        {"Songs", "H.SNG", start + "\\Songs\\H.SNG"},
+        {nullptr, "I.SNG", start + "\\Songs\\I.SNG"},
+        {nullptr, ".", start + "\\Songs"},
+        {nullptr, "J", start + "\\Songs\\J"},
+    };
+    for (const Step& step : steps) {
+        if (step.change) {
+            ASSERT_TRUE(SetCurrentDosDirectory(step.change));
+        }
+        EXPECT_EQ(FullDosPath(step.name).value_or(""), step.full) << step.name;
+    }
+}
 
 // One relative name asked again and again, as a chooser and OpenFile do, must always
 // follow the current directory of the moment.
