@@ -27,7 +27,6 @@ struct Queue {
     int quitCode = 0;
     std::function<void()> idle;
     display::Modifiers mods; // of the input message being handled
-    int sendDepth = 0;
 };
 
 Queue& Q() {
@@ -137,12 +136,10 @@ const display::Modifiers& CurrentModifiers() {
 extern "C" {
 
 LRESULT WINAPI SendMessage(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
-    if (!Find(hWnd))
+    Window* w = Find(hWnd);
+    if (!w || !w->proc)
         return 0;
-    ++Q().sendDepth;
-    LRESULT r = CallProc(hWnd, Msg, wParam, lParam);
-    --Q().sendDepth;
-    return r;
+    return w->proc(hWnd, Msg, wParam, lParam);
 }
 
 BOOL WINAPI InSendMessage(void) {

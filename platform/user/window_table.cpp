@@ -11,11 +11,13 @@ namespace {
 
 constexpr HWND kFirstHandle = 0x20;
 
+constexpr HWND kDesktopHandle = 0x10;
+
 struct Tables {
-    std::vector<std::unique_ptr<Window>> windows; // indexed by handle
+    std::vector<std::unique_ptr<Window>> windows; // indexed by handle, the desktop's too
     HWND nextHandle = kFirstHandle;
     std::vector<std::unique_ptr<WindowClass>> classes; // stable addresses
-    std::unique_ptr<Window> desktop;
+    Window* desktop = nullptr;                         // held in windows
 };
 
 Tables& T() {
@@ -45,14 +47,8 @@ LRESULT DesktopProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 } // namespace
 
 Window* Find(HWND hwnd) {
-    auto& t = T();
-    if (hwnd == 0)
-        return nullptr;
-    if (t.desktop && hwnd == t.desktop->hwnd)
-        return t.desktop.get();
-    if (hwnd >= t.windows.size())
-        return nullptr;
-    return t.windows[hwnd].get();
+    const auto& windows = T().windows;
+    return hwnd < windows.size() ? windows[hwnd].get() : nullptr; // slot 0 stays empty
 }
 
 Window& Desktop() {
@@ -63,8 +59,11 @@ Window& Desktop() {
         desktopClass.wc.lpfnWndProc = DesktopProc;
         desktopClass.wc.hbrBackground = COLOR_BACKGROUND + 1;
         desktopClass.system = true;
-        t.desktop = std::make_unique<Window>();
-        t.desktop->hwnd = 0x10;
+        if (t.windows.size() < kFirstHandle)
+            t.windows.resize(kFirstHandle);
+        t.windows[kDesktopHandle] = std::make_unique<Window>();
+        t.desktop = t.windows[kDesktopHandle].get();
+        t.desktop->hwnd = kDesktopHandle;
         t.desktop->cls = &desktopClass;
         t.desktop->proc = DesktopProc;
         t.desktop->style = WS_VISIBLE | WS_CLIPCHILDREN;
@@ -77,7 +76,7 @@ Window& Desktop() {
 }
 
 Window* ZParent(const Window& w) {
-    if (&w == T().desktop.get())
+    if (&w == T().desktop)
         return nullptr;
     return w.parent ? Find(w.parent) : &Desktop();
 }
@@ -135,7 +134,7 @@ Window& NewWindow() {
 
 void FreeWindow(HWND hwnd) {
     auto& t = T();
-    if (hwnd < t.windows.size())
+    if (hwnd < t.windows.size() && hwnd != kDesktopHandle)
         t.windows[hwnd].reset();
 }
 
@@ -159,7 +158,7 @@ POINT WindowOrigin(const Window& w) {
 }
 
 POINT ClientOrigin(const Window& w) {
-    if (&w == T().desktop.get())
+    if (&w == T().desktop)
         return POINT{0, 0};
     POINT p = WindowOrigin(w);
     return POINT{p.x + w.client.left, p.y + w.client.top};
@@ -204,7 +203,7 @@ void ResetWindowSystem() {
     // Keep the classes' addresses valid for windows that are gone: drop only
     // application classes.
     std::erase_if(t.classes, [](const auto& c) { return !c->system; });
-    t.desktop.reset();
+    t.desktop = nullptr; // went with the windows
 }
 
 } // namespace platform::user
