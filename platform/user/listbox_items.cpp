@@ -36,11 +36,27 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
 
 std::pair<size_t, int> ItemList::locate(int index) const {
     size_t b = 0;
-    while (b < blocks_.size() && index >= static_cast<int>(blocks_[b].size())) {
-        index -= static_cast<int>(blocks_[b].size());
+    int first = 0;
+    if (hintBlock_ < blocks_.size() && index >= hintFirst_) {
+        b = hintBlock_;
+        first = hintFirst_;
+    }
+    while (b < blocks_.size() && index - first >= static_cast<int>(blocks_[b].size())) {
+        first += static_cast<int>(blocks_[b].size());
         ++b;
     }
-    return {b, index};
+    if (b < blocks_.size()) {
+        hintBlock_ = b;
+        hintFirst_ = first;
+    }
+    return {b, index - first};
+}
+
+void ItemList::changedAt(size_t b) const {
+    if (b <= hintBlock_) {
+        hintBlock_ = 0;
+        hintFirst_ = 0;
+    }
 }
 
 const ListItem& ItemList::at(int index) const {
@@ -68,6 +84,7 @@ void ItemList::insert(int index, ListItem item) {
     auto& block = blocks_[b];
     block.insert(block.begin() + i, std::move(item));
     ++size_;
+    changedAt(b);
     if (block.size() >= 2 * kBlockLimit) {
         std::vector<ListItem> tail(std::make_move_iterator(block.begin() + kBlockLimit),
                                    std::make_move_iterator(block.end()));
@@ -81,6 +98,7 @@ void ItemList::erase(int index) {
     auto& block = blocks_[b];
     block.erase(block.begin() + i);
     --size_;
+    changedAt(b);
     if (block.empty())
         blocks_.erase(blocks_.begin() + static_cast<std::ptrdiff_t>(b));
 }
@@ -88,6 +106,7 @@ void ItemList::erase(int index) {
 void ItemList::clear() {
     blocks_.clear();
     size_ = 0;
+    changedAt(0);
 }
 
 int ItemList::upperBound(const std::string& text) const {

@@ -41,9 +41,15 @@ public:
 
 private:
     std::pair<size_t, int> locate(int index) const;
+    // A change at block b: a hint at or past it may no longer hold.
+    void changedAt(size_t b) const;
 
     std::vector<std::vector<ListItem>> blocks_;
     int size_ = 0;
+    // The block located last and the index of its first item: rows painted in turn, or a
+    // list read item by item, find each next item without a walk from the first block.
+    mutable size_t hintBlock_ = 0;
+    mutable int hintFirst_ = 0;
 };
 
 // True when text starts with prefix, ASCII letters compared without case,

@@ -52,6 +52,51 @@ TEST(ListBoxItems, SortedInsertAcrossManyBlocksMatchesAStableSort) {
     EXPECT_EQ(Texts(items), expected);
 }
 
+// Reads in turn, reads at random, inserts and erases anywhere, clearing now and then: the list
+// always agrees with a plain vector, however its blocks split and whatever it read last.
+TEST(ListBoxItems, ReadsAgreeWithAPlainVectorThroughAnyChanges) {
+    std::mt19937 rng(11);
+    ItemList items;
+    std::vector<std::string> model;
+    for (int step = 0; step < 20000; ++step) {
+        if (step % 6000 == 5999) {
+            items.clear();
+            model.clear();
+        }
+        const unsigned op = rng() % 8;
+        if (op < 4 || model.empty()) {
+            const int at = op == 0 ? static_cast<int>(model.size())
+                                   : static_cast<int>(rng() % (model.size() + 1));
+            const std::string text = std::to_string(step);
+            items.insert(at, ListItem{text, 0});
+            model.insert(model.begin() + at, text);
+        } else if (op == 4) {
+            const int at = static_cast<int>(rng() % model.size());
+            items.erase(at);
+            model.erase(model.begin() + at);
+        } else {
+            const int at = static_cast<int>(rng() % model.size());
+            ASSERT_EQ(items.at(at).text, model[static_cast<size_t>(at)]) << "step " << step;
+            if (at + 1 < static_cast<int>(model.size())) {
+                ASSERT_EQ(items.at(at + 1).text, model[static_cast<size_t>(at + 1)]);
+            }
+        }
+    }
+    EXPECT_EQ(Texts(items), model);
+    // Filled again after a clear, by appends alone, as a list box refills: read in turn.
+    for (bool append : {false, true}) {
+        items.clear();
+        model.clear();
+        for (int i = 0; i < 6000; ++i) {
+            const int at = append ? i : static_cast<int>(rng() % (model.size() + 1));
+            model.insert(model.begin() + at, std::to_string(i));
+            items.insert(at, ListItem{std::to_string(i), 0});
+        }
+        EXPECT_EQ(items.at(5999).text, model.back()); // a late item first, as a scrolled paint
+        EXPECT_EQ(Texts(items), model);
+    }
+}
+
 TEST(ListBoxItems, PrefixSearchWrapsAndComparesDoubleByteCharactersWhole) {
     ItemList items;
     // "\x83\x41" and "\x83\x61" are two katakana whose trail bytes are 'A' and 'a'.
