@@ -64,13 +64,6 @@ bool ForEachDosPart(std::string_view path, Part part) {
     return part(path.substr(start));
 }
 
-// True when a name holds a separator outside double-byte characters.
-bool HasDosSeparator(std::string_view name) {
-    int parts = 0;
-    ForEachDosPart(name, [&](std::string_view) { return ++parts < 2; });
-    return parts > 1;
-}
-
 // The single bytes no component holds: control bytes and reserved punctuation.
 constexpr std::array<bool, 128> kNotInComponent = [] {
     std::array<bool, 128> bad{};
@@ -111,7 +104,7 @@ std::optional<std::string> HostNameToDos(const std::string& hostName) {
     auto back = codepage::Cp932ToUtf8(*cp);
     if (!back || *back != hostName)
         return std::nullopt;
-    if (HasDosSeparator(*cp) || !IsValidComponent(*cp))
+    if (!IsValidComponent(*cp, true))
         return std::nullopt;
     return cp;
 }
