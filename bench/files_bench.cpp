@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -89,12 +90,16 @@ double ListHeadsBaseline(const std::string& dir) {
 }
 
 // Opens the chooser rounds times, timing each from the command to the
-// dialog's first idle turn, when both lists are filled and painted.
-std::vector<double> TimeChooser(platform::testing::Scenario& s, int rounds, int expected) {
+// dialog's first idle turn, when both lists are filled and painted. Each round
+// runs the plain program first, so both sides meet the same moment of the machine.
+std::vector<double> TimeChooser(platform::testing::Scenario& s, int rounds, int expected,
+                                const std::function<double()>& plain,
+                                std::vector<double>& baseline) {
     std::vector<double> times;
     double t0 = 0;
     for (int r = 0; r < rounds; ++r) {
         s.then([&] {
+             baseline.push_back(plain());
              t0 = bench::Now();
              PostMessage(g_hwndFrame, WM_COMMAND, kCmdOpen, 0L);
          }).then([&, expected] {
@@ -116,9 +121,10 @@ void BM_ChooserSongs(benchmark::State& state) {
     platform::testing::Scenario s(100, 30);
     WriteSongs(s.dir(), count);
     std::vector<double> baseline;
-    for (int r = 0; r < rounds; ++r)
-        baseline.push_back(ListHeadsBaseline(s.dir()));
-    Report(state, TimeChooser(s, rounds, count), baseline);
+    const std::string dir = s.dir();
+    std::vector<double> times = TimeChooser(
+        s, rounds, count, [&] { return ListHeadsBaseline(dir); }, baseline);
+    Report(state, times, baseline);
 }
 
 constexpr int kTableHeader = 16;
@@ -165,9 +171,10 @@ void BM_ChooserTable(benchmark::State& state) {
     platform::testing::Scenario s(100, 30);
     s.writeFile("SONGS.TBL", TableImage(records));
     std::vector<double> baseline;
-    for (int r = 0; r < 9; ++r)
-        baseline.push_back(ReadTableBaseline(s.dir() + "/SONGS.TBL"));
-    Report(state, TimeChooser(s, 9, records), baseline);
+    const std::string table = s.dir() + "/SONGS.TBL";
+    std::vector<double> times = TimeChooser(
+        s, 9, records, [&] { return ReadTableBaseline(table); }, baseline);
+    Report(state, times, baseline);
 }
 
 // The plain program: read() of the file into one buffer.
