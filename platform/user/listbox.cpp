@@ -28,7 +28,7 @@ LRESULT InsertAt(Window& w, ListBoxState& st, int index, LPARAM lParam) {
     if (index < 0 || index > st.items.size())
         return LB_ERR;
     const char* text = lParam ? reinterpret_cast<const char*>(lParam) : "";
-    st.items.insert(index, ListItem{text, 0});
+    st.items.insert(index, text);
     if (st.sel >= index)
         ++st.sel;
     if (st.caret >= index && st.items.size() > 1)

@@ -74,15 +74,23 @@ void ItemList::insert(int index, ListItem item) {
         blocks_.emplace_back();
     size_t b = 0;
     int i = index;
-    // Appending goes to the last block; otherwise the block that holds index.
+    // Appending goes to the end of the last block, or a new one when that is full (a list filled
+    // item by item moves no item); otherwise into the block that holds index.
     if (index >= size_) {
+        if (blocks_.back().size() >= kBlockLimit) {
+            blocks_.emplace_back();
+            blocks_.back().reserve(kBlockLimit);
+        }
         b = blocks_.size() - 1;
         i = static_cast<int>(blocks_[b].size());
     } else {
         std::tie(b, i) = locate(index);
     }
     auto& block = blocks_[b];
-    block.insert(block.begin() + i, std::move(item));
+    if (i == static_cast<int>(block.size()))
+        block.push_back(std::move(item));
+    else
+        block.insert(block.begin() + i, std::move(item));
     ++size_;
     changedAt(b);
     if (block.size() >= 2 * kBlockLimit) {

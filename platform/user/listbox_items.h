@@ -28,6 +28,7 @@ public:
 
     // index in 0 .. size()
     void insert(int index, ListItem item);
+    void insert(int index, std::string_view text) { insert(index, ListItem{std::string(text)}); }
     void erase(int index);
     void clear();
 
