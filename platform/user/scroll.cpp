@@ -9,26 +9,19 @@ using namespace platform::user;
 
 namespace {
 
-ScrollState* StateOf(HWND hwnd, int bar) {
-    Window* w = Find(hwnd);
-    if (!w)
-        return nullptr;
-    if (bar == SB_VERT)
-        return &w->vscroll;
-    if (bar == SB_HORZ)
-        return &w->hscroll;
-    return nullptr;
+ScrollState* StateOf(Window& w, int bar) {
+    return bar == SB_VERT ? &w.vscroll : bar == SB_HORZ ? &w.hscroll : nullptr;
 }
 
-void Redraw(HWND hwnd) {
-    if (Window* w = Find(hwnd))
-        w->ncDirty = true;
+ScrollState* StateOf(HWND hwnd, int bar) {
+    Window* w = Find(hwnd);
+    return w ? StateOf(*w, bar) : nullptr;
 }
 
 } // namespace
 
 void platform::user::SetScrollState(Window& w, int bar, int min, int max, int pos, bool redraw) {
-    ScrollState* s = bar == SB_VERT ? &w.vscroll : bar == SB_HORZ ? &w.hscroll : nullptr;
+    ScrollState* s = StateOf(w, bar);
     if (!s)
         return;
     pos = std::clamp(pos, std::min(min, max), std::max(min, max));
@@ -44,13 +37,12 @@ void platform::user::SetScrollState(Window& w, int bar, int min, int max, int po
 extern "C" {
 
 int WINAPI SetScrollPos(HWND hWnd, int nBar, int nPos, BOOL bRedraw) {
-    ScrollState* s = StateOf(hWnd, nBar);
+    Window* w = Find(hWnd);
+    ScrollState* s = w ? StateOf(*w, nBar) : nullptr;
     if (!s)
         return 0;
     int old = s->pos;
-    s->pos = std::clamp(nPos, std::min(s->min, s->max), std::max(s->min, s->max));
-    if (bRedraw)
-        Redraw(hWnd);
+    SetScrollState(*w, nBar, s->min, s->max, nPos, bRedraw != FALSE);
     return old;
 }
 
@@ -60,14 +52,9 @@ int WINAPI GetScrollPos(HWND hWnd, int nBar) {
 }
 
 void WINAPI SetScrollRange(HWND hWnd, int nBar, int nMinPos, int nMaxPos, BOOL bRedraw) {
-    ScrollState* s = StateOf(hWnd, nBar);
-    if (!s)
-        return;
-    s->min = nMinPos;
-    s->max = nMaxPos;
-    s->pos = std::clamp(s->pos, std::min(s->min, s->max), std::max(s->min, s->max));
-    if (bRedraw)
-        Redraw(hWnd);
+    Window* w = Find(hWnd);
+    if (ScrollState* s = w ? StateOf(*w, nBar) : nullptr)
+        SetScrollState(*w, nBar, nMinPos, nMaxPos, s->pos, bRedraw != FALSE);
 }
 
 void WINAPI GetScrollRange(HWND hWnd, int nBar, LPINT lpMinPos, LPINT lpMaxPos) {
