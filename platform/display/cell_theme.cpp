@@ -33,6 +33,11 @@ int Rows(const RECT& r) {
     return std::max(0, (r.bottom - r.top) / kCellHeight);
 }
 
+// a / unit rounded up, for any sign: the first cell at or after a pixel.
+int CeilUnits(int a, int unit) {
+    return a >= 0 ? (a + unit - 1) / unit : -((-a) / unit);
+}
+
 void Glyph(const Canvas& c, int x, int y, char32_t g, Color fg, Color bg) {
     c.glyphs(x, y, std::u32string_view(&g, 1), fg, bg);
 }
@@ -153,7 +158,14 @@ void CellTheme::drawScrollBar(const Canvas& c, const ScrollLook& s) {
     Color bg = sysColor(COLOR_SCROLLBAR);
     Color arrow = s.enabled ? sysColor(COLOR_BTNTEXT) : sysColor(COLOR_GRAYTEXT);
     Color track = sysColor(COLOR_BTNSHADOW);
-    int length = s.vertical ? Rows(r) : Cols(r);
+    // Along the bar, every cell whose corner lies in it, counted on the screen: a bar that
+    // does not end on a cell boundary still has its arrows on the first and last cell shown,
+    // where a click reaches the bar's first and last cell's worth of pixels.
+    const int unit = s.vertical ? kCellHeight : kCellWidth;
+    const RECT screen = c.toScreen(r);
+    const int firstCell = CeilUnits(s.vertical ? screen.top : screen.left, unit);
+    const int length = CeilUnits(s.vertical ? screen.bottom : screen.right, unit) - firstCell;
+    const int along = firstCell * unit - (s.vertical ? c.origin.y : c.origin.x);
     int thickness = s.vertical ? std::max(1, Cols(r)) : std::max(1, Rows(r));
     int thumb = s.enabled ? ScrollThumbCell(length - 2, s.pos, s.min, s.max) : -1;
     for (int i = 0; i < length; ++i) {
@@ -170,8 +182,8 @@ void CellTheme::drawScrollBar(const Canvas& c, const ScrollLook& s) {
             fg = sysColor(COLOR_BTNTEXT);
         }
         for (int k = 0; k < thickness; ++k) {
-            int x = r.left + (s.vertical ? k : i) * kCellWidth;
-            int y = r.top + (s.vertical ? i : k) * kCellHeight;
+            int x = s.vertical ? r.left + k * kCellWidth : along + i * kCellWidth;
+            int y = s.vertical ? along + i * kCellHeight : r.top + k * kCellHeight;
             Glyph(c, x, y, g, fg, bg);
         }
     }

@@ -77,3 +77,25 @@ TEST(CellTheme, ScrollBarThumbFollowsThePosition) {
     d.theme().drawScrollBar(canvas, ScrollLook{RECT{0, 0, 8, 96}, true, 100, 0, 100, true});
     EXPECT_EQ(d.screenText(), "▲\n░\n░\n░\n█\n▼\n");
 }
+
+// A bar that does not end on a cell boundary: its arrows sit on the first and the last cell
+// whose corner lies in it, the cells a click on its first and last 16 pixels lands in.
+TEST(CellTheme, ScrollBarArrowsSitOnTheCellsAClickReaches) {
+    struct Case {
+        int originY, top, height;
+        const char* want;
+    };
+    const Case cases[] = {
+        {0, 0, 90, "▲\n█\n░\n░\n░\n▼\n"},   // 5.6 cells: the part cell holds the arrow
+        {0, 4, 90, "\n▲\n█\n░\n░\n▼\n"},    // starts inside cell 0: cell 1 is the first
+        {16, -12, 90, "\n▲\n█\n░\n░\n▼\n"}, // the same through an origin
+        {0, 0, 96, "▲\n█\n░\n░\n░\n▼\n"},   // whole cells: as before
+    };
+    for (const Case& k : cases) {
+        HeadlessDisplay d(1, 6);
+        Canvas canvas{&d.surface(), POINT{0, k.originY}, Region(RECT{0, 0, 8, 96})};
+        d.theme().drawScrollBar(
+            canvas, ScrollLook{RECT{0, k.top, 8, k.top + k.height}, true, 0, 0, 10, true});
+        EXPECT_EQ(d.screenText(), k.want) << k.originY << " " << k.top << " " << k.height;
+    }
+}

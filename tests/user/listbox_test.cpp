@@ -395,6 +395,58 @@ TEST_F(ListBox, WheelAndScrollBarMoveTheTopAndTheThumb) {
     EXPECT_EQ(tops, (std::vector<LRESULT>{6, 7, 5, 5, 0, 15}));
 }
 
+// A list that does not end on a cell boundary: a click on the arrows as the screen shows them
+// moves one line, not a page.
+TEST_F(ListBox, ClicksOnTheShownArrowsMoveOneLine) {
+    platform::testing::Scenario s;
+    std::vector<LRESULT> tops;
+    HWND tall = 0;
+    // The cell a glyph shows in, as a screen point (its top-left pixel), found in the column
+    // of the list's scroll bar.
+    auto cellOf = [&](const char* glyph) {
+        const std::string screen = s.screen();
+        RECT bar = platform::user::ComputeNonClient(*platform::user::Find(tall)).vscroll;
+        RECT wr = platform::user::ScreenRect(*platform::user::Find(tall));
+        const int col = (wr.left + bar.left + 7) / 8;
+        int row = 0;
+        for (size_t start = 0; start < screen.size(); ++row) {
+            size_t end = screen.find('\n', start);
+            std::string line = screen.substr(start, end - start);
+            // columns count characters: every glyph here is one cell wide
+            int c = 0;
+            for (size_t i = 0; i < line.size(); ++c) {
+                size_t n = (static_cast<unsigned char>(line[i]) >= 0xE0) ? 3 : 1;
+                if (c == col && line.compare(i, n, glyph) == 0)
+                    return POINT{col * 8, row * 16};
+                i += n;
+            }
+            start = end == std::string::npos ? screen.size() : end + 1;
+        }
+        return POINT{-1, -1};
+    };
+    s.then([&] {
+        tall = CreateWindow("listbox", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL, 200, 16, 96, 90,
+                            g_main, static_cast<HMENU>(78), 0, nullptr);
+        for (int i = 0; i < 30; ++i)
+            SendMessage(tall, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("row"));
+    });
+    s.then([&] { s.clickScreen(cellOf("▼")); });
+    s.then([&] {
+        tops.push_back(SendMessage(tall, LB_GETTOPINDEX, 0, 0));
+        s.clickScreen(cellOf("▼"));
+    });
+    s.then([&] {
+        tops.push_back(SendMessage(tall, LB_GETTOPINDEX, 0, 0));
+        s.clickScreen(cellOf("▲"));
+    });
+    s.then([&] {
+        tops.push_back(SendMessage(tall, LB_GETTOPINDEX, 0, 0));
+        DestroyWindow(g_main);
+    });
+    s.run(ListMain);
+    EXPECT_EQ(tops, (std::vector<LRESULT>{1, 2, 1}));
+}
+
 TEST_F(ListBox, RedrawOffHidesAddedItemsUntilTurnedOn) {
     platform::testing::Scenario s;
     std::string off, on;
