@@ -341,6 +341,7 @@ struct DirectoryCache {
     host::UniqueFd fd;
     dev_t dev = 0;
     ino_t ino = 0;
+    std::string openPath; // the last file opened in it, its buffer kept for the next
 };
 
 DirectoryCache& CachedDirectory() {
@@ -456,7 +457,7 @@ Resolved LookUpDosName(std::string_view dosName) {
     return WalkHost(*parsed).result;
 }
 
-OpenedName OpenDosName(std::string_view dosName, int flags) {
+OpenedName OpenDosName(std::string_view dosName, int flags, bool wantHostPath) {
     OpenedName out;
     const auto& parsed = ParseDosName(dosName);
     if (!parsed)
@@ -465,13 +466,18 @@ OpenedName OpenDosName(std::string_view dosName, int flags) {
         // A name as the directory spells it opens by its whole host path, which the host
         // resolves as it stands now: a directory replaced under its name is never read through,
         // and no stat is needed to tell. A miss takes the walk below, which checks the kept one.
-        const DirectoryCache& c = CachedDirectory();
+        DirectoryCache& c = CachedDirectory();
         if (auto utf8 = codepage::Cp932ToUtf8(parsed->comps.back())) {
-            std::string path = host::Join(c.hostPath, *utf8);
+            std::string& path = c.openPath;
+            path.assign(c.hostPath);
+            if (path.empty() || path.back() != '/')
+                path.push_back('/');
+            path.append(*utf8);
             host::UniqueFd fd(::open(path.c_str(), flags | O_CLOEXEC));
             if (fd.Valid() || (errno != ENOENT && errno != ENOTDIR)) {
                 out.status = Lookup::Found;
-                out.hostPath = std::move(path);
+                if (wantHostPath)
+                    out.hostPath = path;
                 out.error = fd.Valid() ? 0 : errno;
                 out.fd = std::move(fd);
                 return out;

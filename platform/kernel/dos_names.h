@@ -34,13 +34,14 @@ Resolved LookUpDosName(std::string_view dosName);
 
 struct OpenedName {
     Lookup status = Lookup::Invalid;
-    std::string hostPath; // set when status is Found
+    std::string hostPath; // set when status is Found (see wantHostPath)
     host::UniqueFd fd;    // open when the host allowed it, else error holds its errno
     int error = 0;
 };
 
-// Resolves a DOS name and opens what it names with the open(2) flags given.
-OpenedName OpenDosName(std::string_view dosName, int flags);
+// Resolves a DOS name and opens what it names with the open(2) flags given. Without
+// wantHostPath, a file opened in the kept directory leaves hostPath empty: a string saved.
+OpenedName OpenDosName(std::string_view dosName, int flags, bool wantHostPath = true);
 
 // "C:\TMP\X\SONG1.SNG" form of a name; nullopt when it cannot be parsed.
 std::optional<std::string> FullDosPath(std::string_view dosName);

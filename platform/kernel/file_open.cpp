@@ -71,7 +71,7 @@ OpenResult OpenExisting(const std::string& dosName, int access, bool exclusive) 
     // Opened first and checked after: opening changes nothing, and one fstat is all it costs.
     // O_NONBLOCK keeps a FIFO or device under a song's name from blocking the open.
     int flags = OpenFlagsFor(access) | O_NONBLOCK;
-    dos::OpenedName name = dos::OpenDosName(dosName, flags);
+    dos::OpenedName name = dos::OpenDosName(dosName, flags, exclusive); // a lock needs the path
     if (name.status != dos::Lookup::Found)
         return Failure(ErrorOfLookup(name.status));
     if (!name.fd.Valid())

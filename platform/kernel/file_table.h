@@ -22,7 +22,7 @@ enum DosError : unsigned {
 
 struct FileHandle {
     host::UniqueFd fd;
-    std::string hostPath; // the name as opened; for a replacement, the target
+    std::string hostPath; // for a replacement, the target; for an exclusive open, the name
     bool canRead = true;
     bool canWrite = false;
     // The file pointer, kept here: reads and writes go to it by pread/pwrite, so a seek or a
