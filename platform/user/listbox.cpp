@@ -75,9 +75,9 @@ void ResetContent(Window& w, ListBoxState& st) {
 LRESULT GetText(const ListBoxState& st, int index, LPARAM buffer) {
     if (!st.items.valid(index) || !buffer)
         return LB_ERR;
-    const std::string& text = st.items.at(index).text;
+    const ItemText& text = st.items.at(index).text;
     char* out = reinterpret_cast<char*>(buffer);
-    std::memcpy(out, text.data(), text.size());
+    std::memcpy(out, text.c_str(), text.size());
     out[text.size()] = '\0';
     return static_cast<LRESULT>(text.size());
 }

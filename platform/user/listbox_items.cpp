@@ -1,6 +1,7 @@
 #include "user/listbox_items.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <tuple>
 
@@ -32,6 +33,40 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
         ++i;
     }
     return true;
+}
+
+void ItemText::assign(std::string_view s) {
+    size_ = static_cast<uint32_t>(s.size());
+    if (s.size() <= kInline) {
+        heap_.reset();
+        std::memcpy(inline_, s.data(), s.size());
+        inline_[s.size()] = '\0';
+        return;
+    }
+    heap_ = std::make_unique_for_overwrite<char[]>(s.size() + 1);
+    std::memcpy(heap_.get(), s.data(), s.size());
+    heap_[s.size()] = '\0';
+}
+
+void ItemText::take(ItemText& other) noexcept {
+    size_ = other.size_;
+    heap_ = std::move(other.heap_);
+    if (!heap_)
+        std::memcpy(inline_, other.inline_, size_ + 1);
+    other.size_ = 0;
+    other.inline_[0] = '\0';
+}
+
+ItemText& ItemText::operator=(const ItemText& other) {
+    if (this != &other)
+        assign(other.view());
+    return *this;
+}
+
+ItemText& ItemText::operator=(ItemText&& other) noexcept {
+    if (this != &other)
+        take(other);
+    return *this;
 }
 
 std::pair<size_t, int> ItemList::locate(int index) const {

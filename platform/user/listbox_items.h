@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -13,8 +15,39 @@
 
 namespace platform::user::listbox {
 
+// A list item's text (CP932). Up to kInline bytes live in the item itself, longer ones on the
+// heap: song and file names fit, so a list filled with thousands allocates per block of items,
+// not per item.
+class ItemText {
+public:
+    ItemText() { inline_[0] = '\0'; }
+    ItemText(std::string_view s) { assign(s); }
+    ItemText(const std::string& s) : ItemText(std::string_view(s)) {}
+    ItemText(const char* s) : ItemText(std::string_view(s)) {}
+    ItemText(const ItemText& other) : ItemText(other.view()) {}
+    ItemText(ItemText&& other) noexcept { take(other); }
+    ItemText& operator=(const ItemText& other);
+    ItemText& operator=(ItemText&& other) noexcept;
+    ~ItemText() = default;
+
+    const char* c_str() const { return heap_ ? heap_.get() : inline_; }
+    size_t size() const { return size_; }
+    std::string_view view() const { return {c_str(), size_}; }
+    operator std::string_view() const { return view(); }
+    friend bool operator==(const ItemText& a, std::string_view b) { return a.view() == b; }
+
+private:
+    static constexpr size_t kInline = 39;
+    void assign(std::string_view s);
+    void take(ItemText& other) noexcept;
+
+    std::unique_ptr<char[]> heap_; // set for a text longer than kInline
+    uint32_t size_ = 0;
+    char inline_[kInline + 1]; // terminated; only the first size_ + 1 bytes are set
+};
+
 struct ListItem {
-    std::string text; // CP932
+    ItemText text;
     DWORD data = 0;
 };
 
@@ -28,7 +61,7 @@ public:
 
     // index in 0 .. size()
     void insert(int index, ListItem item);
-    void insert(int index, std::string_view text) { insert(index, ListItem{std::string(text)}); }
+    void insert(int index, std::string_view text) { insert(index, ListItem{ItemText(text)}); }
     void erase(int index);
     void clear();
 

@@ -21,7 +21,7 @@ using platform::user::listbox::ListItem;
 std::vector<std::string> Texts(const ItemList& items) {
     std::vector<std::string> out;
     for (int i = 0; i < items.size(); ++i)
-        out.push_back(items.at(i).text);
+        out.emplace_back(items.at(i).text.view());
     return out;
 }
 
@@ -67,7 +67,9 @@ TEST(ListBoxItems, ReadsAgreeWithAPlainVectorThroughAnyChanges) {
         if (op < 4 || model.empty()) {
             const int at = op == 0 ? static_cast<int>(model.size())
                                    : static_cast<int>(rng() % (model.size() + 1));
-            const std::string text = std::to_string(step);
+            // every third text too long to sit in the item itself
+            const std::string text =
+                std::string(step % 3 == 0 ? 45 : 0, 'L') + std::to_string(step);
             items.insert(at, ListItem{text, 0});
             model.insert(model.begin() + at, text);
         } else if (op == 4) {
