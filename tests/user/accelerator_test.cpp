@@ -1,5 +1,6 @@
 // Accelerators: a table's keys become commands of the window given.
 
+#include "test_host.h"
 #include "testing/scenario.h"
 
 #include <gtest/gtest.h>
@@ -42,15 +43,9 @@ LRESULT CALLBACK EditorProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 int PASCAL AccelMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int nCmdShow) {
-    WNDCLASS wc{};
-    wc.lpfnWndProc = FrameProc;
-    wc.hInstance = hInstance;
-    wc.hbrBackground = COLOR_WINDOW + 1;
-    wc.lpszClassName = "accframe";
-    RegisterClass(&wc);
-    wc.lpfnWndProc = EditorProc;
-    wc.lpszClassName = "acceditor";
-    RegisterClass(&wc);
+    if (!test_host::RegisterTestClass(hInstance, "accframe", FrameProc) ||
+        !test_host::RegisterTestClass(hInstance, "acceditor", EditorProc))
+        return -1;
     HMENU bar = CreateMenu();
     HMENU help = CreatePopupMenu();
     AppendMenu(help, MF_STRING, 5001, "&Help");

@@ -1,6 +1,7 @@
 // Buttons and statics outside dialogs: what a click changes and notifies,
 // dialog codes per style, and how statics place their text.
 
+#include "test_host.h"
 #include "testing/scenario.h"
 
 #include <gtest/gtest.h>
@@ -33,12 +34,7 @@ HWND Child(const char* cls, const char* text, DWORD style, int x, int y, int cx,
 }
 
 int PASCAL HostMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int nCmdShow) {
-    WNDCLASS wc{};
-    wc.lpfnWndProc = HostProc;
-    wc.hInstance = hInstance;
-    wc.hbrBackground = COLOR_WINDOW + 1;
-    wc.lpszClassName = "buttonhost";
-    if (!RegisterClass(&wc))
+    if (!test_host::RegisterTestClass(hInstance, "buttonhost", HostProc))
         return -1;
     g_main = CreateWindow("buttonhost", "Buttons", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, 0,
                           CW_USEDEFAULT, 0, 0, 0, hInstance, nullptr);
@@ -53,12 +49,7 @@ int PASCAL HostMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int nCmdShow) {
     Child("static", "Mid", SS_CENTER, 160, 32, 160, 11);
     Child("static", "Right", SS_RIGHT, 160, 48, 160, 12);
     ShowWindow(g_main, nCmdShow);
-    MSG msg;
-    while (GetMessage(&msg, 0, 0, 0)) {
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
-    }
-    return static_cast<int>(msg.wParam);
+    return test_host::MessageLoop();
 }
 
 HWND Item(int id) {

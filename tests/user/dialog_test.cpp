@@ -1,6 +1,7 @@
 // Dialogs from the program's templates through the scenario harness: layout,
 // keyboard navigation, mnemonics, Enter and Esc, non-automatic radio buttons.
 
+#include "test_host.h"
 #include "testing/scenario.h"
 
 #include <gtest/gtest.h>
@@ -64,12 +65,7 @@ LRESULT CALLBACK MainProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 int PASCAL DialogMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int nCmdShow) {
-    WNDCLASS wc{};
-    wc.lpfnWndProc = MainProc;
-    wc.hInstance = hInstance;
-    wc.hbrBackground = COLOR_WINDOW + 1;
-    wc.lpszClassName = "dlgowner";
-    if (!RegisterClass(&wc))
+    if (!test_host::RegisterTestClass(hInstance, "dlgowner", MainProc))
         return -1;
     // The list box may not be there yet; any window stands in for it here.
     WNDCLASS probe{};
@@ -84,12 +80,7 @@ int PASCAL DialogMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int nCmdShow) {
                           0, 0, 0, hInstance, nullptr);
     ShowWindow(g_main, nCmdShow);
     PostMessage(g_main, WM_USER, 0, 0);
-    MSG msg;
-    while (GetMessage(&msg, 0, 0, 0)) {
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
-    }
-    return static_cast<int>(msg.wParam);
+    return test_host::MessageLoop();
 }
 
 class Dialogs : public ::testing::Test {

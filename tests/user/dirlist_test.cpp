@@ -1,6 +1,7 @@
 // Directory lists on a real temporary directory: DlgDirList, LB_DIR and
 // DlgDirSelect, and how a spec splits into directory and pattern.
 
+#include "test_host.h"
 #include "kernel/dos_names.h"
 #include "testing/scenario.h"
 #include "user/dirlist_spec.h"
@@ -69,12 +70,7 @@ int PASCAL DirMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int nCmdShow) {
     CreateWindow("dirhost", "", WS_CHILD | WS_VISIBLE, 8, 200, 300, 16, g_main,
                  static_cast<HMENU>(203), hInstance, nullptr);
     ShowWindow(g_main, nCmdShow);
-    MSG msg;
-    while (GetMessage(&msg, 0, 0, 0)) {
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
-    }
-    return static_cast<int>(msg.wParam);
+    return test_host::MessageLoop();
 }
 
 std::vector<std::string> Items(platform::testing::Scenario& s, int id) {

@@ -1,6 +1,7 @@
 // The single-line edit control: CP932 text that is never split inside a
 // double-byte character, driven by real keys, typed text, clicks and the clipboard.
 
+#include "test_host.h"
 #include "testing/scenario.h"
 #include "user/edit_line.h"
 #include "user/input.h"
@@ -44,12 +45,7 @@ LRESULT CALLBACK HostProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 int PASCAL HostMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int nCmdShow) {
-    WNDCLASS wc{};
-    wc.lpfnWndProc = HostProc;
-    wc.hInstance = hInstance;
-    wc.hbrBackground = COLOR_WINDOW + 1;
-    wc.lpszClassName = "edithost";
-    if (!RegisterClass(&wc))
+    if (!test_host::RegisterTestClass(hInstance, "edithost", HostProc))
         return -1;
     g_host = CreateWindow("edithost", "host", WS_OVERLAPPED | WS_CAPTION, 0, 0, 480, 160, 0, 0,
                           hInstance, nullptr);
@@ -61,12 +57,7 @@ int PASCAL HostMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int nCmdShow) {
     UpdateWindow(g_host);
     SetFocus(g_edit);
     g_notes.clear();
-    MSG msg;
-    while (GetMessage(&msg, 0, 0, 0)) {
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
-    }
-    return static_cast<int>(msg.wParam);
+    return test_host::MessageLoop();
 }
 
 using Step = std::function<void(Scenario&)>;

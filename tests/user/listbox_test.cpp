@@ -1,6 +1,7 @@
 // The list box: item storage, sorting, bad indexes, searching, notifications
 // by real keys and clicks, scrolling and WM_SETREDRAW.
 
+#include "test_host.h"
 #include "testing/scenario.h"
 #include "user/listbox_items.h"
 #include "user/nonclient.h"
@@ -145,12 +146,7 @@ LRESULT CALLBACK HostProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 int PASCAL ListMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int nCmdShow) {
-    WNDCLASS wc{};
-    wc.lpfnWndProc = HostProc;
-    wc.hInstance = hInstance;
-    wc.hbrBackground = COLOR_WINDOW + 1;
-    wc.lpszClassName = "lbhost";
-    if (!RegisterClass(&wc))
+    if (!test_host::RegisterTestClass(hInstance, "lbhost", HostProc))
         return -1;
     g_main = CreateWindow("lbhost", "Lists", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, 0, 0, hInstance,
                           nullptr);
@@ -159,12 +155,7 @@ int PASCAL ListMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int nCmdShow) {
                           static_cast<HMENU>(77), hInstance, nullptr);
     ShowWindow(g_main, nCmdShow);
     UpdateWindow(g_main);
-    MSG msg;
-    while (GetMessage(&msg, 0, 0, 0)) {
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
-    }
-    return static_cast<int>(msg.wParam);
+    return test_host::MessageLoop();
 }
 
 void Add(const char* text) {

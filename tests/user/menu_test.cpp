@@ -1,5 +1,6 @@
 // Menus: the API on menu objects, and the menu loop driven by real input.
 
+#include "test_host.h"
 #include "testing/scenario.h"
 
 #include <gtest/gtest.h>
@@ -166,22 +167,12 @@ HMENU BuildMenu() {
 }
 
 int PASCAL MenuMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int nCmdShow) {
-    WNDCLASS wc{};
-    wc.lpfnWndProc = MenuProc;
-    wc.hInstance = hInstance;
-    wc.hbrBackground = COLOR_WINDOW + 1;
-    wc.lpszClassName = "menutest";
-    if (!RegisterClass(&wc))
+    if (!test_host::RegisterTestClass(hInstance, "menutest", MenuProc))
         return -1;
     g_main = CreateWindow("menutest", "Menus", WS_OVERLAPPEDWINDOW, 0, 0, 480, 240, 0, BuildMenu(),
                           hInstance, nullptr);
     ShowWindow(g_main, nCmdShow);
-    MSG msg;
-    while (GetMessage(&msg, 0, 0, 0)) {
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
-    }
-    return static_cast<int>(msg.wParam);
+    return test_host::MessageLoop();
 }
 
 void Fresh() {

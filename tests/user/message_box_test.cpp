@@ -1,6 +1,7 @@
 // Message boxes through the scenario harness: answers by key for every type,
 // the default caption, the owner disabled while a box is up.
 
+#include "test_host.h"
 #include "testing/scenario.h"
 
 #include <gtest/gtest.h>
@@ -31,23 +32,13 @@ LRESULT CALLBACK OwnerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 int PASCAL BoxMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int nCmdShow) {
-    WNDCLASS wc{};
-    wc.lpfnWndProc = OwnerProc;
-    wc.hInstance = hInstance;
-    wc.hbrBackground = COLOR_WINDOW + 1;
-    wc.lpszClassName = "boxowner";
-    if (!RegisterClass(&wc))
+    if (!test_host::RegisterTestClass(hInstance, "boxowner", OwnerProc))
         return -1;
     g_owner = CreateWindow("boxowner", "Owner", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, 0,
                            CW_USEDEFAULT, 0, 0, 0, hInstance, nullptr);
     ShowWindow(g_owner, nCmdShow);
     PostMessage(g_owner, WM_USER, 0, 0);
-    MSG msg;
-    while (GetMessage(&msg, 0, 0, 0)) {
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
-    }
-    return static_cast<int>(msg.wParam);
+    return test_host::MessageLoop();
 }
 
 class MessageBoxes : public ::testing::Test {

@@ -16,6 +16,26 @@ struct MainWindow {
 inline MainWindow g_spec;
 inline HWND g_main = 0;
 
+// Registers a test program's window class (window-coloured background); false if it cannot.
+inline bool RegisterTestClass(HINSTANCE hInstance, const char* name, WNDPROC proc) {
+    WNDCLASS wc{};
+    wc.lpfnWndProc = proc;
+    wc.hInstance = hInstance;
+    wc.hbrBackground = COLOR_WINDOW + 1;
+    wc.lpszClassName = name;
+    return RegisterClass(&wc) != 0;
+}
+
+// Runs the program's message loop until WM_QUIT; the quit code.
+inline int MessageLoop() {
+    MSG msg;
+    while (GetMessage(&msg, 0, 0, 0)) {
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+    return static_cast<int>(msg.wParam);
+}
+
 inline LRESULT CALLBACK QuitOnDestroy(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_DESTROY) {
         PostQuitMessage(0);
@@ -34,11 +54,7 @@ inline int PASCAL Run(HINSTANCE hInstance, HINSTANCE, LPSTR, int) {
     g_main = CreateWindow("testhost", g_spec.title, WS_OVERLAPPEDWINDOW, r.left, r.top,
                           r.right - r.left, r.bottom - r.top, 0, 0, hInstance, nullptr);
     ShowWindow(g_main, SW_SHOW);
-    MSG msg;
-    while (GetMessage(&msg, 0, 0, 0)) {
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
-    }
+    MessageLoop();
     return 0;
 }
 

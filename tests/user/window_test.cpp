@@ -1,6 +1,7 @@
 // The window core through the scenario harness: painting reaches the screen,
 // the window tree, focus and activation, destruction order.
 
+#include "test_host.h"
 #include "testing/scenario.h"
 
 #include <gtest/gtest.h>
@@ -47,16 +48,11 @@ int PASCAL HelloMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int nCmdShow) {
     wc.cbWndExtra = 4;
     if (!RegisterClass(&wc))
         return -1;
-    g_main = CreateWindow("hello", "Greeting", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, 0,
-                          CW_USEDEFAULT, 0, 0, 0, hInstance, nullptr);
+    g_main = CreateWindow("hello", "Greeting", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, 0, CW_USEDEFAULT,
+                          0, 0, 0, hInstance, nullptr);
     ShowWindow(g_main, nCmdShow);
     UpdateWindow(g_main);
-    MSG msg;
-    while (GetMessage(&msg, 0, 0, 0)) {
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
-    }
-    return static_cast<int>(msg.wParam);
+    return test_host::MessageLoop();
 }
 
 class WindowCore : public ::testing::Test {
@@ -71,9 +67,9 @@ TEST_F(WindowCore, PaintedTextAppearsOnTheScreen) {
     platform::testing::Scenario s;
     std::string screen;
     s.then([&] {
-         screen = s.screen();
-         DestroyWindow(g_main);
-     });
+        screen = s.screen();
+        DestroyWindow(g_main);
+    });
     EXPECT_EQ(s.run(HelloMain), 7);
     EXPECT_NE(screen.find("Hello, world"), std::string::npos) << screen;
     EXPECT_NE(screen.find("Greeting"), std::string::npos) << screen;
@@ -82,10 +78,10 @@ TEST_F(WindowCore, PaintedTextAppearsOnTheScreen) {
 TEST_F(WindowCore, ChildrenInZOrderAndDestroyedAfterTheirParent) {
     platform::testing::Scenario s;
     s.then([&] {
-         HWND a = CreateWindow("hello", "", WS_CHILD | WS_VISIBLE, 0, 0, 80, 32, g_main,
-                               (HMENU)1, 1, nullptr);
-         HWND b = CreateWindow("hello", "", WS_CHILD | WS_VISIBLE, 8, 16, 80, 32, g_main,
-                               (HMENU)2, 1, nullptr);
+         HWND a = CreateWindow("hello", "", WS_CHILD | WS_VISIBLE, 0, 0, 80, 32, g_main, (HMENU)1,
+                               1, nullptr);
+         HWND b = CreateWindow("hello", "", WS_CHILD | WS_VISIBLE, 8, 16, 80, 32, g_main, (HMENU)2,
+                               1, nullptr);
          // The newest child is on top: first in the list.
          EXPECT_EQ(GetWindow(g_main, GW_CHILD), b);
          EXPECT_EQ(GetWindow(b, GW_HWNDNEXT), a);
@@ -93,8 +89,8 @@ TEST_F(WindowCore, ChildrenInZOrderAndDestroyedAfterTheirParent) {
          EXPECT_EQ(GetParent(a), g_main);
          EXPECT_EQ(GetWindow(a, GW_OWNER), 0);
          // A popup owned by the main window.
-         HWND popup = CreateWindow("hello", "Owned", WS_POPUP | WS_VISIBLE, 10, 10, 100, 50,
-                                   g_main, 0, 1, nullptr);
+         HWND popup = CreateWindow("hello", "Owned", WS_POPUP | WS_VISIBLE, 10, 10, 100, 50, g_main,
+                                   0, 1, nullptr);
          EXPECT_EQ(GetWindow(popup, GW_OWNER), g_main);
          SetWindowWord(popup, GWW_ID, 9);
          BringWindowToTop(a);
@@ -103,7 +99,7 @@ TEST_F(WindowCore, ChildrenInZOrderAndDestroyedAfterTheirParent) {
     s.run(HelloMain);
     // Owned windows go first; a parent hears WM_DESTROY before its children
     // (in z-order: a was raised above b) and WM_NCDESTROY after them.
-    std::vector<std::string> want{"destroy 9",   "ncdestroy 9", "destroy 0",  "destroy 1",
+    std::vector<std::string> want{"destroy 9",   "ncdestroy 9", "destroy 0",   "destroy 1",
                                   "ncdestroy 1", "destroy 2",   "ncdestroy 2", "ncdestroy 0"};
     std::vector<std::string> got;
     for (const auto& e : g_log)
@@ -115,21 +111,21 @@ TEST_F(WindowCore, ChildrenInZOrderAndDestroyedAfterTheirParent) {
 TEST_F(WindowCore, WindowWordsAndPropertiesStayInBounds) {
     platform::testing::Scenario s;
     s.then([&] {
-         EXPECT_EQ(SetWindowWord(g_main, 0, 0x1234), 0);
-         EXPECT_EQ(GetWindowWord(g_main, 0), 0x1234);
-         EXPECT_EQ(SetWindowWord(g_main, 2, 0xBEEF), 0);
-         EXPECT_EQ(GetWindowLong(g_main, 0), static_cast<LONG>(0xBEEF1234));
-         // Past the four extra bytes: refused, nothing written.
-         EXPECT_EQ(SetWindowWord(g_main, 3, 1), 0);
-         EXPECT_EQ(GetWindowWord(g_main, 4), 0);
-         EXPECT_EQ(GetWindowWord(g_main, -100), 0);
-         EXPECT_TRUE(SetProp(g_main, "FILENAME", 42));
-         EXPECT_EQ(GetProp(g_main, "filename"), 42);
-         EXPECT_EQ(RemoveProp(g_main, "FILENAME"), 42);
-         EXPECT_EQ(GetProp(g_main, "FILENAME"), 0);
-         EXPECT_EQ(GetWindowWord(0x7777, 0), 0); // not a window
-         DestroyWindow(g_main);
-     });
+        EXPECT_EQ(SetWindowWord(g_main, 0, 0x1234), 0);
+        EXPECT_EQ(GetWindowWord(g_main, 0), 0x1234);
+        EXPECT_EQ(SetWindowWord(g_main, 2, 0xBEEF), 0);
+        EXPECT_EQ(GetWindowLong(g_main, 0), static_cast<LONG>(0xBEEF1234));
+        // Past the four extra bytes: refused, nothing written.
+        EXPECT_EQ(SetWindowWord(g_main, 3, 1), 0);
+        EXPECT_EQ(GetWindowWord(g_main, 4), 0);
+        EXPECT_EQ(GetWindowWord(g_main, -100), 0);
+        EXPECT_TRUE(SetProp(g_main, "FILENAME", 42));
+        EXPECT_EQ(GetProp(g_main, "filename"), 42);
+        EXPECT_EQ(RemoveProp(g_main, "FILENAME"), 42);
+        EXPECT_EQ(GetProp(g_main, "FILENAME"), 0);
+        EXPECT_EQ(GetWindowWord(0x7777, 0), 0); // not a window
+        DestroyWindow(g_main);
+    });
     s.run(HelloMain);
 }
 
