@@ -46,22 +46,41 @@ char Fold(char c) {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-bool SameCharacter(std::string_view a, std::string_view b) {
+// A name is matched unit by unit: as Characters (a double-byte character is one unit) or, when
+// neither name nor pattern holds a double-byte character, as the bytes of a string_view.
+bool Is(std::string_view unit, char c) {
+    return unit.size() == 1 && unit[0] == c;
+}
+bool Is(char unit, char c) {
+    return unit == c;
+}
+bool Same(std::string_view a, std::string_view b) {
     if (a.size() != b.size())
         return false;
     if (a.size() == 1)
         return Fold(a[0]) == Fold(b[0]);
     return a == b;
 }
+bool Same(char a, char b) {
+    return Fold(a) == Fold(b);
+}
+Characters WithoutLast(Characters chars, size_t n) {
+    chars.count -= n;
+    return chars;
+}
+std::string_view WithoutLast(std::string_view bytes, size_t n) {
+    return bytes.substr(0, bytes.size() - n);
+}
 
-bool Glob(const Characters& name, const Characters& pat) {
+template <typename Units>
+bool Glob(const Units& name, const Units& pat) {
     size_t n = 0, p = 0;
     size_t starP = std::string_view::npos, starN = 0;
     while (n < name.size()) {
-        if (p < pat.size() && pat[p] == "*") {
+        if (p < pat.size() && Is(pat[p], '*')) {
             starP = p++;
             starN = n;
-        } else if (p < pat.size() && (pat[p] == "?" || SameCharacter(pat[p], name[n]))) {
+        } else if (p < pat.size() && (Is(pat[p], '?') || Same(pat[p], name[n]))) {
             ++p;
             ++n;
         } else if (starP != std::string_view::npos) {
@@ -71,20 +90,34 @@ bool Glob(const Characters& name, const Characters& pat) {
             return false;
         }
     }
-    while (p < pat.size() && pat[p] == "*")
+    while (p < pat.size() && Is(pat[p], '*'))
         ++p;
     return p == pat.size();
 }
 
-bool HasDot(const Characters& chars) {
-    for (size_t i = 0; i < chars.size(); ++i)
-        if (chars[i] == ".")
+template <typename Units>
+bool HasDot(const Units& units) {
+    for (size_t i = 0; i < units.size(); ++i)
+        if (Is(units[i], '.'))
             return true;
     return false;
 }
 
-// The same match on names and patterns of single-byte characters only, where every byte is
-// a character: a listing matches each entry, and most names are plain ASCII.
+// The glob, and then: "NAME.*" also takes "NAME"; "NAME." takes only names without an extension.
+template <typename Units>
+bool MatchUnits(const Units& name, const Units& pat) {
+    if (Glob(name, pat))
+        return true;
+    const size_t k = pat.size();
+    if (k >= 2 && Is(pat[k - 2], '.') && Is(pat[k - 1], '*') && !HasDot(name))
+        return Glob(name, WithoutLast(pat, 2));
+    if (k > 0 && Is(pat[k - 1], '.') && !HasDot(name))
+        return Glob(name, WithoutLast(pat, 1));
+    return false;
+}
+
+// Single-byte text, which may be matched byte by byte; a listing matches each entry, and most
+// names are plain ASCII.
 bool SingleByte(std::string_view s) {
     for (char c : s)
         if (codepage::IsLeadByte(static_cast<unsigned char>(c)))
@@ -92,92 +125,47 @@ bool SingleByte(std::string_view s) {
     return s.size() <= Characters::kMax;
 }
 
-bool SameBytesFolded(std::string_view a, std::string_view b) {
-    for (size_t i = 0; i < a.size(); ++i)
-        if (Fold(a[i]) != Fold(b[i]))
+// "*" and a plain tail that does not end in ".", as in "*.SNG": a name matches when it ends in
+// the tail, and none of the extension rules applies ("*.*" is no plain tail).
+bool IsStarTail(std::string_view pat) {
+    return pat.starts_with('*') && pat.find_first_of("*?", 1) == std::string_view::npos &&
+           !pat.ends_with('.');
+}
+
+bool EndsWithFolded(std::string_view name, std::string_view tail) {
+    if (name.size() < tail.size())
+        return false;
+    name.remove_prefix(name.size() - tail.size());
+    for (size_t i = 0; i < tail.size(); ++i)
+        if (!Same(name[i], tail[i]))
             return false;
     return true;
 }
 
-// "*" and a plain tail, as in "*.SNG": the name ends in the tail.
-bool IsStarTail(std::string_view pat) {
-    return pat.starts_with('*') && pat.find_first_of("*?", 1) == std::string_view::npos;
-}
-
-bool EndsWithFolded(std::string_view name, std::string_view tail) {
-    return name.size() >= tail.size() &&
-           SameBytesFolded(name.substr(name.size() - tail.size()), tail);
-}
-
-bool GlobBytes(std::string_view name, std::string_view pat) {
-    if (IsStarTail(pat))
-        return EndsWithFolded(name, pat.substr(1));
-    size_t n = 0, p = 0;
-    size_t starP = std::string_view::npos, starN = 0;
-    while (n < name.size()) {
-        if (p < pat.size() && pat[p] == '*') {
-            starP = p++;
-            starN = n;
-        } else if (p < pat.size() && (pat[p] == '?' || Fold(pat[p]) == Fold(name[n]))) {
-            ++p;
-            ++n;
-        } else if (starP != std::string_view::npos) {
-            p = starP + 1;
-            n = ++starN;
-        } else {
-            return false;
-        }
-    }
-    while (p < pat.size() && pat[p] == '*')
-        ++p;
-    return p == pat.size();
-}
-
-bool MatchesSingleBytePattern(std::string_view name, std::string_view pat) {
-    if (GlobBytes(name, pat))
-        return true;
-    const bool noDot = name.find('.') == std::string_view::npos;
-    if (pat.size() >= 2 && pat.ends_with(".*") && noDot)
-        return GlobBytes(name, pat.substr(0, pat.size() - 2));
-    if (pat.ends_with('.') && noDot)
-        return GlobBytes(name, pat.substr(0, pat.size() - 1));
-    return false;
+bool MatchBytes(std::string_view name, std::string_view pat, bool starTail) {
+    return starTail ? EndsWithFolded(name, pat.substr(1)) : MatchUnits(name, pat);
 }
 
 } // namespace
 
 bool MatchesDosPattern(std::string_view name, std::string_view pattern) {
     if (SingleByte(name) && SingleByte(pattern))
-        return MatchesSingleBytePattern(name, pattern);
+        return MatchBytes(name, pattern, IsStarTail(pattern));
     Characters n(name);
     Characters p(pattern);
     if (n.tooLong || p.tooLong)
         return false;
-    if (Glob(n, p))
-        return true;
-    // "NAME.*" also takes "NAME"; "NAME." takes only names without an extension.
-    if (p.size() >= 2 && p[p.size() - 2] == "." && p.back() == "*" && !HasDot(n)) {
-        p.count -= 2;
-        return Glob(n, p);
-    }
-    if (p.size() > 0 && p.back() == "." && !HasDot(n)) {
-        p.count -= 1;
-        return Glob(n, p);
-    }
-    return false;
+    return MatchUnits(n, p);
 }
 
 DosPattern::DosPattern(std::string_view pattern)
     : pattern_(pattern), singleByte_(SingleByte(pattern)),
-      starTail_(singleByte_ && IsStarTail(pattern) && !pattern.ends_with('.')) {}
+      starTail_(singleByte_ && IsStarTail(pattern)) {}
 
 bool DosPattern::matches(std::string_view name) const {
     if (!singleByte_ || !SingleByte(name))
         return MatchesDosPattern(name, pattern_);
-    // A tail without a final "." needs none of the extension rules: "*.*" is no plain tail.
-    if (starTail_)
-        return EndsWithFolded(name, std::string_view(pattern_).substr(1));
-    return MatchesSingleBytePattern(name, pattern_);
+    return MatchBytes(name, pattern_, starTail_);
 }
 
 } // namespace platform::dos
