@@ -133,11 +133,14 @@ void CheckPatterns(const std::string& name, const std::string& pattern) {
         name.size() <= 24)
         FUZZ_CHECK(ModelMatch(name, pattern) == match);
     MatchesDosPattern(pattern, name);
+    // The matcher takes names and patterns of at most 256 characters; longer ones match nothing.
+    if (name.size() > 256)
+        return;
     FUZZ_CHECK(MatchesDosPattern(name, name));
     FUZZ_CHECK(MatchesDosPattern(name, "*"));
     FUZZ_CHECK(MatchesDosPattern(UpperSingleBytes(name), name));
     FUZZ_CHECK(MatchesDosPattern(name, UpperSingleBytes(name)));
-    if (!HasDot(name) && !EndsInLoneLead(name)) {
+    if (!HasDot(name) && !EndsInLoneLead(name) && name.size() + 2 <= 256) {
         FUZZ_CHECK(MatchesDosPattern(name, name + ".*"));
         FUZZ_CHECK(MatchesDosPattern(name, name + "."));
     }
