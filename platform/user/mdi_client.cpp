@@ -150,11 +150,17 @@ std::vector<HWND> Arrangeable(HWND client) {
     return out;
 }
 
-void Tile(HWND client) {
+// Restores a maximised document (arranging lays out normal windows) and gives the documents
+// to arrange.
+std::vector<HWND> ReadyToArrange(HWND client) {
     MdiClientState* st = MdiClient(client);
     if (st && st->maximized)
         MdiRestore(client, st->active);
-    std::vector<HWND> list = Arrangeable(client);
+    return Arrangeable(client);
+}
+
+void Tile(HWND client) {
+    std::vector<HWND> list = ReadyToArrange(client);
     int n = static_cast<int>(list.size());
     if (n == 0)
         return;
@@ -180,10 +186,7 @@ void Tile(HWND client) {
 }
 
 void Cascade(HWND client) {
-    MdiClientState* st = MdiClient(client);
-    if (st && st->maximized)
-        MdiRestore(client, st->active);
-    std::vector<HWND> list = Arrangeable(client);
+    std::vector<HWND> list = ReadyToArrange(client);
     int n = static_cast<int>(list.size());
     if (n == 0)
         return;
