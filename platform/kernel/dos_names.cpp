@@ -126,14 +126,24 @@ size_t DosPathLength(const Components& comps) {
     return n;
 }
 
-std::string DosPathOf(char drive, const Components& comps) {
-    std::string out{drive, ':', '\\'};
+// Writes "C:\DIR\NAME" (DosPathLength(comps) bytes) to out; returns where it ended.
+template <typename Out>
+Out WriteDosPath(char drive, const Components& comps, Out out) {
+    *out++ = drive;
+    *out++ = ':';
+    *out++ = '\\';
     for (size_t i = 0; i < comps.size(); ++i) {
         if (i)
-            out.push_back('\\');
-        out += comps[i];
+            *out++ = '\\';
+        out = std::copy(comps[i].begin(), comps[i].end(), out);
     }
     return out;
+}
+
+std::string DosPathOf(char drive, const Components& comps) {
+    std::string path(DosPathLength(comps), '\0');
+    WriteDosPath(drive, comps, path.begin());
+    return path;
 }
 
 // Finds `name` in a host directory: the exact name first, else a case-insensitive match.
@@ -505,16 +515,7 @@ bool FullDosPathInto(std::string_view dosName, char* out, size_t size) {
     const auto& parsed = ParseDosName(dosName);
     if (!parsed || size <= DosPathLength(parsed->comps))
         return false;
-    char* p = out;
-    *p++ = parsed->drive;
-    *p++ = ':';
-    *p++ = '\\';
-    for (size_t i = 0; i < parsed->comps.size(); ++i) {
-        if (i)
-            *p++ = '\\';
-        p = std::copy(parsed->comps[i].begin(), parsed->comps[i].end(), p);
-    }
-    *p = '\0';
+    *WriteDosPath(parsed->drive, parsed->comps, out) = '\0';
     return true;
 }
 
