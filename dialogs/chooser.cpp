@@ -104,9 +104,11 @@ static void ListFromTable(HWND hDlg, LPCSTR tableName) {
     lists.hSongs = GetDlgItem(hDlg, IDC_SONGS);
     SendMessage(lists.hFiles, LB_RESETCONTENT, 0, 0L);
     SendMessage(lists.hSongs, LB_RESETCONTENT, 0, 0L);
+    SendMessage(lists.hFiles, WM_SETREDRAW, FALSE, 0L);
     SendMessage(lists.hSongs, WM_SETREDRAW, FALSE, 0L);
     ReadTableEntries(tableName, AddTableEntry, &lists);
     SendMessage(lists.hSongs, WM_SETREDRAW, TRUE, 0L);
+    SendMessage(lists.hFiles, WM_SETREDRAW, TRUE, 0L);
 }
 
 /* Lists the directory and the songs the pattern in name names. */

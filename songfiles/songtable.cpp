@@ -15,27 +15,37 @@
 
 #define TABLE_LISTBOX_STYLE (WS_CHILD | WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_SORT)
 
+/* The length of the text at src: up to a zero or size bytes, whichever
+   comes first, never ending inside a double-byte character. */
+static int BoundedTextLength(const BYTE FAR* src, int size) {
+    const BYTE FAR* zero;
+    int len;
+    int n;
+
+    zero = (const BYTE FAR*)memchr(src, 0, size);
+    len = zero ? (int)(zero - src) : size;
+    n = 0;
+    while (n < len) {
+        if (src[n] < 0x80)
+            n++;
+        else if (!IsDBCSLeadByte(src[n]))
+            n++;
+        else if (n + 1 < len)
+            n += 2;
+        else
+            break; /* a lead byte without its trail byte */
+    }
+    return n;
+}
+
 /* Copies at most max bytes of src (size bytes, maybe unterminated) into out,
    stopping at a zero and never splitting a double-byte character; out gets
    a terminator. Returns the number of bytes copied. */
 static int CopyBoundedText(LPSTR out, const BYTE FAR* src, int size, int max) {
     int n;
 
-    if (size > max)
-        size = max;
-    n = 0;
-    while (n < size && src[n]) {
-        if (IsDBCSLeadByte(src[n])) {
-            if (n + 1 >= size || !src[n + 1])
-                break;
-            out[n] = (char)src[n];
-            out[n + 1] = (char)src[n + 1];
-            n += 2;
-            continue;
-        }
-        out[n] = (char)src[n];
-        n++;
-    }
+    n = BoundedTextLength(src, size > max ? max : size);
+    memcpy(out, src, n);
     out[n] = 0;
     return n;
 }
@@ -48,9 +58,10 @@ static BOOL IsPlainBaseName(LPCSTR name) {
     if (!name[0] || (name[0] == '.' && (!name[1] || (name[1] == '.' && !name[2]))))
         return FALSE; /* "." and ".." */
     for (s = (const BYTE*)name; *s; s++) {
-        if (*s == '\\' || *s == '/' || *s == ':')
-            return FALSE;
-        if (IsDBCSPair(s))
+        if (*s < 0x80) {
+            if (*s == '\\' || *s == '/' || *s == ':')
+                return FALSE;
+        } else if (IsDBCSPair(s))
             s++;
         else if (IsDBCSLeadByte(*s))
             return FALSE;
@@ -268,10 +279,12 @@ void RemoveTableRecord(LPCSTR tablePath, LPCSTR baseName) {
 
 /* The song file name and the song name of one record. */
 static void GetRecordNames(const BYTE FAR* record, LPSTR fileName, LPSTR songName) {
+    int n;
+
     CopyBoundedText(songName, record + TREC_SONGNAME, TREC_SONGNAME_SIZE, TREC_SONGNAME_SIZE);
-    CopyBoundedText(fileName, record + TREC_BASENAME, TREC_BASENAME_SIZE, TREC_BASENAME_SIZE);
+    n = CopyBoundedText(fileName, record + TREC_BASENAME, TREC_BASENAME_SIZE, TREC_BASENAME_SIZE);
     if (IsPlainBaseName(fileName))
-        lstrcat(fileName, ".SNG");
+        memcpy(fileName + n, ".SNG", sizeof(".SNG"));
     else
         fileName[0] = 0;
 }

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
-#include <tuple>
 
 namespace platform::user::listbox {
 
 namespace {
 
 constexpr size_t kBlockLimit = 512;
+constexpr size_t kFirstBlock = 32; // most lists are short; the first block grows as needed
 
 char FoldAscii(char c) {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
@@ -35,14 +35,8 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
     return true;
 }
 
-void ItemText::assign(std::string_view s) {
+void ItemText::assignLong(std::string_view s) {
     size_ = static_cast<uint32_t>(s.size());
-    if (s.size() <= kInline) {
-        heap_.reset();
-        std::memcpy(inline_, s.data(), s.size());
-        inline_[s.size()] = '\0';
-        return;
-    }
     heap_ = std::make_unique_for_overwrite<char[]>(s.size() + 1);
     std::memcpy(heap_.get(), s.data(), s.size());
     heap_[s.size()] = '\0';
@@ -104,28 +98,21 @@ ListItem& ItemList::at(int index) {
     return blocks_[b][static_cast<size_t>(i)];
 }
 
-void ItemList::insert(int index, ListItem item) {
-    if (blocks_.empty())
-        blocks_.emplace_back();
-    size_t b = 0;
-    int i = index;
-    // Appending goes to the end of the last block, or a new one when that is full (a list filled
-    // item by item moves no item); otherwise into the block that holds index.
+void ItemList::insert(int index, std::string_view text, DWORD data) {
+    // Appending goes to the end of the last block, or a new one when that is full: a list filled
+    // item by item moves no item, and no block's first index changes.
     if (index >= size_) {
-        if (blocks_.back().size() >= kBlockLimit) {
+        if (blocks_.empty() || blocks_.back().size() >= kBlockLimit) {
             blocks_.emplace_back();
-            blocks_.back().reserve(kBlockLimit);
+            blocks_.back().reserve(blocks_.size() == 1 ? kFirstBlock : kBlockLimit);
         }
-        b = blocks_.size() - 1;
-        i = static_cast<int>(blocks_[b].size());
-    } else {
-        std::tie(b, i) = locate(index);
+        blocks_.back().emplace_back(text, data);
+        ++size_;
+        return;
     }
+    auto [b, i] = locate(index);
     auto& block = blocks_[b];
-    if (i == static_cast<int>(block.size()))
-        block.push_back(std::move(item));
-    else
-        block.insert(block.begin() + i, std::move(item));
+    block.emplace(block.begin() + i, text, data);
     ++size_;
     changedAt(b);
     if (block.size() >= 2 * kBlockLimit) {

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -38,7 +39,15 @@ public:
 
 private:
     static constexpr size_t kInline = 39;
-    void assign(std::string_view s);
+    void assign(std::string_view s) {
+        if (s.size() > kInline)
+            return assignLong(s);
+        heap_.reset();
+        size_ = static_cast<uint32_t>(s.size());
+        std::memcpy(inline_, s.data(), s.size());
+        inline_[s.size()] = '\0';
+    }
+    void assignLong(std::string_view s);
     void take(ItemText& other) noexcept;
 
     std::unique_ptr<char[]> heap_; // set for a text longer than kInline
@@ -47,6 +56,9 @@ private:
 };
 
 struct ListItem {
+    ListItem() = default;
+    explicit ListItem(std::string_view t, DWORD d = 0) : text(t), data(d) {}
+
     ItemText text;
     DWORD data = 0;
 };
@@ -60,8 +72,8 @@ public:
     ListItem& at(int index);
 
     // index in 0 .. size()
-    void insert(int index, ListItem item);
-    void insert(int index, std::string_view text) { insert(index, ListItem{ItemText(text)}); }
+    // The item is built in its place.
+    void insert(int index, std::string_view text, DWORD data = 0);
     void erase(int index);
     void clear();
 

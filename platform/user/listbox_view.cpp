@@ -30,7 +30,8 @@ int MaxTop(const Window& w, const ListBoxState& st) {
 }
 
 void UpdateScrollBar(Window& w, const ListBoxState& st) {
-    if (!(w.style & WS_VSCROLL))
+    // A list whose redraw is off sets its bar once, when redraw comes back on.
+    if (!(w.style & WS_VSCROLL) || !w.redraw)
         return;
     // A list filled item by item changes the range with every item: set directly.
     SetScrollState(w, SB_VERT, 0, MaxTop(w, st), st.top, w.redraw && w.visible());

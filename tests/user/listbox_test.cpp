@@ -35,7 +35,7 @@ TEST(ListBoxItems, SortedInsertAcrossManyBlocksMatchesAStableSort) {
         if (i % 3 == 0)
             text[0] = 'k'; // differs only in case: equal for lstrcmpi, kept in added order
         added.push_back(text);
-        items.insert(items.upperBound(text), ListItem{text, static_cast<DWORD>(i)});
+        items.insert(items.upperBound(text), text, static_cast<DWORD>(i));
     }
     std::vector<std::string> expected = added;
     std::stable_sort(expected.begin(), expected.end(),
@@ -71,7 +71,7 @@ TEST(ListBoxItems, ReadsAgreeWithAPlainVectorThroughAnyChanges) {
             // every third text too long to sit in the item itself
             const std::string text =
                 std::string(step % 3 == 0 ? 45 : 0, 'L') + std::to_string(step);
-            items.insert(at, ListItem{text, 0});
+            items.insert(at, text);
             model.insert(model.begin() + at, text);
         } else if (op == 4) {
             const int at = static_cast<int>(rng() % model.size());
@@ -93,7 +93,7 @@ TEST(ListBoxItems, ReadsAgreeWithAPlainVectorThroughAnyChanges) {
         for (int i = 0; i < 6000; ++i) {
             const int at = append ? i : static_cast<int>(rng() % (model.size() + 1));
             model.insert(model.begin() + at, std::to_string(i));
-            items.insert(at, ListItem{std::to_string(i), 0});
+            items.insert(at, std::to_string(i));
         }
         EXPECT_EQ(items.at(5999).text, model.back()); // a late item first, as a scrolled paint
         EXPECT_EQ(Texts(items), model);
@@ -104,7 +104,7 @@ TEST(ListBoxItems, PrefixSearchWrapsAndComparesDoubleByteCharactersWhole) {
     ItemList items;
     // "\x83\x41" and "\x83\x61" are two katakana whose trail bytes are 'A' and 'a'.
     for (const char* t : {"alpha", "Beta", "\x83\x41x", "bravo", "\x83\x61y"})
-        items.insert(items.size(), ListItem{t, 0});
+        items.insert(items.size(), t);
     struct Case {
         int after;
         const char* prefix;
@@ -440,16 +440,28 @@ TEST_F(ListBox, ClicksOnTheShownArrowsMoveOneLine) {
     EXPECT_EQ(tops, (std::vector<LRESULT>{1, 2, 1}));
 }
 
+// The items and the scroll bar a list gains while its redraw is off show when it comes back on.
 TEST_F(ListBox, RedrawOffHidesAddedItemsUntilTurnedOn) {
+    g_style = LBS_NOTIFY | WS_VSCROLL;
     platform::testing::Scenario s;
     std::string off, on;
+    auto range = [] {
+        int lo = 0, hi = 0;
+        GetScrollRange(g_list, SB_VERT, &lo, &hi);
+        return hi;
+    };
+    int rangeOff = -1, rangeOn = -1;
     s.then([&] {
         SendMessage(g_list, WM_SETREDRAW, FALSE, 0);
         Add("hidden-item");
+        for (int i = 0; i < 7; ++i)
+            Add(("more" + std::to_string(i)).c_str());
     });
     s.then([&] {
         off = s.screen();
+        rangeOff = range();
         SendMessage(g_list, WM_SETREDRAW, TRUE, 0);
+        rangeOn = range();
     });
     s.then([&] {
         on = s.screen();
@@ -458,6 +470,8 @@ TEST_F(ListBox, RedrawOffHidesAddedItemsUntilTurnedOn) {
     s.run(ListMain);
     EXPECT_EQ(off.find("hidden-item"), std::string::npos) << off;
     EXPECT_NE(on.find("hidden-item"), std::string::npos) << on;
+    EXPECT_EQ(rangeOff, 0);
+    EXPECT_EQ(rangeOn, 3); // 8 items in 5 rows
 }
 
 // Only inserts that reach the rows on screen repaint the list; every insert moves the thumb.
