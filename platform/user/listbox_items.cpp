@@ -8,9 +8,6 @@ namespace platform::user::listbox {
 
 namespace {
 
-constexpr size_t kBlockLimit = 512;
-constexpr size_t kFirstBlock = 32; // most lists are short; the first block grows as needed
-
 char FoldAscii(char c) {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
@@ -98,7 +95,7 @@ ListItem& ItemList::at(int index) {
     return blocks_[b][static_cast<size_t>(i)];
 }
 
-void ItemList::insert(int index, std::string_view text, DWORD data) {
+void ItemList::insertSlow(int index, std::string_view text, DWORD data) {
     // Appending goes to the end of the last block, or a new one when that is full: a list filled
     // item by item moves no item, and no block's first index changes.
     if (index >= size_) {

@@ -72,8 +72,19 @@ public:
     ListItem& at(int index);
 
     // index in 0 .. size()
-    // The item is built in its place.
-    void insert(int index, std::string_view text, DWORD data = 0);
+    // The item is built in its place. An append to a block with room, the way lists fill, is
+    // inline.
+    void insert(int index, std::string_view text, DWORD data = 0) {
+        if (index >= size_ && !blocks_.empty()) {
+            auto& last = blocks_.back();
+            if (last.size() < last.capacity() && last.size() < kBlockLimit) {
+                last.emplace_back(text, data);
+                ++size_;
+                return;
+            }
+        }
+        insertSlow(index, text, data);
+    }
     void erase(int index);
     void clear();
 
@@ -86,6 +97,10 @@ public:
     int findPrefix(int after, std::string_view prefix) const;
 
 private:
+    static constexpr size_t kBlockLimit = 512;
+    static constexpr size_t kFirstBlock = 32; // most lists are short; the first block grows
+
+    void insertSlow(int index, std::string_view text, DWORD data);
     std::pair<size_t, int> locate(int index) const;
     // A change at block b: a hint at or past it may no longer hold.
     void changedAt(size_t b) const;

@@ -77,8 +77,17 @@ struct Window {
     bool zoomed() const { return (style & WS_MAXIMIZE) != 0; }
 };
 
+namespace detail {
+// The window table: slot h holds the window whose handle is h (slot 0 stays empty). Only the
+// window table's own routines change it; it lives here so that a lookup is inline.
+inline std::vector<std::unique_ptr<Window>> windowSlots;
+} // namespace detail
+
 // Looks up a live window; nullptr for 0, a stale or an unknown handle.
-Window* Find(HWND hwnd);
+inline Window* Find(HWND hwnd) {
+    const auto& slots = detail::windowSlots;
+    return hwnd < slots.size() ? slots[hwnd].get() : nullptr;
+}
 
 // State of exactly type T, or nullptr: a type comparison, not a search of the class tree,
 // since a control looks its state up on every message.

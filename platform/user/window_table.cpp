@@ -14,7 +14,7 @@ constexpr HWND kFirstHandle = 0x20;
 constexpr HWND kDesktopHandle = 0x10;
 
 struct Tables {
-    std::vector<std::unique_ptr<Window>> windows; // indexed by handle, the desktop's too
+    std::vector<std::unique_ptr<Window>>& windows = detail::windowSlots; // the desktop's too
     HWND nextHandle = kFirstHandle;
     std::vector<std::unique_ptr<WindowClass>> classes; // stable addresses
     Window* desktop = nullptr;                         // held in windows
@@ -45,11 +45,6 @@ LRESULT DesktopProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 } // namespace
-
-Window* Find(HWND hwnd) {
-    const auto& windows = T().windows;
-    return hwnd < windows.size() ? windows[hwnd].get() : nullptr; // slot 0 stays empty
-}
 
 Window& Desktop() {
     auto& t = T();
