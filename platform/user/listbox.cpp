@@ -33,6 +33,8 @@ LRESULT InsertAt(Window& w, ListBoxState& st, int index, LPARAM lParam) {
         ++st.sel;
     if (st.caret >= index && st.items.size() > 1)
         ++st.caret;
+    if (!w.redraw)
+        return index; // the bar and the rows follow when redraw comes back on
     UpdateScrollBar(w, st);
     // Rows from the new item down change; an item below the last row that shows changes none.
     if (index <= st.top + VisibleRows(w))

@@ -96,13 +96,11 @@ ListItem& ItemList::at(int index) {
 }
 
 void ItemList::insertSlow(int index, std::string_view text, DWORD data) {
-    // Appending goes to the end of the last block, or a new one when that is full: a list filled
-    // item by item moves no item, and no block's first index changes.
+    // An append that finds no room in the last block (insert takes any room there) starts a new
+    // block: a list filled item by item moves no item, and no block's first index changes.
     if (index >= size_) {
-        if (blocks_.empty() || blocks_.back().size() >= kBlockLimit) {
-            blocks_.emplace_back();
-            blocks_.back().reserve(blocks_.size() == 1 ? kFirstBlock : kBlockLimit);
-        }
+        blocks_.emplace_back();
+        blocks_.back().reserve(blocks_.size() == 1 ? kFirstBlock : kBlockLimit);
         blocks_.back().emplace_back(text, data);
         ++size_;
         return;

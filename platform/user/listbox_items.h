@@ -98,7 +98,7 @@ public:
 
 private:
     static constexpr size_t kBlockLimit = 512;
-    static constexpr size_t kFirstBlock = 32; // most lists are short; the first block grows
+    static constexpr size_t kFirstBlock = 32; // most lists are short
 
     void insertSlow(int index, std::string_view text, DWORD data);
     std::pair<size_t, int> locate(int index) const;
