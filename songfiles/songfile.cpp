@@ -4,6 +4,8 @@
 #include <windows.h>
 #include <io.h>
 
+#include <string.h>
+
 #include "songfile.h"
 
 #define CHAR_CR 0x0D
@@ -14,30 +16,37 @@ int IsDBCSPair(const BYTE FAR* s) {
     return s[1] >= 0x40 && s[1] <= 0xFC && s[1] != 0x7F;
 }
 
-void ExtractSongName(const BYTE FAR* image, DWORD imageLength, LPSTR out) {
-    DWORD avail;
+int WholeCharLength(const BYTE FAR* s, int len) {
     int n;
-    BYTE b;
+
+    n = 0;
+    while (n < len) {
+        if (s[n] < 0x81 || !IsDBCSLeadByte(s[n]))
+            n++;
+        else if (n + 1 < len)
+            n += 2;
+        else
+            break;
+    }
+    return n;
+}
+
+void ExtractSongName(const BYTE FAR* image, DWORD imageLength, LPSTR out) {
+    const BYTE FAR* cr;
+    int len;
+    int n;
 
     n = 0;
     if (imageLength > SONG_NAME_OFFSET) {
-        avail = imageLength - SONG_NAME_OFFSET;
         image += SONG_NAME_OFFSET;
-        while (n < SONG_NAME_MAX && (DWORD)n < avail) {
-            b = image[n];
-            if (b == CHAR_CR)
-                break;
-            if (IsDBCSLeadByte(b)) {
-                /* A double-byte character goes whole or not at all. */
-                if (n + 2 > SONG_NAME_MAX || (DWORD)n + 1 >= avail || image[n + 1] == CHAR_CR)
-                    break;
-                out[n] = (char)b;
-                out[n + 1] = (char)image[n + 1];
-                n += 2;
-                continue;
-            }
-            out[n++] = (char)b;
-        }
+        len = imageLength - SONG_NAME_OFFSET < SONG_NAME_MAX ? (int)(imageLength - SONG_NAME_OFFSET)
+                                                             : SONG_NAME_MAX;
+        cr = (const BYTE FAR*)memchr(image, CHAR_CR, len);
+        if (cr)
+            len = (int)(cr - image);
+        /* a double-byte character goes whole or not at all */
+        n = WholeCharLength(image, len);
+        memcpy(out, image, n);
     }
     out[n] = 0;
 }

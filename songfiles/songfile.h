@@ -18,6 +18,9 @@
 
 /* 1 if s starts a double-byte character: a lead byte and a valid trail byte. */
 int IsDBCSPair(const BYTE FAR* s);
+/* The first len bytes of s cut to whole characters: a lead byte in the last
+   place goes. */
+int WholeCharLength(const BYTE FAR* s, int len);
 /* The song name of an image, cut at CR, at 34 bytes or at the image's end. */
 void ExtractSongName(const BYTE FAR* image, DWORD imageLength, LPSTR out); /* out: 35 bytes */
 /* The song name from the head of a file: its length (0..34), or -1. */

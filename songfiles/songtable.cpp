@@ -15,36 +15,17 @@
 
 #define TABLE_LISTBOX_STYLE (WS_CHILD | WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_SORT)
 
-/* The length of the text at src: up to a zero or size bytes, whichever
-   comes first, never ending inside a double-byte character. */
-static int BoundedTextLength(const BYTE FAR* src, int size) {
-    const BYTE FAR* zero;
-    int len;
-    int n;
-
-    zero = (const BYTE FAR*)memchr(src, 0, size);
-    len = zero ? (int)(zero - src) : size;
-    n = 0;
-    while (n < len) {
-        if (src[n] < 0x80)
-            n++;
-        else if (!IsDBCSLeadByte(src[n]))
-            n++;
-        else if (n + 1 < len)
-            n += 2;
-        else
-            break; /* a lead byte without its trail byte */
-    }
-    return n;
-}
-
 /* Copies at most max bytes of src (size bytes, maybe unterminated) into out,
    stopping at a zero and never splitting a double-byte character; out gets
    a terminator. Returns the number of bytes copied. */
 static int CopyBoundedText(LPSTR out, const BYTE FAR* src, int size, int max) {
+    const BYTE FAR* zero;
     int n;
 
-    n = BoundedTextLength(src, size > max ? max : size);
+    if (size > max)
+        size = max;
+    zero = (const BYTE FAR*)memchr(src, 0, size);
+    n = WholeCharLength(src, zero ? (int)(zero - src) : size);
     memcpy(out, src, n);
     out[n] = 0;
     return n;
