@@ -73,15 +73,23 @@ constexpr std::array<bool, 128> kNotInComponent = [] {
         bad[static_cast<unsigned char>(c)] = true;
     return bad;
 }();
+// The same for a name that must be one component: no separators either.
+constexpr std::array<bool, 128> kNotInLoneComponent = [] {
+    std::array<bool, 128> bad = kNotInComponent;
+    bad['\\'] = true;
+    bad['/'] = true;
+    return bad;
+}();
 
 // A component may hold no control bytes, no reserved punctuation and only whole characters;
 // with noSeparators, no \ or / either (as a name that must be one component).
 bool IsValidComponent(std::string_view name, bool noSeparators = false) {
+    const auto& bad = noSeparators ? kNotInLoneComponent : kNotInComponent;
     bool ascii = true;
     for (size_t i = 0; i < name.size(); ++i) {
         auto b = static_cast<unsigned char>(name[i]);
         if (b < 0x80) {
-            if (kNotInComponent[b] || (noSeparators && IsSeparator(name[i])))
+            if (bad[b])
                 return false;
             continue;
         }

@@ -24,12 +24,13 @@ void ConvertString(LPSTR s, Case to) {
     const char shift = to == Case::Upper ? 'A' - 'a' : 'a' - 'A';
     for (; *s; ++s) {
         const auto b = static_cast<unsigned char>(*s);
-        if (platform::codepage::IsLeadByte(b)) {
+        if (b < 0x80) {
+            if (static_cast<unsigned char>(b - from) < 26)
+                *s = static_cast<char>(b + shift);
+        } else if (platform::codepage::IsLeadByte(b)) {
             if (!s[1])
                 break;
             ++s;
-        } else if (static_cast<unsigned char>(b - from) < 26) {
-            *s = static_cast<char>(*s + shift);
         }
     }
 }
