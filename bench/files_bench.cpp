@@ -89,6 +89,33 @@ double ListHeadsBaseline(const std::string& dir) {
     return bench::Now() - t0;
 }
 
+// The host calls Dorvu's quick read makes, in a plain program: the open by the whole path, the
+// fstat that refuses anything but a plain file and gives the length the program asks for, the
+// read and the close. What Dorvu takes beyond this is its own work.
+double ListHeadsHostCalls(const std::string& dir) {
+    double t0 = bench::Now();
+    std::vector<std::string> heads;
+    DIR* d = opendir(dir.c_str());
+    std::string path;
+    while (dirent* e = readdir(d)) {
+        if (!MatchesSongPattern(e->d_name))
+            continue;
+        path.assign(dir).append("/").append(e->d_name);
+        int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        struct stat st;
+        char head[kQuickHead];
+        ssize_t got = -1;
+        if (fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 115)
+            got = pread(fd, head, sizeof head, 0);
+        if (fd >= 0)
+            close(fd);
+        heads.emplace_back(head, got > 0 ? static_cast<size_t>(got) : 0);
+    }
+    closedir(d);
+    benchmark::DoNotOptimize(heads.data());
+    return bench::Now() - t0;
+}
+
 // Opens the chooser rounds times, timing each from the command to the
 // dialog's first idle turn, when both lists are filled and painted. Each round
 // runs the plain program first, so both sides meet the same moment of the machine.
@@ -121,10 +148,17 @@ void BM_ChooserSongs(benchmark::State& state) {
     platform::testing::Scenario s(100, 30);
     WriteSongs(s.dir(), count);
     std::vector<double> baseline;
+    std::vector<double> hostCalls;
     const std::string dir = s.dir();
     std::vector<double> times = TimeChooser(
-        s, rounds, count, [&] { return ListHeadsBaseline(dir); }, baseline);
+        s, rounds, count,
+        [&] {
+            hostCalls.push_back(ListHeadsHostCalls(dir));
+            return ListHeadsBaseline(dir);
+        },
+        baseline);
     Report(state, times, baseline);
+    state.counters["host_calls"] = Median(hostCalls);
 }
 
 constexpr int kTableHeader = 16;
