@@ -211,6 +211,16 @@ void BM_ChooserTable(benchmark::State& state) {
     Report(state, times, baseline);
 }
 
+// The chooser with nothing to list: what creating and painting the dialog costs, which an
+// opening with a table pays besides its listing.
+void BM_ChooserEmpty(benchmark::State& state) {
+    platform::testing::Scenario s(100, 30);
+    std::vector<double> none;
+    std::vector<double> times = TimeChooser(
+        s, 9, 0, [] { return 0.0; }, none);
+    Report(state, times, none);
+}
+
 // The plain program: read() of the file into one buffer.
 double LoadBaseline(const std::string& path) {
     double t0 = bench::Now();
@@ -377,6 +387,7 @@ BENCHMARK(BM_ChooserTable)
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChooserEmpty)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Load)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Save)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListboxPaint)->Apply(PaintSizes)->Unit(benchmark::kMicrosecond);
