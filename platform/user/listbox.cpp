@@ -45,7 +45,7 @@ LRESULT InsertAt(Window& w, ListBoxState& st, int index, LPARAM lParam) {
 LRESULT AddString(Window& w, ListBoxState& st, LPARAM lParam) {
     if (!(w.style & LBS_SORT))
         return InsertAt(w, st, st.items.size(), lParam);
-    const std::string text = lParam ? reinterpret_cast<const char*>(lParam) : "";
+    const char* text = lParam ? reinterpret_cast<const char*>(lParam) : "";
     return InsertAt(w, st, st.items.upperBound(text), lParam);
 }
 

@@ -134,10 +134,8 @@ void ItemList::clear() {
     changedAt(0);
 }
 
-int ItemList::upperBound(const std::string& text) const {
-    auto after = [&](const ListItem& item) {
-        return lstrcmpi(text.c_str(), item.text.c_str()) < 0;
-    };
+int ItemList::upperBound(const char* text) const {
+    auto after = [&](const ListItem& item) { return lstrcmpi(text, item.text.c_str()) < 0; };
     // The first block whose last item orders after text, then inside it.
     size_t lo = 0, hi = blocks_.size();
     while (lo < hi) {

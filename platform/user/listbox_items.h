@@ -90,7 +90,7 @@ public:
 
     // The position after every item that does not order after text (lstrcmpi),
     // so equal texts keep the order they were added in.
-    int upperBound(const std::string& text) const;
+    int upperBound(const char* text) const;
 
     // The first item after `after` (wrapping round, -1: from the start) whose
     // text starts with prefix, ignoring case; -1 when there is none.

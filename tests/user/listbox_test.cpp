@@ -35,7 +35,7 @@ TEST(ListBoxItems, SortedInsertAcrossManyBlocksMatchesAStableSort) {
         if (i % 3 == 0)
             text[0] = 'k'; // differs only in case: equal for lstrcmpi, kept in added order
         added.push_back(text);
-        items.insert(items.upperBound(text), text, static_cast<DWORD>(i));
+        items.insert(items.upperBound(text.c_str()), text, static_cast<DWORD>(i));
     }
     std::vector<std::string> expected = added;
     std::stable_sort(expected.begin(), expected.end(),
