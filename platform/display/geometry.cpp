@@ -18,8 +18,17 @@ RECT RectIntersect(const RECT& a, const RECT& b) {
 
 namespace {
 
+bool Overlap(const RECT& a, const RECT& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+bool Covers(const RECT& outer, const RECT& inner) {
+    return inner.left >= outer.left && inner.right <= outer.right && inner.top >= outer.top &&
+           inner.bottom <= outer.bottom;
+}
+
 // Appends the parts of r that lie outside cut.
-void SubtractOne(const RECT& r, const RECT& cut, std::vector<RECT>& out) {
+void SubtractOne(const RECT& r, const RECT& cut, RectList& out) {
     RECT i = RectIntersect(r, cut);
     if (RectEmpty(i)) {
         out.push_back(r);
@@ -40,44 +49,67 @@ void SubtractOne(const RECT& r, const RECT& cut, std::vector<RECT>& out) {
 void Region::add(const RECT& r) {
     if (RectEmpty(r))
         return;
-    if (rects_.empty()) {
+    bool overlaps = false;
+    for (const RECT& have : rects_) {
+        // Already covered by one piece: the common case of repeated invalidation.
+        if (Covers(have, r))
+            return;
+        overlaps = overlaps || Overlap(have, r);
+    }
+    if (!overlaps) {
         rects_.push_back(r);
         return;
     }
-    // Already covered by one piece: the common case of repeated invalidation.
-    for (const RECT& have : rects_)
-        if (r.left >= have.left && r.right <= have.right && r.top >= have.top &&
-            r.bottom <= have.bottom)
-            return;
-    std::vector<RECT> pieces{r};
+    RectList pieces;
+    pieces.push_back(r);
+    RectList next;
     for (const RECT& have : rects_) {
-        std::vector<RECT> next;
+        next.clear();
         for (const RECT& p : pieces)
             SubtractOne(p, have, next);
-        pieces.swap(next);
+        std::swap(pieces, next);
         if (pieces.empty())
             return;
     }
-    rects_.insert(rects_.end(), pieces.begin(), pieces.end());
+    for (const RECT& p : pieces)
+        rects_.push_back(p);
 }
 
 void Region::subtract(const RECT& r) {
     if (RectEmpty(r))
         return;
-    std::vector<RECT> next;
-    for (const RECT& have : rects_)
-        SubtractOne(have, r, next);
-    rects_.swap(next);
+    auto first = std::find_if(rects_.begin(), rects_.end(),
+                              [&](const RECT& have) { return Overlap(have, r); });
+    if (first == rects_.end())
+        return;
+    RectList next;
+    for (const RECT* have = rects_.begin(); have != first; ++have)
+        next.push_back(*have);
+    for (const RECT* have = first; have != rects_.end(); ++have)
+        SubtractOne(*have, r, next);
+    rects_ = std::move(next);
 }
 
 void Region::intersect(const RECT& r) {
-    std::vector<RECT> next;
+    std::size_t kept = 0;
     for (const RECT& have : rects_) {
         RECT i = RectIntersect(have, r);
         if (!RectEmpty(i))
-            next.push_back(i);
+            rects_[kept++] = i;
     }
-    rects_.swap(next);
+    rects_.truncate(kept);
+}
+
+void Region::intersect(const Region& other) {
+    // The pieces of both are disjoint, so their pairwise overlaps are as well.
+    RectList next;
+    for (const RECT& o : other.rects_)
+        for (const RECT& have : rects_) {
+            RECT i = RectIntersect(have, o);
+            if (!RectEmpty(i))
+                next.push_back(i);
+        }
+    rects_ = std::move(next);
 }
 
 void Region::offset(int dx, int dy) {
@@ -98,7 +130,7 @@ bool Region::contains(int x, int y) const {
 RECT Region::bounds() const {
     if (rects_.empty())
         return RECT{0, 0, 0, 0};
-    RECT b = rects_.front();
+    RECT b = rects_[0];
     for (const RECT& r : rects_) {
         b.left = std::min(b.left, r.left);
         b.top = std::min(b.top, r.top);

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "display/rect_list.h"
+
 #include <windows.h>
 
-#include <vector>
+#include <span>
 
 namespace platform::display {
 
@@ -15,14 +17,15 @@ public:
     void add(const RECT& r);       // union with r
     void subtract(const RECT& r);  // remove r
     void intersect(const RECT& r); // keep only what lies inside r
+    void intersect(const Region& other);
     void offset(int dx, int dy);
     bool empty() const { return rects_.empty(); }
     bool contains(int x, int y) const;
     RECT bounds() const;
-    const std::vector<RECT>& rects() const { return rects_; }
+    std::span<const RECT> rects() const { return {rects_.begin(), rects_.end()}; }
 
 private:
-    std::vector<RECT> rects_;
+    RectList rects_;
 };
 
 bool RectEmpty(const RECT& r);

@@ -170,14 +170,7 @@ HDC WINAPI BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint) {
     display::Canvas canvas = WindowCanvas(*w, true);
     display::Region clip = update;
     clip.offset(canvas.origin.x, canvas.origin.y);
-    display::Region visible;
-    for (const RECT& r : clip.rects()) {
-        display::Region part = canvas.clip;
-        part.intersect(r);
-        for (const RECT& p : part.rects())
-            visible.add(p);
-    }
-    canvas.clip = std::move(visible);
+    canvas.clip.intersect(clip);
     HDC hdc = gdi::AllocDc(hWnd, canvas);
     *lpPaint = PAINTSTRUCT{};
     lpPaint->hdc = hdc;
