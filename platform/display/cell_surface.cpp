@@ -11,11 +11,6 @@ namespace {
 
 constexpr int kMaxCells = 4096; // a bound on either side against absurd sizes
 
-// Rounds towards plus infinity; b > 0.
-int CeilDiv(int a, int b) {
-    return a >= 0 ? (a + b - 1) / b : -((-a) / b);
-}
-
 bool Printable(char32_t cp) {
     return cp >= 0x20 && !(cp >= 0x7F && cp < 0xA0) && cp <= 0x10FFFF &&
            !(cp >= 0xD800 && cp <= 0xDFFF);
@@ -59,16 +54,19 @@ const Cell& CellSurface::at(int col, int row) const {
 
 CellSurface::CellRange CellSurface::cellsOf(const RECT& r) const {
     CellRange c;
-    c.col0 = std::max(0, CeilDiv(r.left, kCellWidth));
-    c.col1 = std::min(cols_, CeilDiv(r.right, kCellWidth));
-    c.row0 = std::max(0, CeilDiv(r.top, kCellHeight));
-    c.row1 = std::min(rows_, CeilDiv(r.bottom, kCellHeight));
+    c.col0 = std::max(0, CeilUnits(r.left, kCellWidth));
+    c.col1 = std::min(cols_, CeilUnits(r.right, kCellWidth));
+    c.row0 = std::max(0, CeilUnits(r.top, kCellHeight));
+    c.row1 = std::min(rows_, CeilUnits(r.bottom, kCellHeight));
     return c;
 }
 
-bool CellSurface::visible(const Region& clip, int col, int row) const {
-    return col >= 0 && col < cols_ && row >= 0 && row < rows_ &&
-           clip.contains(col * kCellWidth, row * kCellHeight);
+RectList CellSurface::rowRuns(const Region& clip, int row, int col, std::size_t count) const {
+    RectList runs;
+    forEachRowRun(clip, row, col, count, [&](int b, int e) {
+        runs.push_back(RECT{b, row, e, row + 1});
+    });
+    return runs;
 }
 
 void CellSurface::touch(int col, int row) {
@@ -110,18 +108,24 @@ void CellSurface::put(int col, int row, const Cell& c) {
 }
 
 void CellSurface::fill(const Region& clip, const RECT& r, Color color) {
-    forEachCell(clip, r, [&](int col, int row) {
-        put(col, row, Cell{U' ', cell(col, row).fg, color});
+    forEachRun(clip, r, [&](int row, int col0, int col1) {
+        putRun(row, col0, col1, [&](int col) { return Cell{U' ', cell(col, row).fg, color}; });
     });
 }
 
 int CellSurface::text(const Region& clip, int x, int y, std::string_view cp932, Color fg, Color bg,
                       bool opaque) {
-    int col = CeilDiv(x, kCellWidth);
-    int row = CeilDiv(y, kCellHeight);
+    int col = CeilUnits(x, kCellWidth);
+    int row = CeilUnits(y, kCellHeight);
+    // A character takes as many cells as bytes.
+    const RectList runs = rowRuns(clip, row, col, cp932.size());
+    auto visible = [&](int at) {
+        return std::any_of(runs.begin(), runs.end(),
+                           [&](const RECT& run) { return at >= run.left && at < run.right; });
+    };
     int advance = 0;
     auto narrow = [&](int at, char32_t ch) {
-        if (!visible(clip, at, row))
+        if (!visible(at))
             return;
         const Cell& old = cell(at, row);
         Cell c{ch, fg, opaque ? bg : old.bg};
@@ -136,7 +140,7 @@ int CellSurface::text(const Region& clip, int x, int y, std::string_view cp932, 
                 narrow(at + k, tc.cp);
             continue;
         }
-        if (visible(clip, at, row) && visible(clip, at + 1, row)) {
+        if (visible(at) && visible(at + 1)) {
             const Cell& old = cell(at, row);
             Cell lead{tc.cp, fg, opaque ? bg : old.bg};
             lead.wideLead = true;
@@ -160,13 +164,14 @@ int CellSurface::text(const Region& clip, int x, int y, std::string_view cp932, 
 
 int CellSurface::glyphs(const Region& clip, int x, int y, std::u32string_view glyphs, Color fg,
                         Color bg) {
-    int col = CeilDiv(x, kCellWidth);
-    int row = CeilDiv(y, kCellHeight);
-    for (std::size_t i = 0; i < glyphs.size(); ++i) {
-        int at = col + static_cast<int>(i);
-        if (visible(clip, at, row))
-            put(at, row, Cell{Printable(glyphs[i]) ? glyphs[i] : kPlaceholder, fg, bg});
-    }
+    int col = CeilUnits(x, kCellWidth);
+    int row = CeilUnits(y, kCellHeight);
+    forEachRowRun(clip, row, col, glyphs.size(), [&](int b, int e) {
+        putRun(row, b, e, [&](int at) {
+            char32_t g = glyphs[static_cast<std::size_t>(at - col)];
+            return Cell{Printable(g) ? g : kPlaceholder, fg, bg};
+        });
+    });
     return static_cast<int>(glyphs.size()) * kCellWidth;
 }
 

@@ -2,6 +2,7 @@
 
 #include "display/surface.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,11 @@ namespace platform::display {
 
 inline constexpr int kCellWidth = 8;
 inline constexpr int kCellHeight = 16;
+
+// a / unit rounded up, for any sign (unit > 0): the first cell at or after a pixel.
+inline constexpr int CeilUnits(int a, int unit) {
+    return a >= 0 ? (a + unit - 1) / unit : -((-a) / unit);
+}
 
 struct Cell {
     char32_t ch = U' ';
@@ -73,17 +79,56 @@ private:
         int col0, col1, row0, row1; // [col0, col1) x [row0, row1)
     };
     CellRange cellsOf(const RECT& r) const;
-    bool visible(const Region& clip, int col, int row) const;
-    // Calls fn(col, row) once for each cell of r whose top-left point lies in clip: piece by
-    // piece of the clip (its pieces never overlap), not by a search of it for every cell.
+    // Calls fn(row, col0, col1) for each run of cells of r whose top-left points lie in clip:
+    // piece by piece of the clip (its pieces never overlap), not by a search of it per cell.
     template <typename Fn>
-    void forEachCell(const Region& clip, const RECT& r, Fn fn) {
+    void forEachRun(const Region& clip, const RECT& r, Fn fn) {
         for (const RECT& piece : clip.rects()) {
             CellRange range = cellsOf(RectIntersect(r, piece));
-            for (int row = range.row0; row < range.row1; ++row)
-                for (int col = range.col0; col < range.col1; ++col)
-                    fn(col, row);
+            if (range.col0 < range.col1)
+                for (int row = range.row0; row < range.row1; ++row)
+                    fn(row, range.col0, range.col1);
         }
+    }
+    template <typename Fn>
+    void forEachCell(const Region& clip, const RECT& r, Fn fn) {
+        forEachRun(clip, r, [&](int row, int col0, int col1) {
+            for (int col = col0; col < col1; ++col)
+                fn(col, row);
+        });
+    }
+    // Calls fn(col0, col1) for each run of the count cells of a row from col on that the
+    // clip shows; the runs never overlap.
+    template <typename Fn>
+    void forEachRowRun(const Region& clip, int row, int col, std::size_t count, Fn fn) const {
+        if (row < 0 || row >= rows_ || col >= cols_)
+            return;
+        const int first = std::max(col, 0);
+        const int last = static_cast<int>(std::min<long long>(
+            static_cast<long long>(col) + static_cast<long long>(count), cols_));
+        const int top = row * kCellHeight;
+        for (const RECT& piece : clip.rects()) {
+            if (top < piece.top || top >= piece.bottom)
+                continue;
+            int b = std::max(first, CeilUnits(piece.left, kCellWidth));
+            int e = std::min(last, CeilUnits(piece.right, kCellWidth));
+            if (b < e)
+                fn(b, e);
+        }
+    }
+    // The same runs, kept as rectangles in cells.
+    RectList rowRuns(const Region& clip, int row, int col, std::size_t count) const;
+    // Writes make(col) in the cells [col0, col1) of a row, as put() on each would: a
+    // double-width character cut at either end loses its other half. make() gives no
+    // double-width halves.
+    template <typename Make>
+    void putRun(int row, int col0, int col1, Make make) {
+        if (col0 >= col1)
+            return;
+        detachWide(col0, row);
+        detachWide(col1 - 1, row);
+        for (int col = col0; col < col1; ++col)
+            set(col, row, make(col));
     }
     Cell& cell(int col, int row) { return cells_[static_cast<std::size_t>(row * cols_ + col)]; }
     // Writes a cell, first blanking the other half of a wide character it cuts.

@@ -33,11 +33,6 @@ int Rows(const RECT& r) {
     return std::max(0, (r.bottom - r.top) / kCellHeight);
 }
 
-// a / unit rounded up, for any sign: the first cell at or after a pixel.
-int CeilUnits(int a, int unit) {
-    return a >= 0 ? (a + unit - 1) / unit : -((-a) / unit);
-}
-
 void Glyph(const Canvas& c, int x, int y, char32_t g, Color fg, Color bg) {
     c.glyphs(x, y, std::u32string_view(&g, 1), fg, bg);
 }

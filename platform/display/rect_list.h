@@ -16,19 +16,24 @@ public:
     static constexpr std::size_t kInline = 8;
 
     RectList() = default;
-    RectList(const RectList&) = default;
-    RectList& operator=(const RectList&) = default;
-    RectList(RectList&& other) noexcept
-        : inline_(other.inline_), heap_(std::move(other.heap_)), size_(other.size_) {
-        other.size_ = 0;
-        other.heap_.clear();
+    RectList(const RectList& other) { *this = other; }
+    RectList& operator=(const RectList& other) {
+        if (this != &other)
+            assign(other);
+        return *this;
     }
+    RectList(RectList&& other) noexcept { *this = std::move(other); }
     RectList& operator=(RectList&& other) noexcept {
-        inline_ = other.inline_;
-        heap_ = std::move(other.heap_);
-        size_ = other.size_;
-        other.size_ = 0;
+        if (this == &other)
+            return *this;
+        if (other.size_ > kInline) {
+            heap_ = std::move(other.heap_);
+            size_ = other.size_;
+        } else {
+            assign(other);
+        }
         other.heap_.clear();
+        other.size_ = 0;
         return *this;
     }
 
@@ -65,11 +70,23 @@ public:
     void clear() { truncate(0); }
 
 private:
+    void assign(const RectList& other) {
+        if (other.size_ > kInline) {
+            heap_ = other.heap_;
+        } else {
+            heap_.clear();
+            std::copy(other.inline_.begin(),
+                      other.inline_.begin() + static_cast<std::ptrdiff_t>(other.size_),
+                      inline_.begin());
+        }
+        size_ = other.size_;
+    }
+
     // Up to kInline the rectangles live in inline_ and heap_ is empty; past it, all live in heap_.
     RECT* data() { return size_ <= kInline ? inline_.data() : heap_.data(); }
     const RECT* data() const { return size_ <= kInline ? inline_.data() : heap_.data(); }
 
-    std::array<RECT, kInline> inline_{};
+    std::array<RECT, kInline> inline_; // only the first size_ are set
     std::vector<RECT> heap_;
     std::size_t size_ = 0;
 };

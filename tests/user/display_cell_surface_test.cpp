@@ -321,3 +321,46 @@ TEST(CellSurface, ToTextTrimsTrailingBlanksAndSkipsWideTrails) {
     EXPECT_EQ(s.at(-1, 0).ch, U' ');
     EXPECT_EQ(s.at(8, 0).ch, U' ');
 }
+
+// A fill or a run of glyphs over many cells, cut by a clip of several pieces, leaves the
+// same cells and the same dirty columns as writing each shown cell on its own.
+TEST(CellSurface, RunsWriteAsCellByCell) {
+    const std::string start = std::string(kNichi) + "a" + kHon + kSo + "b" + kNichi + kHon;
+    Region clip(RECT{8, 0, 40, 16}); // cells 1-4
+    clip.add(RECT{48, 0, 104, 16});  // cells 6-12
+    clip.add(RECT{112, 0, 120, 16}); // cell 14
+    const std::u32string glyphs = U"0123456789ABCDEF";
+    for (bool fill : {true, false}) {
+        for (int first = 0; first < 16; ++first) {
+            for (int count : {1, 2, 3, 5, 8, 16}) {
+                CellSurface runs(16, 1);
+                CellSurface cells(16, 1);
+                for (CellSurface* s : {&runs, &cells}) {
+                    s->text(Whole(*s), 0, 0, start, Color::Black, Color::White, true);
+                    s->clearDirty();
+                }
+                int x = first * 8;
+                if (fill)
+                    runs.fill(clip, RECT{x, 0, x + count * 8, 16}, Color::Red);
+                else
+                    runs.glyphs(clip, x, 0, glyphs.substr(0, count), Color::Blue, Color::Red);
+                for (int k = 0; k < count && first + k < 16; ++k) {
+                    int col = first + k;
+                    if (!clip.contains(col * 8, 0))
+                        continue;
+                    if (fill)
+                        cells.fill(clip, RECT{col * 8, 0, col * 8 + 8, 16}, Color::Red);
+                    else
+                        cells.glyphs(clip, col * 8, 0, glyphs.substr(k, 1), Color::Blue,
+                                     Color::Red);
+                }
+                std::string name = std::string(fill ? "fill" : "glyphs") + " from " +
+                                   std::to_string(first) + " over " + std::to_string(count);
+                for (int col = 0; col < 16; ++col)
+                    EXPECT_EQ(runs.at(col, 0), cells.at(col, 0)) << name << " col " << col;
+                EXPECT_EQ(runs.dirty(0).begin, cells.dirty(0).begin) << name;
+                EXPECT_EQ(runs.dirty(0).end, cells.dirty(0).end) << name;
+            }
+        }
+    }
+}
