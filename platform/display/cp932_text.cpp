@@ -22,13 +22,14 @@ int CharBytes(std::string_view s, std::size_t i) {
 } // namespace
 
 std::vector<TextChar> SplitCp932(std::string_view cp932) {
+    // One code point for each character, split as CharBytes() splits them.
+    const std::u32string cps = codepage::Cp932ToCodepoints(cp932, kPlaceholder);
     std::vector<TextChar> out;
-    out.reserve(cp932.size());
+    out.reserve(cps.size());
     for (std::size_t i = 0; i < cp932.size();) {
         int n = CharBytes(cp932, i);
-        std::u32string cps = codepage::Cp932ToCodepoints(cp932.substr(i, n), kPlaceholder);
         TextChar c;
-        c.cp = cps.size() == 1 ? cps[0] : kPlaceholder;
+        c.cp = out.size() < cps.size() ? cps[out.size()] : kPlaceholder;
         c.offset = static_cast<int>(i);
         c.bytes = n;
         c.cells = n;

@@ -86,6 +86,31 @@ std::optional<char32_t> DecodeOne(const char* p, size_t n) {
     return static_cast<char32_t>(u[0] | (u[1] << 8) | (u[2] << 16) | (u[3] << 24));
 }
 
+// Where the run of double-byte characters (lead and trail) that starts at i ends.
+size_t DoubleByteRunEnd(std::string_view s, size_t i) {
+    while (i + 1 < s.size() && IsLeadByte(static_cast<unsigned char>(s[i])) &&
+           IsTrailByte(static_cast<unsigned char>(s[i + 1])))
+        i += 2;
+    return i;
+}
+
+// Appends the code points of a run of double-byte characters: the whole run through the
+// converter at once, or one by one when one of them has no code point.
+void DecodeDoubleBytes(std::string_view run, char32_t placeholder, std::u32string& out) {
+    auto utf32 = FromCp932ToUtf32().convert(run.data(), run.size());
+    if (utf32 && utf32->size() == run.size() * 2) {
+        const auto* u = reinterpret_cast<const unsigned char*>(utf32->data());
+        for (size_t k = 0; k < utf32->size(); k += 4)
+            out.push_back(static_cast<char32_t>(u[k] | (u[k + 1] << 8) | (u[k + 2] << 16) |
+                                                (u[k + 3] << 24)));
+        return;
+    }
+    for (size_t k = 0; k < run.size(); k += 2) {
+        auto c = DecodeOne(run.data() + k, 2);
+        out.push_back(c ? *c : placeholder);
+    }
+}
+
 bool IsWideOutsideCp932(char32_t c) {
     return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) ||
            (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
@@ -139,13 +164,13 @@ std::u32string Cp932ToCodepoints(std::string_view cp932, char32_t placeholder) {
             out.push_back(b);
             ++i;
         } else if (IsLeadByte(b)) {
-            if (i + 1 < cp932.size() && IsTrailByte(static_cast<unsigned char>(cp932[i + 1]))) {
-                auto c = DecodeOne(cp932.data() + i, 2);
-                out.push_back(c ? *c : placeholder);
-                i += 2;
-            } else {
+            size_t end = DoubleByteRunEnd(cp932, i);
+            if (end == i) {
                 out.push_back(placeholder);
                 ++i;
+            } else {
+                DecodeDoubleBytes(cp932.substr(i, end - i), placeholder, out);
+                i = end;
             }
         } else if (b >= 0xA1 && b <= 0xDF) {
             out.push_back(0xFF61 + (b - 0xA1));

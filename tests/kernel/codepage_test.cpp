@@ -31,6 +31,24 @@ TEST(Codepage, CodepointsUsePlaceholdersAndNeverFail) {
     std::u32string want = {U'A', U'?', U'?', U'ソ', U'ｱ', U'?', U'?', U' ', U'?', U'?'};
     EXPECT_EQ(Cp932ToCodepoints(in, U'?'), want);
     EXPECT_EQ(Cp932ToCodepoints("", U'?'), U"");
+
+    // Runs of double-byte characters: one without a code point spoils none of the others,
+    // and pairs are taken in turn (a trail byte may look like a lead).
+    const struct {
+        std::string in;
+        std::u32string want;
+    } runs[] = {
+        {"\x83\x5C\x83\x93\x83\x4F", U"ソング"},
+        {"\x83\x5C\x85\x40\x83\x93", U"ソ?ン"},
+        {"\x85\x40\x85\x40", U"??"},
+        {"\x83\x5C\x83", U"ソ?"},
+        {"\x83\x83\x5C", U"ャ\\"},
+        {"A\x83\x5C"
+         "B\x83\x93",
+         U"AソBン"},
+    };
+    for (const auto& r : runs)
+        EXPECT_EQ(Cp932ToCodepoints(r.in, U'?'), r.want);
 }
 
 TEST(Codepage, WidthsAndLeadBytes) {
