@@ -20,6 +20,11 @@ int Canvas::glyphs(int x, int y, std::u32string_view g, Color fg, Color bg) cons
     return surface ? surface->glyphs(clip, x + origin.x, y + origin.y, g, fg, bg) : 0;
 }
 
+void Canvas::fillGlyph(const RECT& local, char32_t g, Color fg, Color bg) const {
+    if (surface)
+        surface->fillGlyph(clip, toScreen(local), g, fg, bg);
+}
+
 void Canvas::invert(const RECT& local) const {
     if (surface)
         surface->invert(clip, toScreen(local));

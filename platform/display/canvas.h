@@ -14,6 +14,7 @@ struct Canvas {
     void fill(const RECT& local, Color c) const;
     int text(int x, int y, std::string_view cp932, Color fg, Color bg, bool opaque = true) const;
     int glyphs(int x, int y, std::u32string_view g, Color fg, Color bg) const;
+    void fillGlyph(const RECT& local, char32_t g, Color fg, Color bg) const;
     void invert(const RECT& local) const;
     RECT toScreen(const RECT& local) const;
 

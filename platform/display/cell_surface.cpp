@@ -175,6 +175,13 @@ int CellSurface::glyphs(const Region& clip, int x, int y, std::u32string_view gl
     return static_cast<int>(glyphs.size()) * kCellWidth;
 }
 
+void CellSurface::fillGlyph(const Region& clip, const RECT& r, char32_t glyph, Color fg, Color bg) {
+    const Cell c{Printable(glyph) ? glyph : kPlaceholder, fg, bg};
+    forEachRun(clip, r, [&](int row, int col0, int col1) {
+        putRun(row, col0, col1, [&](int) { return c; });
+    });
+}
+
 void CellSurface::invert(const Region& clip, const RECT& r) {
     forEachCell(clip, r, [&](int col, int row) {
         Cell c = cell(col, row);

@@ -11,11 +11,6 @@ namespace platform::display {
 inline constexpr int kCellWidth = 8;
 inline constexpr int kCellHeight = 16;
 
-// a / unit rounded up, for any sign (unit > 0): the first cell at or after a pixel.
-inline constexpr int CeilUnits(int a, int unit) {
-    return a >= 0 ? (a + unit - 1) / unit : -((-a) / unit);
-}
-
 struct Cell {
     char32_t ch = U' ';
     Color fg = Color::LightGray;
@@ -62,6 +57,7 @@ public:
              bool opaque) override;
     int glyphs(const Region& clip, int x, int y, std::u32string_view glyphs, Color fg,
                Color bg) override;
+    void fillGlyph(const Region& clip, const RECT& r, char32_t glyph, Color fg, Color bg) override;
     void invert(const Region& clip, const RECT& r) override;
     void underline(const Region& clip, const RECT& r) override;
 

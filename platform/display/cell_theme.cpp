@@ -37,9 +37,14 @@ void Glyph(const Canvas& c, int x, int y, char32_t g, Color fg, Color bg) {
     c.glyphs(x, y, std::u32string_view(&g, 1), fg, bg);
 }
 
+// n cells from (x, y) to the right, or down.
 void Row(const Canvas& c, int x, int y, int n, char32_t g, Color fg, Color bg) {
     if (n > 0)
-        c.glyphs(x, y, std::u32string(static_cast<std::size_t>(n), g), fg, bg);
+        c.fillGlyph(RECT{x, y, x + n * kCellWidth, y + kCellHeight}, g, fg, bg);
+}
+void Column(const Canvas& c, int x, int y, int n, char32_t g, Color fg, Color bg) {
+    if (n > 0)
+        c.fillGlyph(RECT{x, y, x + kCellWidth, y + n * kCellHeight}, g, fg, bg);
 }
 
 } // namespace
@@ -48,29 +53,30 @@ Color CellTheme::sysColor(int index) const {
     return DefaultSchemeColor(index);
 }
 
-void CellTheme::drawBorder(const Canvas& c, const FrameLook& f) const {
-    const RECT& w = f.window;
-    int cols = Cols(w);
-    int rows = Rows(w);
+void DrawBox(const Canvas& c, int left, int top, int cols, int rows, bool doubleLine, Color fg,
+             Color bg) {
     if (cols < 1 || rows < 1)
         return;
-    const BoxChars& box = (f.thickFrame || f.dialogFrame) ? kDouble : kSingle;
+    const BoxChars& box = doubleLine ? kDouble : kSingle;
+    int right = left + (cols - 1) * kCellWidth;
+    int bottom = top + (rows - 1) * kCellHeight;
+    Row(c, left, top, cols, box.h, fg, bg);
+    Row(c, left, bottom, cols, box.h, fg, bg);
+    Column(c, left, top, rows, box.v, fg, bg);
+    Column(c, right, top, rows, box.v, fg, bg);
+    Glyph(c, left, top, box.tl, fg, bg);
+    Glyph(c, right, top, box.tr, fg, bg);
+    Glyph(c, left, bottom, box.bl, fg, bg);
+    Glyph(c, right, bottom, box.br, fg, bg);
+}
+
+void CellTheme::drawBorder(const Canvas& c, const FrameLook& f) const {
+    const RECT& w = f.window;
     Color bg = sysColor(f.active ? COLOR_ACTIVEBORDER : COLOR_INACTIVEBORDER);
     if (f.border && !f.thickFrame && !f.dialogFrame)
         bg = sysColor(COLOR_WINDOW);
     Color fg = sysColor(COLOR_WINDOWFRAME);
-    int right = w.left + (cols - 1) * kCellWidth;
-    int bottom = w.top + (rows - 1) * kCellHeight;
-    Row(c, w.left, w.top, cols, box.h, fg, bg);
-    Row(c, w.left, bottom, cols, box.h, fg, bg);
-    for (int y = w.top; y <= bottom; y += kCellHeight) {
-        Glyph(c, w.left, y, box.v, fg, bg);
-        Glyph(c, right, y, box.v, fg, bg);
-    }
-    Glyph(c, w.left, w.top, box.tl, fg, bg);
-    Glyph(c, right, w.top, box.tr, fg, bg);
-    Glyph(c, w.left, bottom, box.bl, fg, bg);
-    Glyph(c, right, bottom, box.br, fg, bg);
+    DrawBox(c, w.left, w.top, Cols(w), Rows(w), f.thickFrame || f.dialogFrame, fg, bg);
 }
 
 void CellTheme::drawCaption(const Canvas& c, const FrameLook& f) const {
@@ -163,25 +169,29 @@ void CellTheme::drawScrollBar(const Canvas& c, const ScrollLook& s) {
     const int along = firstCell * unit - (s.vertical ? c.origin.y : c.origin.x);
     int thickness = s.vertical ? std::max(1, Cols(r)) : std::max(1, Rows(r));
     int thumb = s.enabled ? ScrollThumbCell(length - 2, s.pos, s.min, s.max) : -1;
-    for (int i = 0; i < length; ++i) {
-        char32_t g = kTrack;
-        Color fg = track;
-        if (i == 0) {
-            g = s.vertical ? kArrowUp : kArrowLeft;
-            fg = arrow;
-        } else if (i == length - 1) {
-            g = s.vertical ? kArrowDown : kArrowRight;
-            fg = arrow;
-        } else if (i - 1 == thumb) {
-            g = kThumb;
-            fg = sysColor(COLOR_BTNTEXT);
-        }
-        for (int k = 0; k < thickness; ++k) {
-            int x = s.vertical ? r.left + k * kCellWidth : along + i * kCellWidth;
-            int y = s.vertical ? along + i * kCellHeight : r.top + k * kCellHeight;
-            Glyph(c, x, y, g, fg, bg);
-        }
+    // Cells [from, to) along the bar, across its whole thickness.
+    auto cells = [&](int from, int to, char32_t g, Color fg) {
+        if (from >= to)
+            return;
+        RECT part = s.vertical ? RECT{r.left, along + from * kCellHeight,
+                                      r.left + thickness * kCellWidth, along + to * kCellHeight}
+                               : RECT{along + from * kCellWidth, r.top, along + to * kCellWidth,
+                                      r.top + thickness * kCellHeight};
+        c.fillGlyph(part, g, fg, bg);
+    };
+    if (length < 1)
+        return;
+    cells(0, 1, s.vertical ? kArrowUp : kArrowLeft, arrow);
+    if (length < 2)
+        return;
+    if (thumb >= 0) {
+        cells(1, thumb + 1, kTrack, track);
+        cells(thumb + 1, thumb + 2, kThumb, sysColor(COLOR_BTNTEXT));
+        cells(thumb + 2, length - 1, kTrack, track);
+    } else {
+        cells(1, length - 1, kTrack, track);
     }
+    cells(length - 1, length, s.vertical ? kArrowDown : kArrowRight, arrow);
 }
 
 } // namespace platform::display

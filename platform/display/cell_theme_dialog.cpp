@@ -51,19 +51,7 @@ void CellTheme::drawButton(const Canvas& canvas, const ButtonLook& b) {
         Color bg = sysColor(COLOR_WINDOW);
         int rows = std::max(1, (r.bottom - r.top) / kCellHeight);
         int right = r.left + (std::max(cols, 1) - 1) * kCellWidth;
-        int bottom = r.top + (rows - 1) * kCellHeight;
-        for (int x = r.left; x <= right; x += kCellWidth) {
-            Glyph(c, x, r.top, U'─', fg, bg);
-            Glyph(c, x, bottom, U'─', fg, bg);
-        }
-        for (int yy = r.top; yy <= bottom; yy += kCellHeight) {
-            Glyph(c, r.left, yy, U'│', fg, bg);
-            Glyph(c, right, yy, U'│', fg, bg);
-        }
-        Glyph(c, r.left, r.top, U'┌', fg, bg);
-        Glyph(c, right, r.top, U'┐', fg, bg);
-        Glyph(c, r.left, bottom, U'└', fg, bg);
-        Glyph(c, right, bottom, U'┘', fg, bg);
+        DrawBox(c, r.left, r.top, std::max(cols, 1), rows, false, fg, bg);
         if (!b.text.empty())
             LabelText(c.clippedTo(RECT{r.left + kCellWidth, r.top, right, r.top + kCellHeight}),
                       r.left + kCellWidth, r.top, b.text, b.mnemonicByte,

@@ -29,6 +29,11 @@ private:
     RectList rects_;
 };
 
+// a / unit rounded up, for any sign (unit > 0): the first cell at or after a pixel.
+inline constexpr int CeilUnits(int a, int unit) {
+    return a >= 0 ? (a + unit - 1) / unit : -((-a) / unit);
+}
+
 inline bool RectEmpty(const RECT& r) {
     return r.right <= r.left || r.bottom <= r.top;
 }

@@ -176,6 +176,20 @@ int PixelSurface::glyphs(const Region& clip, int x, int y, std::u32string_view g
     return x - left;
 }
 
+void PixelSurface::fillGlyph(const Region& clip, const RECT& r, char32_t glyph, Color fg,
+                             Color bg) {
+    // The cells whose top-left pixel lies in r and on the screen, a row of them at a time.
+    int col0 = std::max(0, CeilUnits(r.left, kCellW));
+    int col1 = std::min(CeilUnits(width_, kCellW), CeilUnits(r.right, kCellW));
+    int row0 = std::max(0, CeilUnits(r.top, kCellH));
+    int row1 = std::min(CeilUnits(height_, kCellH), CeilUnits(r.bottom, kCellH));
+    if (col0 >= col1)
+        return;
+    const std::u32string line(static_cast<std::size_t>(col1 - col0), glyph);
+    for (int row = row0; row < row1; ++row)
+        glyphs(clip, col0 * kCellW, row * kCellH, line, fg, bg);
+}
+
 void PixelSurface::invert(const Region& clip, const RECT& r) {
     each(clip, r, [&](int x, int y) {
         put(x, y, static_cast<Color>(static_cast<unsigned>(at(x, y)) ^ 0x0F));

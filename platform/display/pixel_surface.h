@@ -33,6 +33,7 @@ public:
              bool opaque) override;
     int glyphs(const Region& clip, int x, int y, std::u32string_view glyphs, Color fg,
                Color bg) override;
+    void fillGlyph(const Region& clip, const RECT& r, char32_t glyph, Color fg, Color bg) override;
     void invert(const Region& clip, const RECT& r) override;
     void underline(const Region& clip, const RECT& r) override;
 

@@ -25,6 +25,10 @@ public:
     // Code points drawn as is, one cell each (box drawing, arrows, signs).
     virtual int glyphs(const Region& clip, int x, int y, std::u32string_view glyphs, Color fg,
                        Color bg) = 0;
+    // One glyph in every cell whose top-left pixel lies in r (the side of a frame, a
+    // scroll bar's track), as glyphs() would draw it row by row.
+    virtual void fillGlyph(const Region& clip, const RECT& r, char32_t glyph, Color fg,
+                           Color bg) = 0;
     // Swaps foreground and background (selection, caret blocks).
     virtual void invert(const Region& clip, const RECT& r) = 0;
     // Underlines what lies in r (the mnemonic of a label).

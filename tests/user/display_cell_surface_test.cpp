@@ -322,15 +322,16 @@ TEST(CellSurface, ToTextTrimsTrailingBlanksAndSkipsWideTrails) {
     EXPECT_EQ(s.at(8, 0).ch, U' ');
 }
 
-// A fill or a run of glyphs over many cells, cut by a clip of several pieces, leaves the
-// same cells and the same dirty columns as writing each shown cell on its own.
+// A fill, a run of glyphs or one glyph over many cells, cut by a clip of several pieces,
+// leaves the same cells and the same dirty columns as writing each shown cell on its own.
 TEST(CellSurface, RunsWriteAsCellByCell) {
     const std::string start = std::string(kNichi) + "a" + kHon + kSo + "b" + kNichi + kHon;
     Region clip(RECT{8, 0, 40, 16}); // cells 1-4
     clip.add(RECT{48, 0, 104, 16});  // cells 6-12
     clip.add(RECT{112, 0, 120, 16}); // cell 14
     const std::u32string glyphs = U"0123456789ABCDEF";
-    for (bool fill : {true, false}) {
+    enum class Op { Fill, Glyphs, FillGlyph };
+    for (Op op : {Op::Fill, Op::Glyphs, Op::FillGlyph}) {
         for (int first = 0; first < 16; ++first) {
             for (int count : {1, 2, 3, 5, 8, 16}) {
                 CellSurface runs(16, 1);
@@ -340,21 +341,25 @@ TEST(CellSurface, RunsWriteAsCellByCell) {
                     s->clearDirty();
                 }
                 int x = first * 8;
-                if (fill)
-                    runs.fill(clip, RECT{x, 0, x + count * 8, 16}, Color::Red);
-                else
+                RECT span{x, 0, x + count * 8, 16};
+                if (op == Op::Fill)
+                    runs.fill(clip, span, Color::Red);
+                else if (op == Op::Glyphs)
                     runs.glyphs(clip, x, 0, glyphs.substr(0, count), Color::Blue, Color::Red);
+                else
+                    runs.fillGlyph(clip, span, U'#', Color::Blue, Color::Red);
                 for (int k = 0; k < count && first + k < 16; ++k) {
                     int col = first + k;
                     if (!clip.contains(col * 8, 0))
                         continue;
-                    if (fill)
+                    if (op == Op::Fill)
                         cells.fill(clip, RECT{col * 8, 0, col * 8 + 8, 16}, Color::Red);
                     else
-                        cells.glyphs(clip, col * 8, 0, glyphs.substr(k, 1), Color::Blue,
+                        cells.glyphs(clip, col * 8, 0,
+                                     op == Op::Glyphs ? glyphs.substr(k, 1) : U"#", Color::Blue,
                                      Color::Red);
                 }
-                std::string name = std::string(fill ? "fill" : "glyphs") + " from " +
+                std::string name = std::to_string(static_cast<int>(op)) + " from " +
                                    std::to_string(first) + " over " + std::to_string(count);
                 for (int col = 0; col < 16; ++col)
                     EXPECT_EQ(runs.at(col, 0), cells.at(col, 0)) << name << " col " << col;
@@ -363,4 +368,14 @@ TEST(CellSurface, RunsWriteAsCellByCell) {
             }
         }
     }
+}
+
+TEST(CellSurface, FillGlyphCoversTheCellsWhoseTopLeftLiesInside) {
+    CellSurface s(6, 4);
+    Region clip = Whole(s);
+    clip.subtract(RECT{16, 16, 24, 32}); // not cell (2, 1)
+    s.fillGlyph(clip, RECT{4, 10, 33, 49}, U'│', Color::Black, Color::White);
+    EXPECT_EQ(s.toText(), U8("\n │ ││\n ││││\n ││││\n"));
+    s.fillGlyph(clip, RECT{0, 0, 48, 64}, U'\x1B', Color::Black, Color::White);
+    EXPECT_EQ(s.at(0, 0).ch, kPlaceholder);
 }

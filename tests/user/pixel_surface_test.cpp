@@ -131,6 +131,27 @@ TEST(PixelSurface, ClipAndBoundsHoldForEveryCall) {
     EXPECT_EQ(RECT(s.dirty()).right, 16);
 }
 
+TEST(PixelSurface, FillGlyphDrawsAsGlyphsRowByRow) {
+    FontFile file;
+    PixelFont font({file.path()});
+    PixelSurface filled(48, 64, font);
+    PixelSurface rows(48, 64, font);
+    Region clip(RECT{0, 0, 48, 64});
+    clip.subtract(RECT{20, 20, 30, 40});
+    // The cells whose top-left pixel lies inside: columns 1-3 of rows 1-3.
+    filled.fillGlyph(clip, RECT{3, 9, 32, 49}, U'A', Color::Black, Color::Yellow);
+    for (int y = 16; y <= 48; y += 16)
+        rows.glyphs(clip, 8, y, U"AAA", Color::Black, Color::Yellow);
+    EXPECT_EQ(filled.toRgb(), rows.toRgb());
+    EXPECT_EQ(filled.toText(), rows.toText());
+    EXPECT_EQ(filled.at(8, 16), Color::Yellow);
+    EXPECT_EQ(filled.at(7, 16), Color::Black);
+    // Off the surface: nothing.
+    filled.fillGlyph(All(filled), RECT{-900000, 64, 900000, 900000}, U'A', Color::Black,
+                     Color::Red);
+    EXPECT_EQ(filled.toRgb(), rows.toRgb());
+}
+
 TEST(PixelSurface, UnderlineTakesTheInkColour) {
     FontFile file;
     PixelFont font({file.path()});
