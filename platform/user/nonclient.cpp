@@ -166,9 +166,8 @@ void PaintNonClient(HWND hwnd) {
         return;
     w->ncDirty = false;
     NonClientLayout l = ComputeNonClient(*w);
-    display::Canvas canvas = WindowCanvas(*w, /*client=*/false);
-    // Leave the client area to the window's own painting.
-    canvas.clip.subtract(canvas.toScreen(l.client));
+    // The client area is left to the window's own painting.
+    display::Canvas canvas = FrameCanvas(*w, l.client);
     if (canvas.clip.empty())
         return;
     if (w->iconic()) {

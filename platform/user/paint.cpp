@@ -14,89 +14,128 @@ namespace gdi = platform::gdi;
 
 namespace platform::user {
 
-display::Canvas WindowCanvas(const Window& w, bool client) {
-    display::Canvas c;
-    c.surface = &display::ActiveDisplay().surface();
-    RECT area = client ? ScreenClientRect(w) : ScreenRect(w);
-    c.origin = POINT{area.left, area.top};
-    if (!ReallyVisible(w))
-        return c;
-    display::Region r(area);
-    r.intersect(RECT{0, 0, c.surface->width(), c.surface->height()});
-    // Inside every ancestor's client area, below no sibling above it.
-    const Window* cur = &w;
-    while (const Window* zp = ZParent(*cur)) {
-        if (zp != &Desktop())
-            r.intersect(ScreenClientRect(*zp));
-        for (HWND s : zp->children) {
-            if (s == cur->hwnd)
-                break;
-            const Window* sib = Find(s);
-            if (sib && sib->visible())
-                r.subtract(ScreenRect(*sib));
-        }
-        cur = zp;
-    }
-    for (HWND ch : w.children) {
-        const Window* child = Find(ch);
-        if (child && child->visible())
-            r.subtract(ScreenRect(*child));
-    }
-    c.clip = std::move(r);
-    return c;
-}
-
 namespace {
 
-void InvalidateIn(Window& w, const RECT& screen) {
-    if (!w.visible())
-        return;
-    RECT wr = &w == &Desktop() ? RECT{0, 0, 1 << 15, 1 << 15} : ScreenRect(w);
-    if (display::RectEmpty(display::RectIntersect(wr, screen)))
-        return;
-    w.ncDirty = true;
-    RECT cr = &w == &Desktop() ? wr : ScreenClientRect(w);
-    RECT hit = display::RectIntersect(cr, screen);
-    if (!display::RectEmpty(hit)) {
-        POINT o = ClientOrigin(w);
-        w.update.add(RECT{hit.left - o.x, hit.top - o.y, hit.right - o.x, hit.bottom - o.y});
-        w.erase = true;
-    }
-    std::vector<HWND> kids = w.children;
-    for (HWND k : kids)
-        if (Window* c = Find(k))
-            InvalidateIn(*c, screen);
-}
-
-bool NeedsPaint(const Window& w) {
-    return !w.update.empty();
-}
-
-HWND Search(Window& w) {
-    if (!w.visible() || !w.redraw)
-        return 0;
-    if (w.ncDirty && &w != &Desktop()) {
-        PaintNonClient(w.hwnd);
-        w.ncDirty = false;
-    }
-    if (NeedsPaint(w))
-        return w.hwnd;
-    std::vector<HWND> kids = w.children;
-    for (HWND k : kids)
-        if (Window* c = Find(k))
-            if (HWND h = Search(*c))
-                return h;
-    return 0;
+RECT Offset(const RECT& r, POINT by) {
+    return RECT{r.left + by.x, r.top + by.y, r.right + by.x, r.bottom + by.y};
 }
 
 RECT ClientBounds(const Window& w) {
     return RECT{0, 0, w.client.right - w.client.left, w.client.bottom - w.client.top};
 }
 
+// What is visible of `area` (screen pixels, within w) with `hole` left out: inside every
+// ancestor's client area, below no sibling above it, outside w's children. The hole goes
+// first, so that cutting the children out of a frame costs next to nothing.
+display::Region VisiblePart(const Window& w, const RECT& area, const RECT& hole) {
+    const display::Surface& surface = display::ActiveDisplay().surface();
+    display::Region r(area);
+    r.intersect(RECT{0, 0, surface.width(), surface.height()});
+    r.subtract(hole);
+    const Window& desktop = Desktop();
+    const Window* cur = &w;
+    while (const Window* zp = ZParent(*cur)) {
+        // The siblings are placed in zp's client area.
+        const POINT origin = ClientOrigin(*zp);
+        if (zp != &desktop)
+            r.intersect(Offset(ClientBounds(*zp), origin));
+        for (HWND s : zp->children) {
+            if (s == cur->hwnd)
+                break;
+            const Window* sib = Find(s);
+            if (sib && sib->visible())
+                r.subtract(Offset(sib->rect, origin));
+        }
+        cur = zp;
+    }
+    const POINT origin = ClientOrigin(w);
+    for (HWND ch : w.children) {
+        const Window* child = Find(ch);
+        if (child && child->visible())
+            r.subtract(Offset(child->rect, origin));
+    }
+    return r;
+}
+
+display::Canvas CanvasOf(const Window& w, const RECT& area, const RECT& hole) {
+    display::Canvas c;
+    c.surface = &display::ActiveDisplay().surface();
+    c.origin = POINT{area.left, area.top};
+    if (ReallyVisible(w))
+        c.clip = VisiblePart(w, area, hole);
+    return c;
+}
+
+} // namespace
+
+display::Canvas WindowCanvas(const Window& w, bool client) {
+    return CanvasOf(w, client ? ScreenClientRect(w) : ScreenRect(w), RECT{0, 0, 0, 0});
+}
+
+display::Canvas FrameCanvas(const Window& w, const RECT& client) {
+    RECT area = ScreenRect(w);
+    return CanvasOf(w, area, Offset(client, POINT{area.left, area.top}));
+}
+
+namespace {
+
+// Marks what of w and its children lies in `screen` for painting again; `parentClient` is
+// where the client area of w's parent lies on the screen.
+void InvalidateIn(Window& w, const RECT& screen, POINT parentClient) {
+    if (!w.visible())
+        return;
+    const POINT at{parentClient.x + w.rect.left, parentClient.y + w.rect.top};
+    const RECT wr = Offset(RECT{0, 0, w.rect.right - w.rect.left, w.rect.bottom - w.rect.top}, at);
+    if (display::RectEmpty(display::RectIntersect(wr, screen)))
+        return;
+    w.ncDirty = true;
+    const POINT o{at.x + w.client.left, at.y + w.client.top};
+    RECT hit = display::RectIntersect(Offset(ClientBounds(w), o), screen);
+    if (!display::RectEmpty(hit)) {
+        w.update.add(Offset(hit, POINT{-o.x, -o.y}));
+        w.erase = true;
+    }
+    for (HWND k : w.children)
+        if (Window* c = Find(k))
+            InvalidateIn(*c, screen, o);
+}
+
+bool NeedsPaint(const Window& w) {
+    return !w.update.empty();
+}
+
+// The first of w and its children, in z-order, that waits for painting; the non-client
+// areas found dirty on the way are painted at once (that sends no messages).
+HWND Search(Window& w) {
+    if (!w.visible() || !w.redraw)
+        return 0;
+    if (w.ncDirty) {
+        PaintNonClient(w.hwnd);
+        w.ncDirty = false;
+    }
+    if (NeedsPaint(w))
+        return w.hwnd;
+    for (HWND k : w.children)
+        if (Window* c = Find(k))
+            if (HWND h = Search(*c))
+                return h;
+    return 0;
+}
+
 } // namespace
 
 void InvalidateScreenArea(const RECT& screen) {
-    InvalidateIn(Desktop(), screen);
+    Window& d = Desktop();
+    const RECT all{0, 0, 1 << 15, 1 << 15};
+    RECT hit = display::RectIntersect(all, screen);
+    if (!d.visible() || display::RectEmpty(hit))
+        return;
+    d.ncDirty = true;
+    d.update.add(hit);
+    d.erase = true;
+    for (HWND k : d.children)
+        if (Window* c = Find(k))
+            InvalidateIn(*c, screen, POINT{0, 0});
 }
 
 void InvalidateWindowFully(HWND hwnd) {
@@ -111,7 +150,15 @@ void InvalidateWindowFully(HWND hwnd) {
 HWND NextWindowToPaint() {
     Window& d = Desktop();
     d.ncDirty = false;
-    return Search(d);
+    if (!d.visible() || !d.redraw)
+        return 0;
+    if (NeedsPaint(d))
+        return d.hwnd;
+    for (HWND k : d.children)
+        if (Window* c = Find(k))
+            if (HWND h = Search(*c))
+                return h;
+    return 0;
 }
 
 } // namespace platform::user

@@ -11,6 +11,8 @@ namespace platform::user {
 // A canvas for drawing in a window: the client area or the whole window,
 // clipped to what is visible of it on the screen.
 display::Canvas WindowCanvas(const Window& w, bool client);
+// The canvas of the whole window without `client` (window-local): its non-client area.
+display::Canvas FrameCanvas(const Window& w, const RECT& client);
 // Everything on screen inside this rectangle must be drawn again.
 void InvalidateScreenArea(const RECT& screen);
 // The window's client and non-client areas must be drawn again.
