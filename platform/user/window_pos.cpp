@@ -124,12 +124,16 @@ void SetVisible(HWND hwnd, bool show) {
     CallProc(hwnd, WM_SHOWWINDOW, show ? 1 : 0, 0);
     if (!(w = Find(hwnd)))
         return;
+    // Under a hidden or minimised ancestor the screen does not change: showing that
+    // ancestor later draws it all again.
     if (show) {
         w->style |= WS_VISIBLE;
-        InvalidateScreenArea(ScreenRect(*w));
+        if (ReallyVisible(*w))
+            InvalidateScreenArea(ScreenRect(*w));
         InvalidateWindowFully(hwnd);
     } else {
-        InvalidateScreenArea(ScreenRect(*w));
+        if (ReallyVisible(*w))
+            InvalidateScreenArea(ScreenRect(*w));
         w->style &= ~WS_VISIBLE;
         WindowHidden(hwnd);
     }
