@@ -17,18 +17,20 @@ int IsDBCSPair(const BYTE FAR* s) {
 }
 
 int WholeCharLength(const BYTE FAR* s, int len) {
-    int n;
+    const BYTE FAR* p;
+    const BYTE FAR* end;
 
-    n = 0;
-    while (n < len) {
-        if (s[n] < 0x81 || !IsDBCSLeadByte(s[n]))
-            n++;
-        else if (n + 1 < len)
-            n += 2;
+    p = s;
+    end = s + len;
+    while (p < end) {
+        if (*p < 0x81 || !IsDBCSLeadByte(*p))
+            p++;
+        else if (p + 1 < end)
+            p += 2;
         else
-            break;
+            break; /* a lead byte without its trail byte */
     }
-    return n;
+    return (int)(p - s);
 }
 
 void ExtractSongName(const BYTE FAR* image, DWORD imageLength, LPSTR out) {
