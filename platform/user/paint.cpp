@@ -149,16 +149,8 @@ void InvalidateWindowFully(HWND hwnd) {
 
 HWND NextWindowToPaint() {
     Window& d = Desktop();
-    d.ncDirty = false;
-    if (!d.visible() || !d.redraw)
-        return 0;
-    if (NeedsPaint(d))
-        return d.hwnd;
-    for (HWND k : d.children)
-        if (Window* c = Find(k))
-            if (HWND h = Search(*c))
-                return h;
-    return 0;
+    d.ncDirty = false; // the desktop has no frame
+    return Search(d);
 }
 
 } // namespace platform::user
