@@ -69,19 +69,18 @@ bool MatchesSongPattern(const char* name) {
     return n > 4 && name[0] != '.' && strcasecmp(name + n - 4, ".SNG") == 0;
 }
 
-// The plain program: readdir, pattern match, 115 bytes of each file.
-double ListHeadsBaseline(const std::string& dir) {
+// readdir and the pattern match of the plain programs; readHead(dirFd, name, head) reads the
+// head of one song and returns the bytes it got. Returns the seconds taken.
+template <typename ReadHead>
+double ListHeads(const std::string& dir, ReadHead readHead) {
     double t0 = bench::Now();
     std::vector<std::string> heads;
     DIR* d = opendir(dir.c_str());
     while (dirent* e = readdir(d)) {
         if (!MatchesSongPattern(e->d_name))
             continue;
-        int fd = openat(dirfd(d), e->d_name, O_RDONLY);
         char head[kQuickHead];
-        ssize_t got = fd < 0 ? -1 : read(fd, head, sizeof head);
-        if (fd >= 0)
-            close(fd);
+        ssize_t got = readHead(dirfd(d), e->d_name, head);
         heads.emplace_back(head, got > 0 ? static_cast<size_t>(got) : 0);
     }
     closedir(d);
@@ -89,31 +88,36 @@ double ListHeadsBaseline(const std::string& dir) {
     return bench::Now() - t0;
 }
 
+// The plain program: readdir, pattern match, 115 bytes of each file.
+double ListHeadsBaseline(const std::string& dir) {
+    return ListHeads(dir, [](int dirFd, const char* name, char* head) -> ssize_t {
+        int fd = openat(dirFd, name, O_RDONLY);
+        if (fd < 0)
+            return -1;
+        ssize_t got = read(fd, head, kQuickHead);
+        close(fd);
+        return got;
+    });
+}
+
 // The host calls Dorvu's quick read makes, in a plain program: the open by the whole path, the
 // fstat that refuses anything but a plain file and gives the length the program asks for, the
 // read and the close. What Dorvu takes beyond this is its own work.
 double ListHeadsHostCalls(const std::string& dir) {
-    double t0 = bench::Now();
-    std::vector<std::string> heads;
-    DIR* d = opendir(dir.c_str());
     std::string path;
-    while (dirent* e = readdir(d)) {
-        if (!MatchesSongPattern(e->d_name))
-            continue;
-        path.assign(dir).append("/").append(e->d_name);
+    return ListHeads(dir, [&](int, const char* name, char* head) -> ssize_t {
+        path.assign(dir).append("/").append(name);
         int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            return -1;
         struct stat st;
-        char head[kQuickHead];
         ssize_t got = -1;
-        if (fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 115)
-            got = pread(fd, head, sizeof head, 0);
-        if (fd >= 0)
-            close(fd);
-        heads.emplace_back(head, got > 0 ? static_cast<size_t>(got) : 0);
-    }
-    closedir(d);
-    benchmark::DoNotOptimize(heads.data());
-    return bench::Now() - t0;
+        if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+            st.st_size > static_cast<off_t>(kQuickHead))
+            got = pread(fd, head, kQuickHead, 0);
+        close(fd);
+        return got;
+    });
 }
 
 // Opens the chooser rounds times, timing each from the command to the
