@@ -75,12 +75,24 @@ bool StartDisplay() {
 
 } // namespace
 
+// The command-line mode (catalog/), linked into the program.
+namespace catalog {
+int Run(int argc, char** argv);
+}
+
 int main(int argc, char** argv) {
+    // A first argument "--OPTION" picks the command-line mode; "--" alone ends the options.
+    int first = 1;
+    if (argc > 1 && std::strncmp(argv[1], "--", 2) == 0) {
+        if (argv[1][2] != '\0')
+            return catalog::Run(argc - 1, argv + 1);
+        first = 2;
+    }
     if (!StartDisplay())
         return 2;
     std::string cmdLine;
-    for (int i = 1; i < argc; ++i) {
-        if (i > 1)
+    for (int i = first; i < argc; ++i) {
+        if (i > first)
             cmdLine += ' ';
         cmdLine += DosArgument(argv[i]);
     }

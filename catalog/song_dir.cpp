@@ -1,0 +1,224 @@
+#include "song_dir.h"
+
+#include "table_shape.h"
+
+#include "kernel/codepage.h"
+#include "kernel/dos_names.h"
+#include "kernel/host_dir.h"
+
+#include <windows.h>
+
+#include "songfile.h"
+#include "songtable.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <unordered_set>
+
+#include <sys/stat.h>
+
+namespace catalog {
+namespace {
+
+struct FreeDeleter {
+    void operator()(char* p) const { std::free(p); }
+};
+
+// "C:\A\B" for the host path "/a/b", each name in CP932; nullopt when CP932 cannot hold one.
+std::optional<std::string> DosPathOf(const std::string& hostPath) {
+    std::string dos = "C:";
+    size_t start = 1;
+    while (start < hostPath.size()) {
+        size_t slash = hostPath.find('/', start);
+        if (slash == std::string::npos)
+            slash = hostPath.size();
+        auto name = platform::codepage::Utf8ToCp932(hostPath.substr(start, slash - start));
+        if (!name)
+            return std::nullopt;
+        dos += '\\';
+        dos += *name;
+        start = slash + 1;
+    }
+    if (dos.size() == 2)
+        dos += '\\';
+    return dos;
+}
+
+bool EndsWithSongExtension(const std::string& name) {
+    if (name.size() < 4)
+        return false;
+    std::string ext = name.substr(name.size() - 4);
+    for (char& c : ext)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return ext == ".SNG";
+}
+
+bool IsRegularFile(int dirFd, const dirent& e) {
+    if (e.d_type == DT_REG)
+        return true;
+    if (e.d_type != DT_LNK && e.d_type != DT_UNKNOWN)
+        return false;
+    struct stat st;
+    return fstatat(dirFd, e.d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
+}
+
+// Host song files that the DOS listing leaves out: names CP932 cannot hold.
+std::vector<std::string> UnseenSongs(const SongDir& dir, const std::vector<Song>& songs) {
+    std::vector<std::string> candidates;
+    if (auto handle = platform::host::OpenDir(dir.host)) {
+        while (dirent* e = readdir(handle.get())) {
+            std::string name = e->d_name;
+            if (!name.empty() && name[0] != '.' && EndsWithSongExtension(name) &&
+                IsRegularFile(dirfd(handle.get()), *e))
+                candidates.push_back(std::move(name));
+        }
+    }
+    if (candidates.size() == songs.size())
+        return {}; // every one of them was listed
+    std::unordered_set<std::string> listed;
+    for (const Song& song : songs)
+        if (auto utf8 = platform::codepage::Cp932ToUtf8(song.file))
+            listed.insert(*utf8);
+    std::vector<std::string> unseen;
+    for (std::string& name : candidates)
+        if (!listed.count(name))
+            unseen.push_back(std::move(name));
+    std::sort(unseen.begin(), unseen.end());
+    return unseen;
+}
+
+BOOL CALLBACK CollectRecord(LPCSTR fileName, LPCSTR songName, LPVOID context) {
+    auto* records = static_cast<std::vector<Record>*>(context);
+    records->push_back(Record{fileName, songName, KeyOf(fileName)});
+    return TRUE;
+}
+
+} // namespace
+
+std::string SongDir::DosName(std::string_view file) const {
+    std::string name = dos;
+    if (name.back() != '\\')
+        name += '\\';
+    name += file;
+    return name;
+}
+
+std::string SongDir::ShownName(std::string_view file) const {
+    auto utf8 = platform::codepage::Cp932ToUtf8(file);
+    return platform::host::Join(shown, utf8 ? *utf8 : std::string(file));
+}
+
+std::optional<SongDir> OpenSongDir(const std::string& arg, std::string& why) {
+    SongDir dir;
+    dir.shown = arg;
+    struct stat st;
+    if (stat(arg.c_str(), &st) != 0) {
+        why = errno == ENOENT ? "no such directory" : std::strerror(errno);
+        return std::nullopt;
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        why = "not a directory";
+        return std::nullopt;
+    }
+    std::unique_ptr<char, FreeDeleter> real(realpath(arg.c_str(), nullptr));
+    if (!real) {
+        why = std::strerror(errno);
+        return std::nullopt;
+    }
+    dir.host = real.get();
+    if (!platform::host::OpenDir(dir.host)) {
+        why = std::string("cannot be read: ") + std::strerror(errno);
+        return std::nullopt;
+    }
+    auto dos = DosPathOf(dir.host);
+    if (!dos) {
+        why = "its path holds a name that CP932 cannot hold, so it has no DOS name";
+        return std::nullopt;
+    }
+    if (dos->size() > platform::dos::kMaxDosPath) {
+        why = "its DOS name is longer than 127 bytes";
+        return std::nullopt;
+    }
+    auto found = platform::dos::LookUpDosName(*dos);
+    if (found.status != platform::dos::Lookup::Found || found.hostPath != dir.host) {
+        why = "it cannot be reached by a DOS name";
+        return std::nullopt;
+    }
+    dir.dos = std::move(*dos);
+    return dir;
+}
+
+std::string KeyOf(std::string_view cp932) {
+    std::string key(cp932);
+    AnsiUpper(key.data());
+    return key;
+}
+
+std::optional<std::string> RecordableBase(const std::string& file, std::string& base) {
+    char path[TABLE_NAME_BUFFER];
+    char directory[TABLE_NAME_BUFFER];
+    if (file.size() >= sizeof path)
+        return "its name is too long for a record";
+    std::memcpy(path, file.c_str(), file.size() + 1);
+    base = SplitDirAndBase(path, directory);
+    if (KeyOf(base + ".SNG") != KeyOf(file))
+        return "a record would name " + base + ".SNG instead";
+    if (base.size() >= TREC_BASENAME_SIZE)
+        return "its base name is longer than the 10 bytes a record holds";
+    return std::nullopt;
+}
+
+int ReadSongName(const SongDir& dir, const std::string& file, std::string& name) {
+    char buffer[SONG_NAME_BUFFER] = {};
+    int length = ReadSongNameQuick(buffer, dir.DosName(file).c_str());
+    name.assign(buffer, length > 0 ? static_cast<size_t>(length) : 0);
+    return length;
+}
+
+std::string UnnamedReason(const SongDir& dir, const std::string& file) {
+    auto utf8 = platform::codepage::Cp932ToUtf8(file);
+    struct stat st;
+    if (utf8 && stat(platform::host::Join(dir.host, *utf8).c_str(), &st) == 0 &&
+        st.st_size <= SONG_QUICK_LENGTH)
+        return "too short to hold a song name (" + std::to_string(st.st_size) + " bytes)";
+    return "its song name cannot be read";
+}
+
+bool ReadRecords(const SongDir& dir, const std::string& table, std::vector<Record>& records) {
+    records.clear();
+    return ReadTableEntries(dir.DosName(table).c_str(), CollectRecord, &records) >= 0;
+}
+
+Scan ScanSongDir(const SongDir& dir, bool readNames) {
+    Scan scan;
+    const platform::dos::DosPattern songs("*.SNG");
+    const platform::dos::DosPattern tables("*.TBL");
+    platform::dos::VisitDirectory(dir.dos, false, [&](const platform::dos::DirEntry& e) {
+        if (e.directory)
+            return;
+        if (!scan.table && tables.matches(e.name))
+            scan.table = e.name;
+        else if (songs.matches(e.name))
+            scan.songs.push_back(Song{e.name, KeyOf(e.name)});
+    });
+    scan.unseenSongs = UnseenSongs(dir, scan.songs);
+    if (readNames)
+        for (Song& song : scan.songs)
+            song.nameLength = ReadSongName(dir, song.file, song.name);
+    if (scan.table) {
+        auto utf8 = platform::codepage::Cp932ToUtf8(*scan.table);
+        std::string host = platform::host::Join(dir.host, utf8 ? *utf8 : *scan.table);
+        struct stat st;
+        scan.tableReadOnly =
+            stat(host.c_str(), &st) == 0 && platform::dos::IsReadOnlyMode(st.st_mode);
+        scan.damage = TableDamage(host);
+        scan.tableRead = ReadRecords(dir, *scan.table, scan.records);
+    }
+    return scan;
+}
+
+} // namespace catalog

@@ -1,0 +1,65 @@
+#pragma once
+
+// One song directory as the program sees it: its song files in the chooser's order, its song
+// table and the table's records, read through the song-file and table routines.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace catalog {
+
+// A directory named on the command line, reached as a DOS name.
+struct SongDir {
+    std::string shown; // as the user wrote it, for messages
+    std::string host;  // the absolute host path
+    std::string dos;   // "C:\TMP\SONGS", CP932
+
+    std::string DosName(std::string_view file) const; // file: CP932
+    std::string ShownName(std::string_view file) const;
+};
+
+// The directory, or why it cannot be used (it does not exist, is no directory, cannot be read,
+// or has no DOS name).
+std::optional<SongDir> OpenSongDir(const std::string& arg, std::string& why);
+
+struct Song {
+    std::string file;    // CP932, as listed
+    std::string key;     // the file name upper-cased, for matching records
+    int nameLength = -1; // of name; -1 when the song name cannot be read
+    std::string name;    // CP932
+};
+
+struct Record {
+    std::string file; // base name + ".SNG"; empty when the record names no file here
+    std::string song; // CP932, as stored
+    std::string key;
+};
+
+struct Scan {
+    std::vector<Song> songs;              // plain files matching *.SNG, in listing order
+    std::vector<std::string> unseenSongs; // host names of *.sng files CP932 cannot hold
+    std::optional<std::string> table;     // the first *.TBL in listing order
+    bool tableReadOnly = false;
+    std::optional<std::string> damage; // why the table is damaged
+    bool tableRead = false;            // false when the table cannot be opened or read
+    std::vector<Record> records;
+};
+
+// Lists the directory; with readNames, reads every song's name.
+Scan ScanSongDir(const SongDir& dir, bool readNames);
+// Reads the table's records again (after an update).
+bool ReadRecords(const SongDir& dir, const std::string& table, std::vector<Record>& records);
+// The song name of one file, or -1 (as the chooser reads it).
+int ReadSongName(const SongDir& dir, const std::string& file, std::string& name);
+
+// The upper-cased form of a CP932 name, as lstrcmpi compares it.
+std::string KeyOf(std::string_view cp932);
+// Why a song file cannot be held by a table record (its base name would name another file or
+// does not fit), or nullopt when it can; base is set to the base name.
+std::optional<std::string> RecordableBase(const std::string& file, std::string& base);
+// Why a song's name cannot be read.
+std::string UnnamedReason(const SongDir& dir, const std::string& file);
+
+} // namespace catalog

@@ -1,0 +1,172 @@
+#include "text_out.h"
+
+#include "kernel/codepage.h"
+
+#include <cstdio>
+#include <vector>
+
+namespace catalog {
+namespace {
+
+// A decoded character, or (negative) a byte that is no character: -1 - byte.
+using Unit = long;
+
+void AppendUtf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+// Decodes UTF-8; every byte of a sequence that is not well formed stays a byte.
+std::vector<Unit> DecodeUtf8(std::string_view s) {
+    std::vector<Unit> units;
+    size_t i = 0;
+    while (i < s.size()) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        size_t n = b < 0x80                 ? 1
+                   : b >= 0xC2 && b <= 0xDF ? 2
+                   : b >= 0xE0 && b <= 0xEF ? 3
+                   : b >= 0xF0 && b <= 0xF4 ? 4
+                                            : 0;
+        char32_t cp = n == 1 ? b : n == 2 ? b & 0x1F : n == 3 ? b & 0x0F : b & 0x07;
+        bool ok = n > 0 && i + n <= s.size();
+        for (size_t k = 1; ok && k < n; ++k) {
+            const auto c = static_cast<unsigned char>(s[i + k]);
+            ok = (c & 0xC0) == 0x80;
+            cp = (cp << 6) | (c & 0x3F);
+        }
+        ok = ok && !(n == 3 && cp < 0x800) && !(n == 4 && (cp < 0x10000 || cp > 0x10FFFF)) &&
+             !(cp >= 0xD800 && cp <= 0xDFFF);
+        if (ok) {
+            units.push_back(static_cast<Unit>(cp));
+            i += n;
+        } else {
+            units.push_back(-1 - static_cast<Unit>(b));
+            ++i;
+        }
+    }
+    return units;
+}
+
+bool IsTrailByte(unsigned char b) {
+    return b >= 0x40 && b <= 0xFC && b != 0x7F;
+}
+
+// Decodes CP932 character by character, so that one bad byte spoils nothing around it.
+std::vector<Unit> DecodeCp932(std::string_view s) {
+    if (auto whole = platform::codepage::Cp932ToUtf8(s))
+        return DecodeUtf8(*whole);
+    std::vector<Unit> units;
+    size_t i = 0;
+    while (i < s.size()) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        size_t n = platform::codepage::IsLeadByte(b) && i + 1 < s.size() &&
+                           IsTrailByte(static_cast<unsigned char>(s[i + 1]))
+                       ? 2
+                       : 1;
+        auto utf8 = platform::codepage::Cp932ToUtf8(s.substr(i, n));
+        std::vector<Unit> one = utf8 ? DecodeUtf8(*utf8) : std::vector<Unit>{};
+        if (one.size() == 1 && one[0] >= 0) {
+            units.push_back(one[0]);
+        } else {
+            for (size_t k = 0; k < n; ++k)
+                units.push_back(-1 - static_cast<Unit>(static_cast<unsigned char>(s[i + k])));
+        }
+        i += n;
+    }
+    return units;
+}
+
+bool IsControl(Unit u) {
+    return u < 0x20 || u == 0x7F || (u >= 0x80 && u <= 0x9F);
+}
+
+std::string Hex(const char* format, unsigned value) {
+    char buffer[8];
+    std::snprintf(buffer, sizeof buffer, format, value);
+    return buffer;
+}
+
+std::string Show(const std::vector<Unit>& units) {
+    std::string out;
+    for (Unit u : units) {
+        if (u < 0)
+            out += Hex("\\x%02X", static_cast<unsigned>(-1 - u));
+        else if (u == '\\')
+            out += "\\\\";
+        else if (IsControl(u))
+            out += Hex("\\x%02X", static_cast<unsigned>(u));
+        else
+            AppendUtf8(out, static_cast<char32_t>(u));
+    }
+    return out;
+}
+
+bool IsPlain(std::string_view s) {
+    for (char c : s)
+        if (c < 0x20 || c > 0x7E || c == '\\' || c == '"')
+            return false;
+    return true;
+}
+
+} // namespace
+
+std::string ShowCp932(std::string_view cp932) {
+    return IsPlain(cp932) ? std::string(cp932) : Show(DecodeCp932(cp932));
+}
+
+std::string ShowHost(std::string_view utf8) {
+    return IsPlain(utf8) ? std::string(utf8) : Show(DecodeUtf8(utf8));
+}
+
+std::string JsonCp932(std::string_view cp932) {
+    std::string out = "\"";
+    if (IsPlain(cp932)) {
+        out += cp932;
+    } else {
+        for (Unit u : DecodeCp932(cp932)) {
+            if (u < 0)
+                AppendUtf8(out, U'\uFFFD');
+            else if (u == '"' || u == '\\')
+                out += '\\', out += static_cast<char>(u);
+            else if (IsControl(u))
+                out += Hex("\\u%04X", static_cast<unsigned>(u));
+            else
+                AppendUtf8(out, static_cast<char32_t>(u));
+        }
+    }
+    out += '"';
+    return out;
+}
+
+void Out(const std::string& line) {
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fputc('\n', stdout);
+}
+
+void Write(const std::string& text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+}
+
+void Err(const std::string& line) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "dorvu: %s\n", line.c_str());
+}
+
+bool OutputWritten() {
+    return std::fflush(stdout) == 0 && !std::ferror(stdout);
+}
+
+} // namespace catalog
