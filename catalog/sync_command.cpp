@@ -66,6 +66,7 @@ Plan MakePlan(const SongDir& dir, const Scan& scan, bool& left) {
     }
     const auto listed = CountKeys(scan.records);
     size_t room = kMaxRecords - (scan.records.size() - plan.removals.size());
+    size_t full = 0;
     for (const Song& song : scan.songs) {
         if (listed.count(song.key))
             continue;
@@ -78,12 +79,16 @@ Plan MakePlan(const SongDir& dir, const Scan& scan, bool& left) {
             Err(shown + ": not added: " + UnnamedReason(dir, song.file));
             left = true;
         } else if (room == 0) {
-            Err(shown + ": not added: the song table is full");
-            left = true;
+            ++full;
         } else {
             plan.additions.push_back(Addition{song.file, base, song.name, song.key});
             --room;
         }
+    }
+    if (full) {
+        Err(table + ": " + std::to_string(full) + " songs not added: the song table is full (" +
+            std::to_string(kMaxRecords) + " records)");
+        left = true;
     }
     for (const std::string& name : scan.unseenSongs) {
         Err(ShowHost(platform::host::Join(dir.shown, name)) +
@@ -113,10 +118,16 @@ bool Apply(const SongDir& dir, const std::string& tableName, const Scan& scan, c
         RemoveTableRecord(tablePath.c_str(), r.file.substr(0, r.file.size() - 4).c_str());
         removed.push_back(&r);
     }
-    for (const Addition& a : plan.additions)
-        AppendTableRecord(tablePath.c_str(), a.song.c_str(), a.base.c_str());
-
+    std::vector<const Addition*> added;
     std::vector<Record> now;
+    for (const Addition& a : plan.additions) {
+        // A song saved since the directory was read has its record already.
+        if (!ReadRecords(dir, tableName, now) || CountKeys(now).count(a.key))
+            continue;
+        AppendTableRecord(tablePath.c_str(), a.song.c_str(), a.base.c_str());
+        added.push_back(&a);
+    }
+
     if (!ReadRecords(dir, tableName, now)) {
         Err(ShowHost(dir.ShownName(tableName)) + ": the song table cannot be read back");
         return false;
@@ -134,11 +145,12 @@ bool Apply(const SongDir& dir, const std::string& tableName, const Scan& scan, c
             all = false;
         }
     }
-    for (const Addition& a : plan.additions) {
-        if (after[a.key] > 0) {
-            Out("added\t" + ShowHost(dir.ShownName(a.file)) + "\t" + Quoted(RecordedName(a.song)));
+    for (const Addition* a : added) {
+        if (after[a->key] > 0) {
+            Out("added\t" + ShowHost(dir.ShownName(a->file)) + "\t" +
+                Quoted(RecordedName(a->song)));
         } else {
-            Err(ShowHost(dir.ShownName(a.file)) + ": its record could not be added");
+            Err(ShowHost(dir.ShownName(a->file)) + ": its record could not be added");
             all = false;
         }
     }

@@ -1,0 +1,247 @@
+// dorvu --check on a table of directories: the findings and the exit code of each, and no
+// file changed by --check, --list or --sync --dry-run.
+
+#include "catalog_support.h"
+
+#include <algorithm>
+
+using namespace catalog_test;
+
+namespace {
+
+struct File {
+    std::string name; // UTF-8, as on the host
+    std::string bytes;
+};
+
+struct CheckCase {
+    const char* title;
+    std::vector<File> files;
+    std::vector<std::string> findings; // "KIND NAME", NAME the last part of the path
+    int code;
+};
+
+std::string Song(const std::string& utf8Name) {
+    return SongImage(Sjis(utf8Name));
+}
+
+std::string Rec(const std::string& utf8Song, const std::string& base) {
+    return Record(Sjis(utf8Song), base);
+}
+
+// "KIND NAME" for each finding line, sorted.
+std::vector<std::string> Findings(const std::string& out) {
+    std::vector<std::string> got;
+    for (const std::string& line : Lines(out)) {
+        size_t tab = line.find('\t');
+        size_t tab2 = line.find('\t', tab + 1);
+        EXPECT_NE(tab2, std::string::npos) << "not KIND<TAB>PATH<TAB>DETAIL: " << line;
+        std::string path = line.substr(tab + 1, tab2 - tab - 1);
+        got.push_back(line.substr(0, tab) + " " + path.substr(path.rfind('/') + 1));
+    }
+    std::sort(got.begin(), got.end());
+    return got;
+}
+
+std::string Padded(std::string table, size_t length) {
+    table.resize(length, '\0');
+    return table;
+}
+
+std::string FullTable() {
+    std::vector<std::string> records;
+    for (int k = 0; k < 1310; ++k)
+        records.push_back(Record("S" + std::to_string(k), "R" + std::to_string(k)));
+    return Table(records);
+}
+
+// "a" and 16 double-byte characters: 33 bytes, which a record cuts to 29, not 30.
+std::string LongNameSjis() {
+    std::string name = "a";
+    for (int i = 0; i < 16; ++i)
+        name += "\x82\xA0"; // あ
+    return name;
+}
+
+std::vector<CheckCase> Cases() {
+    const File a{"A.SNG", Song("Alpha")};
+    const File b{"B.SNG", Song("ベータ")};
+    const std::string ab = Table({Rec("Alpha", "A"), Rec("ベータ", "B")});
+    const std::string oneRecord = kHeader + Rec("Alpha", "A");
+    std::string fullSongField = Record(std::string(31, 'x'), "A");
+    std::string fullBaseField = Record("Alpha", "ABCDEFGHIJK");
+    return {
+        {"songs without a table", {a, b}, {}, 0},
+        {"a table that is true", {a, b, {"SONGS.TBL", ab}}, {}, 0},
+        {"a record matches its file whatever the case",
+         {{"a.sng", Song("Alpha")}, {"songs.tbl", Table({Rec("Alpha", "A")})}},
+         {},
+         0},
+        {"a record whose file is missing",
+         {a, {"SONGS.TBL", Table({Rec("Alpha", "A"), Rec("Gone", "GONE")})}},
+         {"missing GONE.SNG"},
+         1},
+        {"a song without a record",
+         {a, b, {"SONGS.TBL", Table({Rec("Alpha", "A")})}},
+         {"unlisted B.SNG"},
+         1},
+        {"a record whose name differs from the file's",
+         {a, b, {"SONGS.TBL", Table({Rec("Alpha", "A"), Rec("ガンマ", "B")})}},
+         {"differs B.SNG"},
+         1},
+        {"a long name recorded as a save cuts it, on a whole character",
+         {{"LONG.SNG", SongImage(LongNameSjis())},
+          {"SONGS.TBL", Table({Record(LongNameSjis().substr(0, 29), "LONG")})}},
+         {},
+         0},
+        {"a long name recorded with a half character",
+         {{"LONG.SNG", SongImage(LongNameSjis())},
+          {"SONGS.TBL", Table({Record(LongNameSjis().substr(0, 27) + "b", "LONG")})}},
+         {"differs LONG.SNG"},
+         1},
+        {"records whose names leave the directory or name nothing",
+         {a,
+          {"SONGS.TBL", Table({Rec("Alpha", "A"), Record("up", "..\\X"), Record("sub", "SUB\\A"),
+                               Record("drive", "C:A"), Record("none", ""), Record("dots", ".."),
+                               Record("half", "A\x83 B")})}},
+         {"outside SONGS.TBL", "outside SONGS.TBL", "outside SONGS.TBL", "outside SONGS.TBL",
+          "outside SONGS.TBL", "outside SONGS.TBL"},
+         1},
+        {"an empty table", {a, {"SONGS.TBL", ""}}, {"damaged SONGS.TBL"}, 1},
+        {"a table shorter than a header", {a, {"SONGS.TBL", "TBL\0\0"}}, {"damaged SONGS.TBL"}, 1},
+        {"a header without its end byte", {a, {"SONGS.TBL", kHeader}}, {"damaged SONGS.TBL"}, 1},
+        {"records without the end byte", {a, {"SONGS.TBL", oneRecord}}, {"damaged SONGS.TBL"}, 1},
+        {"an end byte that is not zero",
+         {a, {"SONGS.TBL", oneRecord + "\x01"}},
+         {"damaged SONGS.TBL"},
+         1},
+        {"bytes after the end byte",
+         {a, {"SONGS.TBL", oneRecord + std::string(3, '\0')}},
+         {"damaged SONGS.TBL"},
+         1},
+        {"a song name that fills its field",
+         {a, {"SONGS.TBL", Table({fullSongField})}},
+         {"damaged SONGS.TBL"},
+         1},
+        {"a file name that fills its field",
+         {a, {"SONGS.TBL", Table({fullBaseField})}},
+         {"damaged SONGS.TBL"},
+         1},
+        {"a table of 64 KB", {a, {"SONGS.TBL", Padded(ab, 65536)}}, {"damaged SONGS.TBL"}, 1},
+        {"a table beyond 64 KB", {a, {"SONGS.TBL", Padded(ab, 70000)}}, {"damaged SONGS.TBL"}, 1},
+        {"a full table is not damaged",
+         {{"SONGS.TBL", FullTable()}},
+         std::vector<std::string>(1310, "missing"),
+         1},
+        {"songs too short to hold a name",
+         {{"A.SNG", std::string(115, 'x')}, {"B.SNG", std::string(116, 'x')}},
+         {"unnamed A.SNG"},
+         1},
+        {"a listed song too short to hold a name",
+         {{"A.SNG", std::string(20, 'x')}, {"SONGS.TBL", Table({Rec("Alpha", "A")})}},
+         {"unnamed A.SNG"},
+         1},
+        {"a song file name CP932 cannot hold", {a, {"♫.sng", Song("x")}}, {"unlisted ♫.sng"}, 1},
+        {"Japanese file names",
+         {{"歌.SNG", Song("夜明け")}, {"SONGS.TBL", Table({Rec("夜明け", Sjis("歌"))})}},
+         {},
+         0},
+        {"a song no record can hold",
+         {a,
+          {"A.B.SNG", Song("dots")},
+          {"LONGBASENAME.SNG", Song("long")},
+          {"SONGS.TBL", Table({Rec("Alpha", "A")})}},
+         {"unlisted A.B.SNG", "unlisted LONGBASENAME.SNG"},
+         1},
+        {"of two tables the first by name counts",
+         {a, {"A.TBL", Table({Rec("Alpha", "A")})}, {"B.TBL", Table({Rec("Gone", "GONE")})}},
+         {},
+         0},
+    };
+}
+
+TEST(Check, FindsWhatIsNotTrueAndChangesNothing) {
+    for (const CheckCase& c : Cases()) {
+        SCOPED_TRACE(c.title);
+        SongFolder dir;
+        for (const File& f : c.files)
+            dir.Put(f.name, f.bytes);
+        const auto before = dir.Snapshot();
+        Result r = RunDorvu({"--check", dir.Path()});
+        EXPECT_EQ(r.code, c.code) << r.out << r.err;
+        std::vector<std::string> want = c.findings;
+        std::sort(want.begin(), want.end());
+        std::vector<std::string> got = Findings(r.out);
+        if (c.findings.size() == 1310) { // only the kinds of a long list
+            for (std::string& g : got)
+                g = g.substr(0, g.find(' '));
+        }
+        EXPECT_EQ(got, want) << r.out;
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(RunDorvu({"--list", dir.Path()}).code == 2, false);
+        EXPECT_NE(RunDorvu({"--list", "--json", dir.Path()}).code, 2);
+        EXPECT_NE(RunDorvu({"--sync", "--dry-run", dir.Path()}).code, 2);
+        EXPECT_EQ(dir.Snapshot(), before) << "a file changed";
+    }
+}
+
+TEST(Check, DirectoriesThatCannotBeRead) {
+    SongFolder dir;
+    dir.Put("A.SNG", SongImage("Alpha"));
+    dir.Put("GONE.TBL", Table({Record("Gone", "GONE")}));
+    dir.Put("plain", "not a directory");
+    ASSERT_EQ(mkdir(dir.Host("♫").c_str(), 0755), 0);
+    struct ErrorCase {
+        std::string dir;
+        std::string says;
+    };
+    const std::vector<ErrorCase> cases = {
+        {dir.Host("nothing"), "no such directory"},
+        {dir.Host("plain"), "not a directory"},
+        {dir.Host("♫"), "CP932"},
+        {"/" + std::string(140, 'x'), "no such directory"},
+    };
+    for (const ErrorCase& c : cases) {
+        SCOPED_TRACE(c.dir);
+        for (const char* command : {"--check", "--list", "--sync"}) {
+            Result r = RunDorvu({command, c.dir});
+            EXPECT_EQ(r.code, 2) << command;
+            EXPECT_EQ(r.out, "") << command;
+            ASSERT_EQ(Lines(r.err).size(), 1u) << r.err;
+            EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        }
+    }
+    // A directory that cannot be read spoils the exit code, not the others' findings.
+    Result r = RunDorvu({"--check", dir.Path(), dir.Host("nothing")});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(Findings(r.out), (std::vector<std::string>{"missing GONE.SNG", "unlisted A.SNG"}));
+}
+
+TEST(Check, ControlBytesInADirectoryNameAreShownEscaped) {
+    Result r = RunDorvu({"--check", "/tmp/no\nsuch\x1b[31m"});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.err, "dorvu: /tmp/no\\x0Asuch\\x1B[31m: no such directory\n");
+}
+
+TEST(Check, ADirectoryWithALongDosName) {
+    SongFolder dir;
+    std::string deep = dir.Path();
+    while (deep.size() < 140) {
+        deep += "/" + std::string(20, 'd');
+        ASSERT_EQ(mkdir(deep.c_str(), 0755), 0);
+    }
+    Result r = RunDorvu({"--check", deep});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("127 bytes"), std::string::npos) << r.err;
+}
+
+TEST(Check, TheCurrentDirectoryByDefault) {
+    SongFolder dir;
+    dir.Put("A.SNG", SongImage("Alpha"));
+    dir.Put("SONGS.TBL", Table({}));
+    Result r = RunDorvu({"--check"}, dir.Path());
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out, "unlisted\t./A.SNG\t\"Alpha\" has no record in SONGS.TBL\n");
+}
+
+} // namespace

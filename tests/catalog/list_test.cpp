@@ -1,0 +1,117 @@
+// dorvu --list and --list --json: the chooser's songs in its order, in UTF-8, with control
+// bytes and bytes that are no character escaped.
+
+#include "catalog_support.h"
+
+using namespace catalog_test;
+
+namespace {
+
+TEST(List, SongFilesInTheChoosersOrder) {
+    SongFolder dir;
+    dir.Put("歌1.SNG", SongImage(Sjis("夜明けのうた")));
+    dir.Put("B.SNG", SongImage("Summer"));
+    dir.Put("a.sng", SongImage(Sjis("ｱｲｳ ｴｵ")));
+    dir.Put("NOTES.TXT", SongImage("not a song"));
+    ASSERT_EQ(mkdir(dir.Host("SUB.SNG").c_str(), 0755), 0);
+
+    Result text = RunDorvu({"--list", dir.Path()});
+    EXPECT_EQ(text.code, 0) << text.err;
+    EXPECT_EQ(text.out, "a.sng\tｱｲｳ ｴｵ\nB.SNG\tSummer\n歌1.SNG\t夜明けのうた\n");
+    EXPECT_EQ(text.err, "");
+
+    Result json = RunDorvu({"--list", dir.Path(), "--json"});
+    EXPECT_EQ(json.code, 0) << json.err;
+    EXPECT_EQ(json.out,
+              "[\n"
+              "  {\"file\": \"a.sng\", \"song\": \"ｱｲｳ ｴｵ\", \"source\": \"file\"},\n"
+              "  {\"file\": \"B.SNG\", \"song\": \"Summer\", \"source\": \"file\"},\n"
+              "  {\"file\": \"歌1.SNG\", \"song\": \"夜明けのうた\", \"source\": \"file\"}\n"
+              "]\n");
+}
+
+TEST(List, TheTableInRecordOrderWhenThereIsOne) {
+    SongFolder dir;
+    dir.Put("B.SNG", SongImage("Summer"));
+    dir.Put("SONGS.TBL", Table({Record(Sjis("冬の歌"), "WINTER"), Record("Summer", "b"),
+                                Record(Sjis("どこにも"), "..\\X")}));
+    Result text = RunDorvu({"--list", dir.Path()});
+    EXPECT_EQ(text.code, 0) << text.err;
+    // as the chooser shows it: a record whose file is missing too, and one that names no file
+    EXPECT_EQ(text.out, "WINTER.SNG\t冬の歌\nb.SNG\tSummer\n\tどこにも\n");
+
+    Result json = RunDorvu({"--list", "--json", dir.Path()});
+    EXPECT_EQ(json.code, 0);
+    EXPECT_EQ(json.out,
+              "[\n"
+              "  {\"file\": \"WINTER.SNG\", \"song\": \"冬の歌\", \"source\": \"table\"},\n"
+              "  {\"file\": \"b.SNG\", \"song\": \"Summer\", \"source\": \"table\"},\n"
+              "  {\"file\": null, \"song\": \"どこにも\", \"source\": \"table\"}\n"
+              "]\n");
+}
+
+TEST(List, ControlBytesAndBrokenCharactersAreEscaped) {
+    struct EscapeCase {
+        std::string name; // CP932 bytes in the song file
+        std::string text;
+        std::string json;
+    };
+    const std::vector<EscapeCase> cases = {
+        {"Tab\there", "Tab\\x09here", "\"Tab\\u0009here\""},
+        {"\x1b[31mred", "\\x1B[31mred", "\"\\u001B[31mred\""},
+        {"del\x7f", "del\\x7F", "\"del\\u007F\""},
+        {"A\\B", "A\\\\B", "\"A\\\\B\""},
+        {"say \"hi\"", "say \"hi\"", "\"say \\\"hi\\\"\""},
+        {"\x80\xfd" + Sjis("歌"), "\\x80\\xFD歌", "\"\xEF\xBF\xBD\xEF\xBF\xBD歌\""},
+        {"\x81 x", "\\x81 x", "\"\xEF\xBF\xBD x\""},
+        {Sjis("ソ表") + "\n", "ソ表\\x0A", "\"ソ表\\u000A\""},
+    };
+    for (const EscapeCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        SongFolder dir;
+        dir.Put("A.SNG", SongImage(c.name));
+        Result text = RunDorvu({"--list", dir.Path()});
+        EXPECT_EQ(text.out, "A.SNG\t" + c.text + "\n");
+        Result json = RunDorvu({"--list", "--json", dir.Path()});
+        EXPECT_EQ(json.out, "[\n  {\"file\": \"A.SNG\", \"song\": " + c.json +
+                                ", \"source\": \"file\"}\n]\n");
+        // the same name from a table
+        dir.Put("SONGS.TBL", Table({Record(c.name.substr(0, 30), "A")}));
+        EXPECT_EQ(RunDorvu({"--list", dir.Path()}).out, "A.SNG\t" + c.text + "\n");
+    }
+}
+
+TEST(List, WhatCannotBeListedIsSaid) {
+    SongFolder dir;
+    dir.Put("A.SNG", SongImage("Alpha"));
+    dir.Put("SHORT.SNG", std::string(115, 'x'));
+    dir.Put("♫.SNG", SongImage("Note"));
+    Result text = RunDorvu({"--list", dir.Path()});
+    EXPECT_EQ(text.code, 1);
+    EXPECT_EQ(text.out, "A.SNG\tAlpha\nSHORT.SNG\t\n");
+    EXPECT_EQ(Lines(text.err).size(), 2u) << text.err;
+    EXPECT_NE(text.err.find("SHORT.SNG: too short"), std::string::npos) << text.err;
+    EXPECT_NE(text.err.find("♫.SNG: not listed: CP932 cannot hold its name"), std::string::npos)
+        << text.err;
+    Result json = RunDorvu({"--list", "--json", dir.Path()});
+    EXPECT_EQ(json.code, 1);
+    EXPECT_EQ(json.out, "[\n"
+                        "  {\"file\": \"A.SNG\", \"song\": \"Alpha\", \"source\": \"file\"},\n"
+                        "  {\"file\": \"SHORT.SNG\", \"song\": null, \"source\": \"file\"}\n"
+                        "]\n");
+
+    SongFolder empty;
+    EXPECT_EQ(RunDorvu({"--list", empty.Path()}).out, "");
+    EXPECT_EQ(RunDorvu({"--list", "--json", empty.Path()}).out, "[]\n");
+}
+
+TEST(List, ADamagedTableIsListedAsTheChooserListsIt) {
+    SongFolder dir;
+    dir.Put("SONGS.TBL", kHeader + Record("Alpha", "A") + Record("Beta", "B")); // no end byte
+    Result r = RunDorvu({"--list", dir.Path()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out, "A.SNG\tAlpha\nB.SNG\tBeta\n");
+    EXPECT_NE(r.err.find("damaged song table"), std::string::npos) << r.err;
+}
+
+} // namespace

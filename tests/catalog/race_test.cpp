@@ -1,0 +1,78 @@
+// dorvu --sync while another process adds records to the same table, as a running Dorvu does
+// when it saves new songs: no record of either is lost, and the table stays whole.
+
+#include "catalog_support.h"
+
+#include <windows.h>
+
+#include "songtable.h"
+
+#include <algorithm>
+#include <set>
+
+using namespace catalog_test;
+
+namespace {
+
+constexpr int kStale = 120; // records whose files are gone: --sync removes them
+constexpr int kNew = 120;   // songs without records: --sync adds them
+constexpr int kSaved = 120; // songs the other process records meanwhile
+
+std::string Name(const char* prefix, int k) {
+    return prefix + std::to_string(k);
+}
+
+// The base names of a table, or why it is not whole.
+bool Bases(const std::string& t, std::vector<std::string>& bases, std::string& why) {
+    if (t.size() < 17 || (t.size() - 16) % 50 != 1 || t.back() != '\0' ||
+        t.compare(0, 16, kHeader) != 0) {
+        why = "broken table of " + std::to_string(t.size()) + " bytes";
+        return false;
+    }
+    for (size_t at = 16; at + 50 < t.size(); at += 50)
+        bases.emplace_back(t.c_str() + at + 31);
+    return true;
+}
+
+TEST(SyncRace, NothingIsLostWhileAnotherProcessAddsRecords) {
+    SongFolder dir;
+    std::vector<std::string> records;
+    for (int k = 0; k < kStale; ++k)
+        records.push_back(Record("Stale", Name("OLD", k)));
+    dir.Put("SONGS.TBL", Table(records));
+    for (int k = 0; k < kNew; ++k)
+        dir.Put(Name("NEW", k) + ".SNG", SongImage(Name("New ", k)));
+    // The other process's songs exist before it records them, as after a save.
+    for (int k = 0; k < kSaved; ++k)
+        dir.Put(Name("SAV", k) + ".SNG", SongImage(Name("Saved ", k)));
+
+    std::string dosTable = "C:" + dir.Path() + "\\SONGS.TBL";
+    std::replace(dosTable.begin(), dosTable.end(), '/', '\\');
+    std::fflush(nullptr);
+    pid_t saver = fork();
+    if (saver == 0) {
+        for (int k = 0; k < kSaved; ++k)
+            AppendTableRecord(dosTable.c_str(), Name("Saved ", k).c_str(), Name("SAV", k).c_str());
+        _exit(0);
+    }
+    Result r = RunDorvu({"--sync", dir.Path()});
+    int status = 0;
+    ASSERT_EQ(waitpid(saver, &status, 0), saver);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(r.code, 0) << r.err;
+
+    std::vector<std::string> bases;
+    std::string why;
+    ASSERT_TRUE(Bases(dir.Get("SONGS.TBL"), bases, why)) << why;
+    std::set<std::string> got(bases.begin(), bases.end());
+    for (int k = 0; k < kStale; ++k)
+        EXPECT_FALSE(got.count(Name("OLD", k))) << Name("OLD", k) << " is still there";
+    for (int k = 0; k < kNew; ++k)
+        EXPECT_TRUE(got.count(Name("NEW", k))) << Name("NEW", k) << " was not added";
+    for (int k = 0; k < kSaved; ++k)
+        EXPECT_TRUE(got.count(Name("SAV", k))) << Name("SAV", k) << " was lost";
+    EXPECT_EQ(dir.Snapshot().size(), static_cast<size_t>(1 + kNew + kSaved))
+        << "a temporary file was left";
+}
+
+} // namespace
