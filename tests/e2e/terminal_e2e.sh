@@ -422,6 +422,28 @@ test_sighup_touches_no_file() {
     }
 }
 
+# After "--" a song whose name starts with "-" opens as a document; an option
+# before it runs the command-line mode, which never takes over the terminal.
+test_dash_name_and_command_line() {
+    local dir=$work/dash
+    mkdir -p "$dir"
+    make_song "$dir/-dash.sng" DASHSONG
+    start "$dir" -- -dash.sng
+    wait_for "-DASH.SNG" || return 1
+    wait_for "DASHSONG" || return 1
+    keys M-f
+    wait_for "終了(X)" || return 1
+    keys x
+    wait_for "EXIT=0" || return 1
+    start "$dir" --list
+    wait_for "EXIT=0" || return 1
+    screen | grep -qP '^-dash\.sng\tDASHSONG$|^-dash\.sng +DASHSONG$' || {
+        echo "FAIL: --list did not show the song"
+        screen | sed 's/^/    | /'
+        return 1
+    }
+}
+
 run test_edit_and_save_by_keys
 run test_open_by_song_name_and_delete
 run test_escape_sequences_show_as_placeholders
@@ -433,6 +455,7 @@ run test_crash_restores_terminal
 run test_few_colours
 run test_sigterm_ends_and_restores
 run test_sighup_touches_no_file
+run test_dash_name_and_command_line
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures end-to-end test(s) failed"
