@@ -28,15 +28,39 @@ struct FreeDeleter {
     void operator()(char* p) const { std::free(p); }
 };
 
+// The drive whose root holds the host path most closely, and the rest of the path after it.
+char DriveOf(const std::string& hostPath, std::string& rest) {
+    char best = 'C';
+    bool found = false;
+    size_t bestLength = 0;
+    rest = hostPath;
+    for (char letter : platform::dos::Drives()) {
+        auto root = platform::dos::ResolveToHost(std::string(1, letter) + ":\\");
+        if (!root)
+            continue;
+        const size_t length = *root == "/" ? 0 : root->size();
+        bool under = *root == "/" || (hostPath.compare(0, length, *root) == 0 &&
+                                      (hostPath.size() == length || hostPath[length] == '/'));
+        if (under && (!found || length > bestLength || (length == bestLength && letter == 'C'))) {
+            found = true;
+            best = letter;
+            bestLength = length;
+            rest = hostPath.substr(length);
+        }
+    }
+    return best;
+}
+
 // "C:\A\B" for the host path "/a/b", each name in CP932; nullopt when CP932 cannot hold one.
 std::optional<std::string> DosPathOf(const std::string& hostPath) {
-    std::string dos = "C:";
+    std::string rest;
+    std::string dos = std::string(1, DriveOf(hostPath, rest)) + ":";
     size_t start = 1;
-    while (start < hostPath.size()) {
-        size_t slash = hostPath.find('/', start);
+    while (start < rest.size()) {
+        size_t slash = rest.find('/', start);
         if (slash == std::string::npos)
-            slash = hostPath.size();
-        auto name = platform::codepage::Utf8ToCp932(hostPath.substr(start, slash - start));
+            slash = rest.size();
+        auto name = platform::codepage::Utf8ToCp932(rest.substr(start, slash - start));
         if (!name)
             return std::nullopt;
         dos += '\\';
@@ -145,7 +169,7 @@ std::optional<SongDir> OpenSongDir(const std::string& arg, std::string& why) {
     }
     auto found = platform::dos::LookUpDosName(*dos);
     if (found.status != platform::dos::Lookup::Found || found.hostPath != dir.host) {
-        why = "it cannot be reached by a DOS name";
+        why = "no DOS drive holds it";
         return std::nullopt;
     }
     dir.dos = std::move(*dos);

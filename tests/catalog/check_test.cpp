@@ -244,4 +244,26 @@ TEST(Check, TheCurrentDirectoryByDefault) {
     EXPECT_EQ(r.out, "unlisted\t./A.SNG\t\"Alpha\" has no record in SONGS.TBL\n");
 }
 
+// Directories are reached through the drive whose root holds them most closely.
+TEST(Check, DirectoriesOnMappedDrives) {
+    SongFolder drive;
+    ASSERT_EQ(mkdir(drive.Host("songs").c_str(), 0755), 0);
+    drive.Put("songs/A.SNG", SongImage("Alpha"));
+    drive.Put("songs/SONGS.TBL", Table({}));
+    SongFolder elsewhere;
+
+    setenv("DORVU_DRIVE_A", drive.Path().c_str(), 1);
+    Result sync = RunDorvu({"--sync", drive.Host("songs")});
+    EXPECT_EQ(sync.code, 0) << sync.err;
+    EXPECT_EQ(sync.out, "added\t" + drive.Host("songs") + "/A.SNG\t\"Alpha\"\n");
+    unsetenv("DORVU_DRIVE_A");
+
+    setenv("DORVU_DRIVE_C", drive.Path().c_str(), 1);
+    EXPECT_EQ(RunDorvu({"--check", drive.Host("songs")}).code, 0);
+    Result outside = RunDorvu({"--check", elsewhere.Path()});
+    EXPECT_EQ(outside.code, 2);
+    EXPECT_NE(outside.err.find("no DOS drive holds it"), std::string::npos) << outside.err;
+    unsetenv("DORVU_DRIVE_C");
+}
+
 } // namespace
