@@ -56,10 +56,11 @@ void CompareTable(const SongDir& dir, const Scan& scan, Findings& findings) {
         }
         ++listed[r.key];
         auto song = songs.find(r.key);
-        if (song == songs.end()) {
+        if (!r.exists) {
             findings.Add("missing", dir.ShownName(r.file),
                          RecordName(k, r) + " of " + ShowCp932(tableName) + "; no such song file");
-        } else if (song->second->nameLength >= 0 && AsRecorded(song->second->name) != r.song) {
+        } else if (song != songs.end() && song->second->nameLength >= 0 &&
+                   AsRecorded(song->second->name) != r.song) {
             findings.Add("differs", dir.ShownName(r.file),
                          RecordName(k, r) + " of " + ShowCp932(tableName) + "; the file says " +
                              Quoted(song->second->name));

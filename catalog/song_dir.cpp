@@ -101,8 +101,6 @@ std::vector<std::string> UnseenSongs(const SongDir& dir, const std::vector<Song>
                 candidates.push_back(std::move(name));
         }
     }
-    if (candidates.size() == songs.size())
-        return {}; // every one of them was listed
     std::unordered_set<std::string> listed;
     for (const Song& song : songs)
         if (auto utf8 = platform::codepage::Cp932ToUtf8(song.file))
@@ -113,6 +111,22 @@ std::vector<std::string> UnseenSongs(const SongDir& dir, const std::vector<Song>
             unseen.push_back(std::move(name));
     std::sort(unseen.begin(), unseen.end());
     return unseen;
+}
+
+// Whether a record's file is there: a listed song, or a regular file that its DOS name reaches
+// though the listing leaves it out (a name starting with ".").
+bool RecordFileExists(const SongDir& dir, const Record& r,
+                      const std::unordered_set<std::string>& listed) {
+    if (r.file.empty())
+        return false;
+    if (listed.count(r.key))
+        return true;
+    if (r.file[0] != '.')
+        return false; // the listing holds every other song file
+    auto found = platform::dos::LookUpDosName(dir.DosName(r.file));
+    struct stat st;
+    return found.status == platform::dos::Lookup::Found && stat(found.hostPath.c_str(), &st) == 0 &&
+           S_ISREG(st.st_mode);
 }
 
 BOOL CALLBACK CollectRecord(LPCSTR fileName, LPCSTR songName, LPVOID context) {
@@ -174,6 +188,18 @@ std::optional<SongDir> OpenSongDir(const std::string& arg, std::string& why) {
     }
     dir.dos = std::move(*dos);
     return dir;
+}
+
+bool SpeltFileExists(const SongDir& dir, const std::string& file) {
+    std::string lower = file;
+    AnsiLower(lower.data());
+    for (const std::string& name : {file, KeyOf(file), lower}) {
+        auto utf8 = platform::codepage::Cp932ToUtf8(name);
+        struct stat st;
+        if (utf8 && stat(platform::host::Join(dir.host, *utf8).c_str(), &st) == 0)
+            return true;
+    }
+    return false;
 }
 
 std::string KeyOf(std::string_view cp932) {
@@ -241,6 +267,11 @@ Scan ScanSongDir(const SongDir& dir, bool readNames) {
             stat(host.c_str(), &st) == 0 && platform::dos::IsReadOnlyMode(st.st_mode);
         scan.damage = TableDamage(host);
         scan.tableRead = ReadRecords(dir, *scan.table, scan.records);
+        std::unordered_set<std::string> listed;
+        for (const Song& song : scan.songs)
+            listed.insert(song.key);
+        for (Record& r : scan.records)
+            r.exists = RecordFileExists(dir, r, listed);
     }
     return scan;
 }

@@ -35,6 +35,7 @@ struct Record {
     std::string file; // base name + ".SNG"; empty when the record names no file here
     std::string song; // CP932, as stored
     std::string key;
+    bool exists = false; // its file is there (set by ScanSongDir)
 };
 
 struct Scan {
@@ -53,6 +54,10 @@ Scan ScanSongDir(const SongDir& dir, bool readNames);
 bool ReadRecords(const SongDir& dir, const std::string& table, std::vector<Record>& records);
 // The song name of one file, or -1 (as the chooser reads it).
 int ReadSongName(const SongDir& dir, const std::string& file, std::string& name);
+
+// Whether a file of this name (as spelt, in capitals or in small letters) is in the directory
+// now: a quick look that needs no search through a large directory.
+bool SpeltFileExists(const SongDir& dir, const std::string& file);
 
 // The upper-cased form of a CP932 name, as lstrcmpi compares it.
 std::string KeyOf(std::string_view cp932);

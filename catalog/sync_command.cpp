@@ -50,9 +50,6 @@ std::map<std::string, int> CountKeys(const std::vector<Record>& records) {
 // What the table needs; everything it cannot be given is said, and makes `left` true.
 Plan MakePlan(const SongDir& dir, const Scan& scan, bool& left) {
     Plan plan;
-    std::map<std::string, const Song*> songs;
-    for (const Song& song : scan.songs)
-        songs.emplace(song.key, &song);
     const std::string table = ShowHost(dir.ShownName(*scan.table));
     for (size_t k = 0; k < scan.records.size(); ++k) {
         const Record& r = scan.records[k];
@@ -60,7 +57,7 @@ Plan MakePlan(const SongDir& dir, const Scan& scan, bool& left) {
             Err(table + ": record " + std::to_string(k + 1) + " " + Quoted(r.song) +
                 " names no file in this directory; left as it is");
             left = true;
-        } else if (!songs.count(r.key)) {
+        } else if (!r.exists) {
             plan.removals.push_back(Removal{r.file, r.song, r.key});
         }
     }
@@ -113,7 +110,7 @@ bool Apply(const SongDir& dir, const std::string& tableName, const Scan& scan, c
     std::vector<const Removal*> removed;
     for (const Removal& r : plan.removals) {
         // A song saved since the directory was read keeps its record.
-        if (FileExists(dir.DosName(r.file).c_str()))
+        if (SpeltFileExists(dir, r.file))
             continue;
         RemoveTableRecord(tablePath.c_str(), r.file.substr(0, r.file.size() - 4).c_str());
         removed.push_back(&r);

@@ -10,9 +10,11 @@ using namespace catalog_test;
 namespace {
 
 struct File {
-    std::string name; // UTF-8, as on the host
-    std::string bytes;
+    std::string name;  // UTF-8, as on the host
+    std::string bytes; // kDirectory: a directory
 };
+
+const std::string kDirectory = "<directory>";
 
 struct CheckCase {
     const char* title;
@@ -107,6 +109,14 @@ std::vector<CheckCase> Cases() {
          {"outside SONGS.TBL", "outside SONGS.TBL", "outside SONGS.TBL", "outside SONGS.TBL",
           "outside SONGS.TBL", "outside SONGS.TBL"},
          1},
+        {"a record of a song whose name the listing leaves out",
+         {{".HIDDEN.SNG", Song("Hidden")}, {"SONGS.TBL", Table({Rec("Hidden", ".hidden")})}},
+         {},
+         0},
+        {"a record that names a directory",
+         {{"SUB.SNG", kDirectory}, {"SONGS.TBL", Table({Rec("Sub", "SUB")})}},
+         {"missing SUB.SNG"},
+         1},
         {"an empty table", {a, {"SONGS.TBL", ""}}, {"damaged SONGS.TBL"}, 1},
         {"a table shorter than a header", {a, {"SONGS.TBL", "TBL\0\0"}}, {"damaged SONGS.TBL"}, 1},
         {"a header without its end byte", {a, {"SONGS.TBL", kHeader}}, {"damaged SONGS.TBL"}, 1},
@@ -164,8 +174,12 @@ TEST(Check, FindsWhatIsNotTrueAndChangesNothing) {
     for (const CheckCase& c : Cases()) {
         SCOPED_TRACE(c.title);
         SongFolder dir;
-        for (const File& f : c.files)
-            dir.Put(f.name, f.bytes);
+        for (const File& f : c.files) {
+            if (f.bytes == kDirectory)
+                ASSERT_EQ(mkdir(dir.Host(f.name).c_str(), 0755), 0);
+            else
+                dir.Put(f.name, f.bytes);
+        }
         const auto before = dir.Snapshot();
         Result r = RunDorvu({"--check", dir.Path()});
         EXPECT_EQ(r.code, c.code) << r.out << r.err;
