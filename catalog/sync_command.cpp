@@ -72,13 +72,13 @@ Plan MakePlan(const SongDir& dir, const Scan& scan, bool& left) {
         if (auto why = RecordableBase(song.file, base)) {
             Err(shown + ": not added: " + ShowCp932(*why));
             left = true;
-        } else if (song.nameLength < 0) {
-            Err(shown + ": not added: " + UnnamedReason(dir, song.file));
-            left = true;
         } else if (room == 0) {
             ++full;
+        } else if (std::string name; ReadSongName(dir, song.file, name) < 0) {
+            Err(shown + ": not added: " + UnnamedReason(dir, song.file));
+            left = true;
         } else {
-            plan.additions.push_back(Addition{song.file, base, song.name, song.key});
+            plan.additions.push_back(Addition{song.file, base, name, song.key});
             --room;
         }
     }
@@ -119,7 +119,7 @@ bool Apply(const SongDir& dir, const std::string& tableName, const Scan& scan, c
     std::vector<Record> now;
     for (const Addition& a : plan.additions) {
         // A song saved since the directory was read has its record already.
-        if (!ReadRecords(dir, tableName, now) || CountKeys(now).count(a.key))
+        if (ReadRecords(dir, tableName, now) && CountKeys(now).count(a.key))
             continue;
         AppendTableRecord(tablePath.c_str(), a.song.c_str(), a.base.c_str());
         added.push_back(&a);
@@ -169,7 +169,7 @@ int SyncDirectory(const std::string& arg, bool dryRun) {
         Err(ShowHost(arg) + ": " + why);
         return kCannotRead;
     }
-    Scan scan = ScanSongDir(*dir, true);
+    Scan scan = ScanSongDir(*dir, false); // names are read for the songs to be added
     if (!scan.table) {
         Err(ShowHost(arg) + ": no song table; none is created");
         return kAllTrue;
