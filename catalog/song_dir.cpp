@@ -196,7 +196,8 @@ bool SpeltFileExists(const SongDir& dir, const std::string& file) {
     for (const std::string& name : {file, KeyOf(file), lower}) {
         auto utf8 = platform::codepage::Cp932ToUtf8(name);
         struct stat st;
-        if (utf8 && stat(platform::host::Join(dir.host, *utf8).c_str(), &st) == 0)
+        if (utf8 && stat(platform::host::Join(dir.host, *utf8).c_str(), &st) == 0 &&
+            S_ISREG(st.st_mode))
             return true;
     }
     return false;

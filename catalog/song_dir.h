@@ -55,8 +55,8 @@ bool ReadRecords(const SongDir& dir, const std::string& table, std::vector<Recor
 // The song name of one file, or -1 (as the chooser reads it).
 int ReadSongName(const SongDir& dir, const std::string& file, std::string& name);
 
-// Whether a file of this name (as spelt, in capitals or in small letters) is in the directory
-// now: a quick look that needs no search through a large directory.
+// Whether a regular file of this name (as spelt, in capitals or in small letters) is in the
+// directory now: a quick look that needs no search through a large directory.
 bool SpeltFileExists(const SongDir& dir, const std::string& file);
 
 // The upper-cased form of a CP932 name, as lstrcmpi compares it.

@@ -196,6 +196,19 @@ TEST(Check, FindsWhatIsNotTrueAndChangesNothing) {
         EXPECT_NE(RunDorvu({"--list", "--json", dir.Path()}).code, 2);
         EXPECT_NE(RunDorvu({"--sync", "--dry-run", dir.Path()}).code, 2);
         EXPECT_EQ(dir.Snapshot(), before) << "a file changed";
+
+        // What --sync leaves, a second --sync leaves as it is, and no record of a missing
+        // file stays in a table that --sync may change.
+        RunDorvu({"--sync", dir.Path()});
+        const auto synced = dir.Snapshot();
+        EXPECT_EQ(synced.size(), before.size()) << "a file appeared or went";
+        RunDorvu({"--sync", dir.Path()});
+        EXPECT_EQ(dir.Snapshot(), synced) << "a second --sync changed something";
+        if (std::find(c.findings.begin(), c.findings.end(), "damaged SONGS.TBL") ==
+            c.findings.end()) {
+            Result after = RunDorvu({"--check", dir.Path()});
+            EXPECT_EQ(after.out.find("missing\t"), std::string::npos) << after.out;
+        }
     }
 }
 
