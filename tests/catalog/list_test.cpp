@@ -3,6 +3,8 @@
 
 #include "catalog_support.h"
 
+#include <cstdio>
+
 using namespace catalog_test;
 
 namespace {
@@ -112,6 +114,41 @@ TEST(List, ADamagedTableIsListedAsTheChooserListsIt) {
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.out, "A.SNG\tAlpha\nB.SNG\tBeta\n");
     EXPECT_NE(r.err.find("damaged song table"), std::string::npos) << r.err;
+}
+
+// A directory of 100,000 songs: every one listed in order and checked, none lost on the way.
+// The songs are empty files (too short to hold a name), so that they cost no disk blocks.
+TEST(List, AHundredThousandSongs) {
+    SongFolder dir;
+    constexpr int kSongs = 100000;
+    for (int k = 0; k < kSongs; ++k) {
+        char name[16];
+        std::snprintf(name, sizeof name, "S%06d.SNG", k);
+        int fd = open(dir.Host(name).c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        ASSERT_GE(fd, 0) << name;
+        close(fd);
+    }
+    dir.Put("A.SNG", SongImage("First"));
+
+    Result list = RunDorvu({"--list", dir.Path()});
+    EXPECT_EQ(list.code, 1);
+    std::vector<std::string> lines = Lines(list.out);
+    ASSERT_EQ(lines.size(), static_cast<size_t>(kSongs + 1));
+    EXPECT_EQ(lines.front(), "A.SNG\tFirst");
+    EXPECT_EQ(lines[1], "S000000.SNG\t");
+    EXPECT_EQ(lines.back(), "S099999.SNG\t");
+    EXPECT_EQ(Lines(list.err).size(), static_cast<size_t>(kSongs));
+
+    dir.Put("SONGS.TBL", Table({Record("First", "A"), Record("Gone", "GONE")}));
+    Result check = RunDorvu({"--check", dir.Path()});
+    EXPECT_EQ(check.code, 1);
+    EXPECT_EQ(Lines(check.out).size(), static_cast<size_t>(1 + 2 * kSongs)); // unlisted, unnamed
+    EXPECT_EQ(check.out.find("missing\t"), 0u);
+
+    Result sync = RunDorvu({"--sync", dir.Path()});
+    EXPECT_EQ(sync.code, 1);
+    EXPECT_EQ(sync.out, "removed\t" + dir.Path() + "/GONE.SNG\t\"Gone\"\n");
+    EXPECT_EQ(dir.Get("SONGS.TBL"), Table({Record("First", "A")}));
 }
 
 } // namespace
