@@ -48,7 +48,7 @@ TEST(Sync, AddsAndRemovesRecordsAndKeepsEveryOtherByte) {
 
     const std::string p = dir.Path() + "/";
     auto report = [&](const char* remove, const char* add) {
-        const std::string along = "a" + std::string("ああああああああああああああ");
+        const std::string along = "aああああああああああああああ"; // cut to 29 bytes
         return std::string(remove) + "\t" + p + "GONE.SNG\t\"Gone\"\n" + remove + "\t" + p +
                "gone2.SNG\t\"Gone too\"\n" + remove + "\t" + p + "GONE.SNG\t\"Gone\"\n" + add +
                "\t" + p + "LONG.SNG\t\"" + along + "\"\n" + add + "\t" + p +
