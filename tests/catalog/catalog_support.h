@@ -124,8 +124,10 @@ private:
     std::string path_;
 };
 
-// Runs the real program with the arguments, in `cwd` when given.
-inline Result RunDorvu(const std::vector<std::string>& args, const std::string& cwd = "") {
+// Runs the real program with the arguments, in `cwd` when given; with `unprivileged`, as the
+// user nobody when the tests run as root, so that file permissions hold for it.
+inline Result RunDorvu(const std::vector<std::string>& args, const std::string& cwd = "",
+                       bool unprivileged = false) {
     SongFolder capture;
     const std::string outPath = capture.Host("out");
     const std::string errPath = capture.Host("err");
@@ -142,6 +144,8 @@ inline Result RunDorvu(const std::vector<std::string>& args, const std::string& 
         dup2(nul, 0);
         dup2(out, 1);
         dup2(err, 2);
+        if (unprivileged && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(127);
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(DORVU_PROGRAM));
         for (const std::string& a : args)

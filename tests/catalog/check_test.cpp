@@ -244,6 +244,39 @@ TEST(Check, DirectoriesThatCannotBeRead) {
     EXPECT_EQ(Findings(r.out), (std::vector<std::string>{"missing GONE.SNG", "unlisted A.SNG"}));
 }
 
+// Permissions that keep the program out: the directory, the table, a song.
+TEST(Check, WhatThePermissionsKeepOut) {
+    SongFolder dir;
+    ASSERT_EQ(chmod(dir.Path().c_str(), 0755), 0);
+    for (const char* sub : {"closed", "table", "song"})
+        ASSERT_EQ(mkdir(dir.Host(sub).c_str(), 0755), 0);
+    dir.Put("closed/A.SNG", SongImage("Alpha"));
+    dir.Put("table/A.SNG", SongImage("Alpha"));
+    dir.Put("table/SONGS.TBL", Table({Record("Alpha", "A")}));
+    dir.Put("song/A.SNG", SongImage("Alpha"));
+    dir.Put("song/B.SNG", SongImage("Beta"));
+    ASSERT_EQ(chmod(dir.Host("closed").c_str(), 0311), 0); // no listing
+    ASSERT_EQ(chmod(dir.Host("table/SONGS.TBL").c_str(), 0), 0);
+    ASSERT_EQ(chmod(dir.Host("song/B.SNG").c_str(), 0), 0);
+    const auto before = dir.Snapshot();
+
+    Result closed = RunDorvu({"--check", dir.Host("closed")}, "", true);
+    EXPECT_EQ(closed.code, 2);
+    EXPECT_NE(closed.err.find("closed: cannot be read: Permission denied"), std::string::npos)
+        << closed.err;
+    for (const char* command : {"--check", "--list", "--sync"}) {
+        Result table = RunDorvu({command, dir.Host("table")}, "", true);
+        EXPECT_EQ(table.code, 2) << command;
+        EXPECT_EQ(table.err,
+                  "dorvu: " + dir.Host("table") + "/SONGS.TBL: the song table cannot be read\n");
+    }
+    Result song = RunDorvu({"--check", dir.Host("song")}, "", true);
+    EXPECT_EQ(song.code, 1);
+    EXPECT_EQ(song.out, "unnamed\t" + dir.Host("song") + "/B.SNG\tits song name cannot be read\n");
+    EXPECT_EQ(dir.Snapshot(), before);
+    ASSERT_EQ(chmod(dir.Host("closed").c_str(), 0755), 0);
+}
+
 TEST(Check, ControlBytesInADirectoryNameAreShownEscaped) {
     Result r = RunDorvu({"--check", "/tmp/no\nsuch\x1b[31m"});
     EXPECT_EQ(r.code, 2);
