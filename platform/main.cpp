@@ -3,6 +3,7 @@
 
 #include "display/display.h"
 #include "kernel/codepage.h"
+#include "kernel/dos_names.h"
 
 #ifdef DORVU_HAVE_TERMINAL
 #include "display/terminal_display.h"
@@ -76,6 +77,8 @@ bool StartDisplay() {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Drives mapped to missing directories are reported while stderr is still the terminal's.
+    platform::dos::MapDrives();
     if (!StartDisplay())
         return 2;
     std::string cmdLine;
