@@ -3,6 +3,7 @@
 
 #include "display/display.h"
 #include "kernel/codepage.h"
+#include "kernel/dos_names.h"
 
 #ifdef DORVU_HAVE_TERMINAL
 #include "display/terminal_display.h"
@@ -88,6 +89,8 @@ int main(int argc, char** argv) {
             return catalog::Run(argc - 1, argv + 1);
         first = 2;
     }
+    // Drives mapped to missing directories are reported while stderr is still the terminal's.
+    platform::dos::MapDrives();
     if (!StartDisplay())
         return 2;
     std::string cmdLine;

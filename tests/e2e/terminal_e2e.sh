@@ -422,6 +422,29 @@ test_sighup_touches_no_file() {
     }
 }
 
+# A song on a mapped drive opens from the command line. A drive mapped to a missing directory
+# is reported once, on the terminal before the program takes it, and is left out.
+test_mapped_drive() {
+    local dir=$work/drive stick=$work/stick
+    mkdir -p "$dir" "$stick"
+    make_song "$stick/SONG.SNG" ONSTICK
+    env_prefix="DORVU_DRIVE_A='$stick' DORVU_DRIVE_B='$work/nowhere'" start "$dir" A:SONG.SNG
+    wait_for "A:SONG.SNG" || return 1
+    wait_for "ONSTICK" || return 1
+    keys M-f
+    wait_for "終了(X)" || return 1
+    keys x
+    wait_for "EXIT=0" || return 1
+    # Back on the normal screen: the report from before the program's screen.
+    local reports
+    reports=$(screen | grep -c "DORVU_DRIVE_B=$work/nowhere is not a directory; drive B: is left out")
+    [ "$reports" = 1 ] || {
+        echo "FAIL: the missing drive was reported $reports times"
+        screen | sed 's/^/    | /'
+        return 1
+    }
+}
+
 # After "--" a song whose name starts with "-" opens as a document; an option
 # before it runs the command-line mode, which never takes over the terminal.
 test_dash_name_and_command_line() {
@@ -455,6 +478,7 @@ run test_crash_restores_terminal
 run test_few_colours
 run test_sigterm_ends_and_restores
 run test_sighup_touches_no_file
+run test_mapped_drive
 run test_dash_name_and_command_line
 
 if [ "$failures" -ne 0 ]; then

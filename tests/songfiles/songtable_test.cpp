@@ -41,8 +41,10 @@ Bytes Table(const std::vector<Bytes>& records, bool trailer = true) {
 // A table of n generated records.
 Bytes BigTable(size_t n) {
     std::vector<Bytes> records;
-    for (size_t i = 0; i < n; i++)
-        records.push_back(Record("S" + std::to_string(i), "B" + std::to_string(i)));
+    for (size_t i = 0; i < n; i++) {
+        const std::string number = std::to_string(i);
+        records.push_back(Record("S" + number, "B" + number));
+    }
     return Table(records);
 }
 
@@ -432,8 +434,10 @@ TEST_F(SongTableTest, ProcessesRemovingAtOnceLoseNoRemoval) {
     constexpr int kRecords = 12;
     std::vector<Bytes> records;
     for (int p = 0; p < kProcesses; p++)
-        for (int r = 0; r < kRecords; r++)
-            records.push_back(Record("S", "P" + std::to_string(p) + "R" + std::to_string(r)));
+        for (int r = 0; r < kRecords; r++) {
+            const std::string process = std::to_string(p), record = std::to_string(r);
+            records.push_back(Record("S", "P" + process + "R" + record));
+        }
     records.push_back(Record("STAY", "STAY"));
     Put("T.TBL", Table(records));
     const std::string table = Dos("T.TBL");

@@ -31,7 +31,8 @@ TEST(ListBoxItems, SortedInsertAcrossManyBlocksMatchesAStableSort) {
     std::vector<std::string> added;
     ItemList items;
     for (int i = 0; i < 5000; ++i) {
-        std::string text = "K" + std::to_string(rng() % 700);
+        std::string text = "K";
+        text += std::to_string(rng() % 700);
         if (i % 3 == 0)
             text[0] = 'k'; // differs only in case: equal for lstrcmpi, kept in added order
         added.push_back(text);
