@@ -306,24 +306,28 @@ TEST(Check, TheCurrentDirectoryByDefault) {
 
 // Directories are reached through the drive whose root holds them most closely.
 TEST(Check, DirectoriesOnMappedDrives) {
-    SongFolder drive;
-    ASSERT_EQ(mkdir(drive.Host("songs").c_str(), 0755), 0);
-    drive.Put("songs/A.SNG", SongImage("Alpha"));
-    drive.Put("songs/SONGS.TBL", Table({}));
-    SongFolder elsewhere;
+    // A drive root so deep that drive C: could not name the directory in 127 bytes.
+    SongFolder base;
+    std::string root = base.Path();
+    while (root.size() < 140) {
+        root += "/" + std::string(30, 'd');
+        ASSERT_EQ(mkdir(root.c_str(), 0755), 0);
+    }
+    ASSERT_EQ(mkdir((root + "/songs").c_str(), 0755), 0);
+    WriteHost(root + "/songs/A.SNG", SongImage("Alpha"));
+    WriteHost(root + "/songs/SONGS.TBL", Table({}));
+    EXPECT_EQ(RunDorvu({"--check", root + "/songs"}).code, 2);
 
-    setenv("DORVU_DRIVE_A", drive.Path().c_str(), 1);
-    Result sync = RunDorvu({"--sync", drive.Host("songs")});
-    EXPECT_EQ(sync.code, 0) << sync.err;
-    EXPECT_EQ(sync.out, "added\t" + drive.Host("songs") + "/A.SNG\t\"Alpha\"\n");
+    setenv("DORVU_DRIVE_A", root.c_str(), 1);
+    setenv("DORVU_DRIVE_B", (base.Path() + "/nowhere").c_str(), 1);
+    Result sync = RunDorvu({"--sync", root + "/songs"});
     unsetenv("DORVU_DRIVE_A");
-
-    setenv("DORVU_DRIVE_C", drive.Path().c_str(), 1);
-    EXPECT_EQ(RunDorvu({"--check", drive.Host("songs")}).code, 0);
-    Result outside = RunDorvu({"--check", elsewhere.Path()});
-    EXPECT_EQ(outside.code, 2);
-    EXPECT_NE(outside.err.find("no DOS drive holds it"), std::string::npos) << outside.err;
-    unsetenv("DORVU_DRIVE_C");
+    unsetenv("DORVU_DRIVE_B");
+    EXPECT_EQ(sync.code, 0) << sync.err;
+    EXPECT_EQ(sync.out, "added\t" + root + "/songs/A.SNG\t\"Alpha\"\n");
+    // the mapping that names no directory is said once, and the rest goes on
+    EXPECT_EQ(Lines(sync.err).size(), 1u) << sync.err;
+    EXPECT_NE(sync.err.find("DORVU_DRIVE_B="), std::string::npos) << sync.err;
 }
 
 } // namespace
