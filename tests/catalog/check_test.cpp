@@ -52,8 +52,10 @@ std::string Padded(std::string table, size_t length) {
 
 std::string FullTable() {
     std::vector<std::string> records;
-    for (int k = 0; k < 1310; ++k)
-        records.push_back(Record("S" + std::to_string(k), "R" + std::to_string(k)));
+    for (int k = 0; k < 1310; ++k) {
+        const std::string n = std::to_string(k);
+        records.push_back(Record("S" + n, "R" + n));
+    }
     return Table(records);
 }
 
@@ -226,7 +228,7 @@ TEST(Check, DirectoriesThatCannotBeRead) {
         {dir.Host("nothing"), "no such directory"},
         {dir.Host("plain"), "not a directory"},
         {dir.Host("♫"), "CP932"},
-        {"/" + std::string(140, 'x'), "no such directory"},
+        {std::string("/").append(140, 'x'), "no such directory"},
     };
     for (const ErrorCase& c : cases) {
         SCOPED_TRACE(c.dir);
@@ -287,7 +289,7 @@ TEST(Check, ADirectoryWithALongDosName) {
     SongFolder dir;
     std::string deep = dir.Path();
     while (deep.size() < 140) {
-        deep += "/" + std::string(20, 'd');
+        deep.append("/").append(20, 'd');
         ASSERT_EQ(mkdir(deep.c_str(), 0755), 0);
     }
     Result r = RunDorvu({"--check", deep});
@@ -310,7 +312,7 @@ TEST(Check, DirectoriesOnMappedDrives) {
     SongFolder base;
     std::string root = base.Path();
     while (root.size() < 140) {
-        root += "/" + std::string(30, 'd');
+        root.append("/").append(30, 'd');
         ASSERT_EQ(mkdir(root.c_str(), 0755), 0);
     }
     ASSERT_EQ(mkdir((root + "/songs").c_str(), 0755), 0);
