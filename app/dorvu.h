@@ -58,6 +58,9 @@ void UpdateMenuState(HMENU menu);
    trail byte 0x5C is never taken for a backslash. */
 LPSTR FindLastPart(LPSTR name, BOOL colonSplits);
 BOOL LastPartHasExtension(LPCSTR name, BOOL colonSplits);
+BOOL AddDefaultExtension(LPSTR name, int size);
+BOOL IsSavableName(LPCSTR name);
+BOOL IsCataloguedName(LPCSTR name);
 
 /* about.cpp */
 BOOL CALLBACK EXPORT ABOUTDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);

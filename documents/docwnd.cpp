@@ -86,12 +86,16 @@ static void DestroyDocument(HWND hwnd) {
     ActivateDocument(hwnd, FALSE);
 }
 
-/* The Save command: a document without a name gets one first; it is clean
+/* Save and Save As: a document without a name gets one first; it is clean
    again only when the song was written. */
-static void SaveCommand(HWND hwnd) {
-    if (GetWindowWord(hwnd, WW_UNTITLED) && !RunSaveAsDialog(hwnd))
-        return;
-    if (SaveSongDocument(hwnd))
+static void SaveCommand(HWND hwnd, BOOL askName) {
+    BOOL saved;
+
+    if (askName || GetWindowWord(hwnd, WW_UNTITLED))
+        saved = SaveDocumentAs(hwnd);
+    else
+        saved = SaveSongDocument(hwnd);
+    if (saved)
         SetWindowWord(hwnd, WW_CHANGED, 0);
 }
 
@@ -126,8 +130,8 @@ LRESULT CALLBACK EXPORT MPMDICHILDWNDPROC(HWND hwnd, UINT message, WPARAM wParam
                     MessageBeep(0);
                     return 0;
                 }
-            } else if (wParam == CMD_SAVE) {
-                SaveCommand(hwnd);
+            } else if (wParam == CMD_SAVE || wParam == CMD_SAVE_AS) {
+                SaveCommand(hwnd, wParam == CMD_SAVE_AS);
                 return 0;
             }
             break;
