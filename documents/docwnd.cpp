@@ -21,6 +21,7 @@ static LRESULT CreateDocument(HWND hwnd) {
                           g_hInstance, NULL);
     if (!editor)
         return -1;
+    SendMessage(editor, EM_LIMITTEXT, EDITOR_NAME_LIMIT, 0L);
     hData = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 0L);
     SetWindowWord(hwnd, WW_EDITOR, editor);
     SetWindowWord(hwnd, WW_CHANGED, 0);

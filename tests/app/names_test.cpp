@@ -439,3 +439,67 @@ TEST(Names, OneFileOneWindowAfterSaveAs) {
     s.run(WinMain, "song1.sng");
     EXPECT_EQ(s.readFile("NEW.SNG"), Song("MYSONG"));
 }
+
+// The editor takes at most the 31 bytes a save keeps: a character past them
+// beeps, a double-byte character that would end past them is refused whole,
+// and a longer name loaded from the file shows whole and takes nothing more
+// until it fits. What the editor shows is what the save writes.
+TEST(Names, TheEditorTakesWhatASaveKeeps) {
+    struct Case {
+        const char* what;
+        std::string loaded;
+        std::vector<std::string> typed; // each typed at the end, or "\b" for Backspace
+        std::string shown;              // the editor's text afterwards
+    };
+    const std::string n34(34, 'N');
+    const std::vector<Case> cases = {
+        {"typing past the limit",
+         "MYSONG",
+         {std::string(40, 'a')},
+         "MYSONG" + std::string(25, 'a')},
+        {"a double-byte character at the limit",
+         "MYSONG",
+         {std::string(24, 'a'), "\x95\x5C", "b"},
+         "MYSONG" + std::string(24, 'a') + "b"},
+        {"a double-byte character that fits",
+         "MYSONG",
+         {std::string(23, 'a'), "\x95\x5C", "b"},
+         "MYSONG" + std::string(23, 'a') + "\x95\x5C"},
+        {"a longer loaded name",
+         n34,
+         {"X", "\b", "\b", "\b", "X", "\b", "X"},
+         std::string(30, 'N') + "X"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scenario s(120, 36);
+        s.writeFile("SONG1.SNG", Song(c.loaded));
+        int beeps = 0;
+        s.then([&] {
+             HWND editor = GetDlgItem(g_hwndActiveDoc, ID_EDITOR);
+             EXPECT_EQ(s.text(editor), c.loaded); // shown whole
+             s.key(VK_END);
+             beeps = s.beeps();
+             for (const std::string& t : c.typed) {
+                 if (t == "\b")
+                     s.key(VK_BACK);
+                 else
+                     s.type(t);
+             }
+         })
+            .then([&] {
+                EXPECT_EQ(s.text(GetDlgItem(g_hwndActiveDoc, ID_EDITOR)), c.shown);
+                EXPECT_GT(s.beeps(), beeps);
+                s.alt('f');
+                s.type("s");
+            })
+            .then([&] { s.key('Y'); })
+            .then([&] {
+                EXPECT_EQ(GetWindowWord(g_hwndActiveDoc, WW_CHANGED), 0);
+                Quit(s);
+            });
+        s.run(WinMain, "song1.sng");
+        std::string saved = s.readFile("SONG1.SNG");
+        EXPECT_EQ(saved.substr(25, c.shown.size() + 2), c.shown + "\r\n");
+    }
+}
