@@ -503,3 +503,56 @@ TEST(Names, TheEditorTakesWhatASaveKeeps) {
         EXPECT_EQ(saved.substr(25, c.shown.size() + 2), c.shown + "\r\n");
     }
 }
+
+// The chooser's name field scrolls, so that a full path can be typed; the
+// directory line of both dialogs shows the end of a path that does not fit
+// after "...", on whole characters, and keeps the whole path as its text.
+TEST(Names, TheFieldsShowWhatTheyHold) {
+    Scenario s(120, 36);
+    const std::string deep = U8(u8"/LONGDIRECTORYNAME/表表表表表表/LAST");
+    fs::create_directories(s.dir() + deep);
+    s.writeFile("SONG1.SNG", Song("MYSONG"));
+    const std::string typed = std::string(50, 'd') + "\\*.SNG";
+    std::string dosDeep;
+    auto lineShown = [&](HWND dialog) {
+        HWND path = GetDlgItem(dialog, IDC_PATH);
+        EXPECT_EQ(s.text(path), dosDeep);
+        std::string screen = s.screen();
+        EXPECT_NE(screen.find(U8(u8"表\\LAST")), std::string::npos) << screen;
+        EXPECT_NE(screen.find("..."), std::string::npos) << screen;
+        EXPECT_EQ(screen.find(U8(u8"\uFFFD")), std::string::npos) << screen;
+        EXPECT_EQ(screen.find("LONGDIRECTORYNAME"), std::string::npos) << screen;
+    };
+    s.then([&] {
+         dosDeep = s.dosDir() + "\\LONGDIRECTORYNAME\\\x95\x5C\x95\x5C\x95\x5C\x95\x5C\x95\x5C"
+                                "\x95\x5C\\LAST";
+         ASSERT_TRUE(platform::dos::SetCurrentDosDirectory(dosDeep));
+         s.alt('f');
+         s.type("o");
+     })
+        .then([&] {
+            HWND chooser = s.find("#32770", "ファイルのオープン");
+            ASSERT_TRUE(chooser);
+            lineShown(chooser);
+            s.alt('n');
+            s.key(VK_HOME);
+            s.key(VK_END, kShift);
+            s.type(typed);
+        })
+        .then([&] {
+            HWND chooser = s.find("#32770", "ファイルのオープン");
+            EXPECT_EQ(s.text(GetDlgItem(chooser, IDC_FILENAME)), typed);
+            s.key(VK_ESCAPE);
+        })
+        .then([&] {
+            s.alt('f');
+            s.type("a");
+        })
+        .then([&] {
+            ASSERT_TRUE(SaveAs(s));
+            lineShown(SaveAs(s));
+            s.key(VK_ESCAPE);
+        })
+        .then([&] { Quit(s); });
+    s.run(WinMain, "song1.sng");
+}
