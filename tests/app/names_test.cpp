@@ -556,3 +556,38 @@ TEST(Names, TheFieldsShowWhatTheyHold) {
         .then([&] { Quit(s); });
     s.run(WinMain, "song1.sng");
 }
+
+// Opening a song whose window is minimised brings it back as a window.
+TEST(Names, OpeningAMinimisedSongRestoresItsWindow) {
+    Scenario s(120, 36);
+    s.writeFile("SONG1.SNG", Song("MYSONG"));
+    s.writeFile("OTHER.SNG", Song("OTHER"));
+    HWND first = 0;
+    auto open = [&](const char* name) {
+        s.then([&s] {
+             s.alt('f');
+             s.type("o");
+         }).then([&s, name] {
+            s.alt('n');
+            Retype(s, name);
+            s.key(VK_RETURN);
+        });
+    };
+    s.then([&] {
+        first = g_hwndActiveDoc;
+        SendMessage(first, WM_SYSCOMMAND, SC_MINIMIZE, 0L);
+    });
+    open("other.sng");
+    s.then([&] {
+        ASSERT_TRUE(IsIconic(first));
+        ASSERT_NE(g_hwndActiveDoc, first);
+    });
+    open("song1.sng");
+    s.then([&] {
+        EXPECT_EQ(g_hwndActiveDoc, first);
+        EXPECT_FALSE(IsIconic(first));
+        EXPECT_TRUE(IsWindowVisible(first));
+        Quit(s);
+    });
+    s.run(WinMain, "song1.sng");
+}
