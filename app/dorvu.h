@@ -19,6 +19,7 @@
 #define NAME_BUFFER 64  /* a file name from a dialog (63 bytes) and its terminator */
 #define CAPTION_BUFFER 64
 #define FRAME_TITLE_BUFFER 80
+#define MESSAGE_BUFFER 256 /* a message with a full DOS path in it */
 
 /* A dialog or window procedure as the generic procedure address that
    MakeProcInstance takes; the platform casts it back where it calls it. */
@@ -47,7 +48,8 @@ BOOL AskAllDocumentsToClose(void);
 void DestroyAllDocuments(void);
 
 /* message.cpp */
-int ShowStringMessage(HWND hwndIgnored, UINT style, UINT stringId, ...);
+/* Every message of the string table mentions one name (its "%s"). */
+int ShowStringMessage(HWND hwndIgnored, UINT style, UINT stringId, LPCSTR name);
 void SetWaitCursor(HCURSOR hCursor);
 
 /* commands.cpp */

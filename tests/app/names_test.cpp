@@ -217,6 +217,7 @@ TEST(Names, SaveAsRefusesWhatCannotBeCreatedAndWritesNothing) {
         "a\x80",
         "\xFD.sng",
         std::string(64, 'l'),
+        std::string(130, 'l') + ".sng",
     };
     Scenario s(200, 50); // the boxes clear the dialog's texts
     MakeTree(s);
@@ -590,4 +591,40 @@ TEST(Names, OpeningAMinimisedSongRestoresItsWindow) {
         Quit(s);
     });
     s.run(WinMain, "song1.sng");
+}
+
+// A message keeps its own words whatever the name: a long name shows whole,
+// wrapped on whole characters although it has no blank; a name longer than
+// the message can hold is shortened in its middle.
+TEST(Names, AMessageEndsWithItsOwnWords) {
+    struct Case {
+        std::string cmdLine;
+        std::string shown; // the message, as the box shows it without its line breaks
+    };
+    const std::string opened = "' はオープンできません．";
+    const std::string a150(150, 'A');
+    const std::string kanji = std::string(20, 'A') + "\x95\x5C" + std::string(100, 'B') + ".SNG";
+    const std::string b300 = std::string(150, 'B') + std::string(150, 'C');
+    const std::vector<Case> cases = {
+        {a150, "ファイル '" + a150 + opened},
+        {kanji, "ファイル '" + kanji + opened},
+        {b300, "ファイル '" + std::string(108, 'B') + "..." + std::string(108, 'C') + opened},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cmdLine);
+        Scenario s(80, 30);
+        s.then([&] {
+             ASSERT_TRUE(Box(s));
+             EXPECT_TRUE(ShowsText(s, c.shown)) << s.screen();
+             // no line of the box runs past its frame
+             RECT box;
+             GetWindowRect(Box(s), &box);
+             EXPECT_LE(box.right, GetSystemMetrics(SM_CXSCREEN));
+             s.key(VK_RETURN);
+         }).then([&] {
+            EXPECT_FALSE(s.find("mpchild"));
+            Quit(s);
+        });
+        s.run(WinMain, c.cmdLine);
+    }
 }
