@@ -628,3 +628,21 @@ TEST(Names, AMessageEndsWithItsOwnWords) {
         s.run(WinMain, c.cmdLine);
     }
 }
+
+// A command-line name CP932 cannot hold comes with "?" in place of what it
+// lost: it is refused with the open message, which shows it readably, and
+// never opens a file, not even one named with that "?".
+TEST(Names, ACommandLineNameCp932CannotHoldIsNotOpened) {
+    Scenario s(120, 36);
+    s.writeFile("caf?.sng", Song("WRONG"));
+    s.writeFile("CAFX.SNG", Song("WRONG"));
+    s.then([&] {
+         ASSERT_TRUE(Box(s));
+         EXPECT_TRUE(ShowsText(s, "ファイル 'CAF?.SNG' はオープンできません．")) << s.screen();
+         s.key(VK_RETURN);
+     }).then([&] {
+        EXPECT_FALSE(s.find("mpchild"));
+        Quit(s);
+    });
+    s.run(WinMain, "caf?.sng");
+}
