@@ -646,3 +646,38 @@ TEST(Names, ACommandLineNameCp932CannotHoldIsNotOpened) {
     });
     s.run(WinMain, "caf?.sng");
 }
+
+// A file whose host name is longer than DOS allows still opens and saves in
+// place; its table is left alone, also when the file is written anew.
+TEST(Names, ALongHostNameStillOpensAndSavesInPlace) {
+    for (bool removed : {false, true}) {
+        SCOPED_TRACE(removed ? "written anew" : "saved over");
+        Scenario s(120, 36);
+        s.writeFile("LONGFILENAME.SNG", Song("MYSONG"));
+        s.writeFile("A.TBL", Table(kSubRecords));
+        s.then([&] {
+             EXPECT_EQ(s.text(g_hwndActiveDoc), "LONGFILENAME.SNG");
+             if (removed)
+                 fs::remove(s.dir() + "/LONGFILENAME.SNG");
+             s.key(VK_END);
+             s.type("X");
+             s.alt('f');
+             s.type("s");
+         })
+            .then([&] {
+                if (!removed) {
+                    ASSERT_TRUE(s.find("#32770", "ファイルの保管"));
+                    s.key('Y');
+                }
+            })
+            .then([&] {
+                EXPECT_FALSE(s.find("#32770"));
+                EXPECT_EQ(GetWindowWord(g_hwndActiveDoc, WW_CHANGED), 0);
+                Quit(s);
+            });
+        s.run(WinMain, "longfilename.sng");
+        EXPECT_EQ(s.readFile("LONGFILENAME.SNG").substr(25, 9), "MYSONGX\r\n");
+        EXPECT_EQ(s.readFile("A.TBL"), Table(kSubRecords));
+        EXPECT_EQ(Tree(s), (std::vector<std::string>{"A.TBL", "LONGFILENAME.SNG"}));
+    }
+}
