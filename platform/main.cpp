@@ -23,13 +23,14 @@
 
 namespace {
 
-// A host path becomes a DOS name: "/" starts at drive C:, "/" separates.
+// A host path becomes a DOS name: "/" starts at drive C:, "/" separates. A
+// character CP932 cannot hold becomes "?", which names no file: the program
+// says it cannot open the name, and the name still reads as typed.
 std::string DosArgument(const std::string& arg) {
     std::string dos = arg.starts_with('/') ? "C:" : "";
     for (char c : arg)
         dos += c == '/' ? '\\' : c;
-    auto cp932 = platform::codepage::Utf8ToCp932(dos);
-    return cp932 ? *cp932 : dos;
+    return platform::codepage::Utf8ToCp932Marked(dos, '?');
 }
 
 // DORVU_DISPLAY=graphical, terminal or headless forces a display; by default a

@@ -2,6 +2,7 @@
 
 #include "user/dirlist.h"
 
+#include "user/classes.h"
 #include "user/dirlist_spec.h"
 #include "user/window.h"
 
@@ -100,8 +101,10 @@ int WINAPI DlgDirList(HWND hDlg, LPSTR lpPathSpec, int nIDListBox, int nIDStatic
         AddDirectoryListing(list, uFileType, split.pattern);
     }
     if (nIDStaticPath)
-        if (HWND path = ChildWithId(hDlg, nIDStaticPath))
+        if (HWND path = ChildWithId(hDlg, nIDStaticPath)) {
             SetWindowText(path, platform::dos::CurrentDosDirectory().c_str());
+            ShowPathEnd(path);
+        }
     return 1;
 }
 

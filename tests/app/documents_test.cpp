@@ -685,7 +685,7 @@ TEST(Documents, ARenamedDocumentSavesWhereItWasRenamedTo) {
             s.key(VK_RETURN);
         })
         .then([&] {
-            EXPECT_TRUE(OnScreen(s, "はオープンできません．"));
+            EXPECT_TRUE(OnScreen(s, "は作成できません．"));
             s.key(VK_RETURN);
         })
         .then([&] {
