@@ -114,7 +114,7 @@ static BOOL FailWrite(HWND hwnd) {
 }
 
 /* A new song goes into the table of its directory, if there is one. */
-static void EnterIntoTable(HWND hwnd, LPSTR path, LPCSTR songName) {
+static void EnterIntoTable(HWND hwnd, LPSTR path, LPCSTR songName, LPCSTR shown) {
     char directory[PATH_BUFFER];
     char tableName[TABLE_NAME_BUFFER];
     char tablePath[PATH_BUFFER];
@@ -127,7 +127,8 @@ static void EnterIntoTable(HWND hwnd, LPSTR path, LPCSTR songName) {
         return;
     lstrcpy(tablePath, directory);
     lstrcat(tablePath, tableName);
-    AppendTableRecord(tablePath, songName, base);
+    if (AppendTableRecord(tablePath, songName, base) == TABLE_BUSY)
+        ShowStringMessage(hwnd, MB_ICONEXCLAMATION, IDS_TABLE_BUSY, (LPSTR)shown);
 }
 
 /* Saves the document to its file; TRUE only when the song was written. */
@@ -147,9 +148,7 @@ BOOL SaveSongDocument(HWND hwnd) {
         return FALSE;
     }
 
-    h = _lopen(path, READ);
-    if (h >= 0) {
-        _lclose(h);
+    if (FileExists(path)) {
         if (MessageBox(hwnd, "オーバーライトしてよろしいですか？", "ファイルの保管", MB_YESNO) !=
             IDYES)
             return FALSE;
@@ -179,7 +178,7 @@ BOOL SaveSongDocument(HWND hwnd) {
         return FailWrite(hwnd);
 
     if (!overwrite)
-        EnterIntoTable(hwnd, path, songName);
+        EnterIntoTable(hwnd, path, songName, shown);
     SetWaitCursor(0);
     return TRUE;
 }
