@@ -27,6 +27,7 @@ struct Queue {
     int quitCode = 0;
     std::function<void()> idle;
     display::Modifiers mods; // of the input message being handled
+    bool beeped = false;     // since the queue last ran empty
 };
 
 Queue& Q() {
@@ -85,6 +86,7 @@ bool Next(MSG& out, HWND hwnd, UINT lo, UINT hi, bool remove, bool wait) {
             return true;
         }
         display::Display& d = display::ActiveDisplay();
+        q.beeped = false;
         d.present();
         if (auto ev = d.waitInput(0)) {
             DeliverInput(*ev);
@@ -111,6 +113,12 @@ void SetIdleHook(std::function<void()> hook) {
 
 void SetKeyModifiers(const display::Modifiers& mods) {
     Q().mods = mods;
+}
+
+bool FirstBeepOfTurn() {
+    bool first = !Q().beeped;
+    Q().beeped = true;
+    return first;
 }
 
 void PostInputMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam,
