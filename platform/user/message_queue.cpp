@@ -6,6 +6,7 @@
 #include "user/window.h"
 
 #include "display/display.h"
+#include "kernel/file_lock.h"
 
 #include <chrono>
 #include <deque>
@@ -28,12 +29,32 @@ struct Queue {
     std::function<void()> idle;
     display::Modifiers mods; // of the input message being handled
     bool beeped = false;     // since the queue last ran empty
+    // Input that came while a call waited (a locked file); delivered when the queue next
+    // turns to the display.
+    std::deque<display::InputEvent> held;
 };
 
 Queue& Q() {
     static Queue q;
     return q;
 }
+
+// While a file lock is waited for, the screen stays drawn (and the busy pointer with it)
+// and input is kept for afterwards; a request to end the session gives the wait up.
+bool KeepDrawnWhileLocked(int ms) {
+    display::Display& d = display::ActiveDisplay();
+    d.present();
+    std::optional<display::InputEvent> ev = d.waitInput(ms);
+    if (!ev)
+        return true;
+    bool session = std::holds_alternative<display::SessionEvent>(*ev);
+    Q().held.push_back(std::move(*ev));
+    return !session;
+}
+
+struct LockWaitRegistration {
+    LockWaitRegistration() { platform::files::SetLockWaitHook(KeepDrawnWhileLocked); }
+} const lockWaitRegistration;
 
 const ResetRegistration reset{[] {
     auto idle = std::move(Q().idle);
@@ -84,6 +105,12 @@ bool Next(MSG& out, HWND hwnd, UINT lo, UINT hi, bool remove, bool wait) {
             out.message = WM_PAINT;
             out.time = Now();
             return true;
+        }
+        if (!q.held.empty()) {
+            display::InputEvent ev = std::move(q.held.front());
+            q.held.pop_front();
+            DeliverInput(ev);
+            continue;
         }
         display::Display& d = display::ActiveDisplay();
         q.beeped = false;
