@@ -19,18 +19,6 @@ using platform::testing::Scenario;
 
 namespace {
 
-std::string Table(int records) {
-    std::string t = "TABLEHEADER-0123";
-    for (int k = 0; k < records; ++k) {
-        std::string r(50, '\0');
-        std::string name = "OLD" + std::to_string(k);
-        r.replace(0, name.size(), name);
-        r.replace(31, name.size(), name);
-        t += r;
-    }
-    return t + std::string(1, '\0');
-}
-
 // Another process that holds a file locked until it is killed.
 class LockHolder {
 public:
@@ -75,7 +63,7 @@ TEST(TableLock, ASongSavedBesideALockedTableIsSaidNotToBeEntered) {
     ShortLockWait shortWait;
     Scenario s;
     const std::string song = faults::SongImage("NEWONE");
-    const std::string table = Table(2);
+    const std::string table = faults::TableImage(2);
     s.writeFile("SONG1.SNG", song);
     s.writeFile("A.TBL", table);
     LockHolder holder(s.dir() + "/A.TBL");
@@ -113,7 +101,7 @@ TEST(TableLock, ASongSavedBesideALockedTableIsSaidNotToBeEntered) {
 TEST(TableLock, TheWaitKeepsTheScreenDrawnAndTheInputForAfterwards) {
     ShortLockWait shortWait;
     Scenario s;
-    const std::string table = Table(1);
+    const std::string table = faults::TableImage(1);
     s.writeFile("SONG1.SNG", faults::SongImage("MYSONG"));
     s.writeFile("A.TBL", table);
     LockHolder holder(s.dir() + "/A.TBL");
@@ -155,7 +143,7 @@ TEST(TableLock, TheWaitKeepsTheScreenDrawnAndTheInputForAfterwards) {
 // A request to end the session cuts the wait short; the table stays.
 TEST(TableLock, ARequestToEndGivesTheWaitUp) {
     Scenario s;
-    const std::string table = Table(1);
+    const std::string table = faults::TableImage(1);
     s.writeFile("A.TBL", table);
     LockHolder holder(s.dir() + "/A.TBL");
     ASSERT_TRUE(holder.locked());

@@ -19,18 +19,6 @@ using platform::testing::Scenario;
 
 namespace {
 
-std::string Table(int records, char trailer = '\0') {
-    std::string t = "TABLEHEADER-0123";
-    for (int k = 0; k < records; ++k) {
-        std::string r(50, '\0');
-        std::string name = "OLD" + std::to_string(k);
-        r.replace(0, name.size(), name);
-        r.replace(31, name.size(), name);
-        t += r;
-    }
-    return t + std::string(1, trailer);
-}
-
 // Saves the command line's song under a new name with Save As.
 void SaveAs(Scenario& s, const std::string& name) {
     s.then([&s] {
@@ -97,16 +85,16 @@ TEST_P(TableWrittenOnlyWhereItStands, TheSongIsSavedAndTheTableLeftByteForByte) 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TableWrittenOnlyWhereItStands,
     ::testing::Values(TableCase{"link to a profile outside", std::string(81, 'P'), ""},
-                      TableCase{"link to a whole table outside", Table(1), ""},
+                      TableCase{"link to a whole table outside", faults::TableImage(1), ""},
                       TableCase{"81 bytes: no table's shape", "", std::string(81, 'P')},
-                      TableCase{"no zero trailer", "", Table(1, '\x1A')},
-                      TableCase{"bytes after the trailer", "", Table(1) + "XY"}),
+                      TableCase{"no zero trailer", "", faults::TableImage(1, '\x1A')},
+                      TableCase{"bytes after the trailer", "", faults::TableImage(1) + "XY"}),
     [](const auto& info) { return std::to_string(info.index); });
 
 TEST(WritesFaults, ATableBehindALinkIsStillListedAndNeverRemovedFrom) {
     Scenario s;
     ASSERT_EQ(mkdir((s.dir() + "/outside").c_str(), 0755), 0);
-    const std::string table = Table(2);
+    const std::string table = faults::TableImage(2);
     s.writeFile("outside/real.tbl", table);
     ASSERT_EQ(symlink("outside/real.tbl", (s.dir() + "/A.TBL").c_str()), 0);
     int listed = 0;
@@ -130,7 +118,7 @@ TEST(WritesFaults, AWriteOnlySongIsAskedAboutAndGetsNoSecondRecord) {
             Scenario s;
             const std::string song = faults::SongImage("MINE");
             const std::string hidden = faults::SongImage("HIDDEN", 300, 5);
-            const std::string table = Table(1);
+            const std::string table = faults::TableImage(1);
             s.writeFile("SONG1.SNG", song);
             s.writeFile("NEW.SNG", hidden);
             s.writeFile("A.TBL", table);
@@ -216,7 +204,7 @@ TEST(WritesFaults, TheNextUpdateRemovesTemporariesOfDeadSavesOfThatFileOnly) {
     Scenario s;
     const std::string dead = std::to_string(DeadPid());
     const std::string live = std::to_string(getppid());
-    const std::string table = Table(1);
+    const std::string table = faults::TableImage(1);
     s.writeFile("A.TBL", table);
     s.writeFile("SONG1.SNG", "SONG");
     const std::vector<std::string> gone = {
