@@ -69,10 +69,27 @@ cmp -s "$dir/A.TBL" "$work/want.tbl" || { echo "FAIL: the table changed"; failur
 # Shown again, the program takes keys as before.
 tm send-keys -t dv End z
 wait_for MYSONGz || failures=$((failures + 1))
-tm send-keys -t dv M-F4
-sleep 0.3
-tm send-keys -t dv n
-wait_for "EXIT=0" || failures=$((failures + 1))
+# Too small again with the song changed: SIGTERM asks about the song behind the
+# notice, where nobody can answer; a second SIGTERM ends it, saving nothing.
+pid=$(pgrep -f "^$dorvu" -P "$(tm display -p -t dv '#{pane_pid}')")
+tm resize-window -t dv -x 30 -y 10
+wait_for "Dorvu needs a terminal" || failures=$((failures + 1))
+kill -TERM "$pid"
+sleep 0.5
+kill -TERM "$pid"
+for _ in $(seq 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+done
+if kill -0 "$pid" 2>/dev/null; then
+    echo "FAIL: SIGTERM not honoured below 40 x 12"
+    kill -KILL "$pid"
+    failures=$((failures + 1))
+fi
 cmp -s "$dir/SONG1.SNG" "$work/want" || { echo "FAIL: the song changed at the end"; failures=$((failures + 1)); }
-[ "$failures" -eq 0 ] && echo "ok: keys below 40 x 12 do nothing"
+[ "$(ls -A "$dir")" = "$(printf 'A.TBL\nSONG1.SNG')" ] || {
+    echo "FAIL: files changed at the end: $(ls -A "$dir")"
+    failures=$((failures + 1))
+}
+[ "$failures" -eq 0 ] && echo "ok: keys below 40 x 12 do nothing, SIGTERM is honoured"
 [ "$failures" -eq 0 ]
