@@ -39,9 +39,17 @@ Queue& Q() {
     return q;
 }
 
-// While a file lock is waited for, the screen stays drawn (and the busy pointer with it)
-// and input is kept for afterwards; a request to end the session gives the wait up.
+// While a file lock is waited for, the screen stays drawn (and the busy pointer with it):
+// what needs painting is painted, so that a dialog just closed does not linger. Input is
+// kept for afterwards; a request to end the session gives the wait up.
 bool KeepDrawnWhileLocked(int ms) {
+    constexpr int kMostPaints = 64; // a window that never validates cannot hold the wait
+    for (int i = 0; i < kMostPaints; ++i) {
+        HWND p = NextWindowToPaint();
+        if (!p)
+            break;
+        CallProc(p, WM_PAINT, 0, 0);
+    }
     display::Display& d = display::ActiveDisplay();
     d.present();
     std::optional<display::InputEvent> ev = d.waitInput(ms);

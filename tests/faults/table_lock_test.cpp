@@ -109,6 +109,7 @@ TEST(TableLock, TheWaitKeepsTheScreenDrawnAndTheInputForAfterwards) {
     int result = -1;
     int presentsBefore = 0;
     int presentsAfter = 0;
+    bool paintedDuring = false;
     std::string shownAfter;
     s.then([&] {
          ASSERT_TRUE(g_hwndActiveEdit);
@@ -116,9 +117,11 @@ TEST(TableLock, TheWaitKeepsTheScreenDrawnAndTheInputForAfterwards) {
      })
         .then([&] {
             s.type("Q"); // queued at the display when the update starts
+            InvalidateRect(g_hwndActiveDoc, NULL, TRUE); // as a dialog closed just before
             presentsBefore = s.display().presents();
             result = AppendTableRecord("A.TBL", "SONG", "NEW");
             presentsAfter = s.display().presents();
+            paintedDuring = !GetUpdateRect(g_hwndActiveDoc, NULL, FALSE);
             char text[64] = "";
             GetWindowText(g_hwndActiveEdit, text, sizeof text);
             shownAfter = text;
@@ -136,6 +139,7 @@ TEST(TableLock, TheWaitKeepsTheScreenDrawnAndTheInputForAfterwards) {
     s.run(WinMain, "SONG1.SNG");
     EXPECT_EQ(result, TABLE_BUSY);
     EXPECT_GT(presentsAfter, presentsBefore) << "the screen was not kept up during the wait";
+    EXPECT_TRUE(paintedDuring) << "what needed painting waited for the lock";
     EXPECT_EQ(shownAfter, "MYSONG") << "a key acted in the middle of the update";
     EXPECT_TRUE(s.readFile("A.TBL") == table);
 }
