@@ -100,7 +100,7 @@ static BOOL FailWrite(HWND hwnd) {
 
 /* A new song goes into the table of its directory, if there is one; a file
    that a record cannot name whole (base + ".SNG") gets none. */
-static void EnterIntoTable(HWND hwnd, LPSTR path, LPCSTR songName) {
+static void EnterIntoTable(HWND hwnd, LPSTR path, LPCSTR songName, LPCSTR shown) {
     char directory[PATH_BUFFER];
     char tableName[TABLE_NAME_BUFFER];
     char tablePath[PATH_BUFFER];
@@ -115,7 +115,8 @@ static void EnterIntoTable(HWND hwnd, LPSTR path, LPCSTR songName) {
         return;
     lstrcpy(tablePath, directory);
     lstrcat(tablePath, tableName);
-    AppendTableRecord(tablePath, songName, base);
+    if (AppendTableRecord(tablePath, songName, base) == TABLE_BUSY)
+        ShowStringMessage(hwnd, MB_ICONEXCLAMATION, IDS_TABLE_BUSY, (LPSTR)shown);
 }
 
 /* Saves the document to its file; TRUE only when the song was written. */
@@ -135,9 +136,7 @@ BOOL SaveSongDocument(HWND hwnd) {
         return FALSE;
     }
 
-    h = _lopen(path, READ);
-    if (h >= 0) {
-        _lclose(h);
+    if (FileExists(path)) {
         if (MessageBox(hwnd, "オーバーライトしてよろしいですか？", "ファイルの保管", MB_YESNO) !=
             IDYES)
             return FALSE;
@@ -169,7 +168,7 @@ BOOL SaveSongDocument(HWND hwnd) {
     /* the path kept is the one written, so that opening it finds this window */
     SetDocumentPath(hwnd, path);
     if (!overwrite)
-        EnterIntoTable(hwnd, path, songName);
+        EnterIntoTable(hwnd, path, songName, shown);
     SetWaitCursor(0);
     return TRUE;
 }

@@ -61,8 +61,13 @@ bool StartDisplay() {
         return false;
     }
     bool tty = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
-    if (want.empty() && !tty)
-        return true;
+    if (want.empty() && !tty) {
+        // The headless display is for tests: without a terminal or a display nobody could
+        // use the program, and it would wait for input that never comes.
+        std::fprintf(stderr, "dorvu: no terminal and no display: start Dorvu in a terminal or "
+                             "with DISPLAY set\n");
+        return false;
+    }
 #ifdef DORVU_HAVE_TERMINAL
     if (auto terminal = platform::display::TerminalDisplay::open()) {
         platform::display::SetActiveDisplay(std::move(terminal));
@@ -75,13 +80,23 @@ bool StartDisplay() {
     return false;
 }
 
+// A working directory that no DOS path names is refused, never taken for the root.
+bool CheckWorkingDirectory() {
+    if (platform::dos::WorkingDirectoryIsNamed())
+        return true;
+    std::fprintf(stderr, "dorvu: the working directory has no DOS name (a name that CP932 "
+                         "cannot hold, or a path over 127 bytes): start Dorvu in another "
+                         "directory\n");
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     // Drives mapped to missing directories are reported while stderr is still the terminal's.
     platform::dos::MapDrives();
-    if (!StartDisplay())
-        return 2;
+    if (!CheckWorkingDirectory() || !StartDisplay())
+        return 1;
     std::string cmdLine;
     for (int i = 1; i < argc; ++i) {
         if (i > 1)

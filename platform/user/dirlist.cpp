@@ -34,9 +34,12 @@ bool DirectoryExists(const std::string& dosDir) {
     return dos::LookUpDosName(dosDir).status == dos::Lookup::Found;
 }
 
+// Adds an entry; once the list is full (LB_ERRSPACE) nothing more is tried.
 LRESULT Add(HWND list, const std::string& entry, LRESULT& last) {
+    if (last == LB_ERRSPACE)
+        return LB_ERRSPACE;
     LRESULT index = SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.c_str()));
-    if (index >= 0)
+    if (index >= 0 || index == LB_ERRSPACE)
         last = index;
     return index;
 }
