@@ -1,5 +1,7 @@
 #include "display/headless_display.h"
 
+#include <poll.h>
+
 namespace platform::display {
 
 HeadlessDisplay::HeadlessDisplay(int cols, int rows) : surface_(cols, rows), theme_(metrics_) {}
@@ -10,9 +12,12 @@ void HeadlessDisplay::present() {
 }
 
 std::optional<InputEvent> HeadlessDisplay::waitInput(int timeoutMs) {
-    (void)timeoutMs;
-    if (input_.empty())
+    if (input_.empty()) {
+        // Nothing can come but a signal: wait as long as asked, without spinning.
+        if (timeoutMs != 0)
+            poll(nullptr, 0, timeoutMs);
         return std::nullopt;
+    }
     InputEvent event = std::move(input_.front());
     input_.pop_front();
     if (const auto* resize = std::get_if<ResizeEvent>(&event))

@@ -20,8 +20,9 @@ public:
     const Metrics& metrics() const override { return metrics_; }
 
     void present() override;
-    // Returns the next queued event at once, or nothing: it never waits.
-    // A queued ResizeEvent resizes the surface as it is delivered.
+    // Returns the next queued event at once; with none queued, waits timeoutMs (negative:
+    // until a signal) and returns nothing. A queued ResizeEvent resizes the surface as it
+    // is delivered.
     std::optional<InputEvent> waitInput(int timeoutMs) override;
     void beep() override { ++beeps_; }
     void setCursorShape(CursorShape shape) override { cursor_ = shape; }

@@ -24,6 +24,7 @@ struct DosState {
     std::map<char, Components> currentDirs;
     char currentDrive = 'C';
     unsigned changes = 0; // counts changes of the current drive or directory
+    bool workingDirectoryNamed = false; // the host's working directory has a DOS name
 };
 
 bool IsSeparator(char c) {
@@ -232,6 +233,8 @@ void InitialiseCurrentDirectory(DosState& state) {
     }
     if (!ok || DosPathOf(drive, comps).size() > kMaxDosPath)
         comps.clear();
+    else
+        state.workingDirectoryNamed = !cwd.empty();
     state.currentDirs[drive] = comps;
 }
 
@@ -524,6 +527,10 @@ std::optional<std::string> ResolveToHost(std::string_view dosName) {
     if (r.status == Lookup::Found || r.status == Lookup::MissingLast)
         return r.hostPath;
     return std::nullopt;
+}
+
+bool WorkingDirectoryIsNamed() {
+    return State().workingDirectoryNamed;
 }
 
 std::string CurrentDosDirectory() {

@@ -53,6 +53,10 @@ std::optional<std::string> ResolveToHost(std::string_view dosName);
 
 // "C:\TMP\ABC", with the host's spelling of each name.
 std::string CurrentDosDirectory();
+// False when the host's working directory has no DOS name (a component CP932 cannot hold, a
+// path too long, or no working directory at all): the current directory is then a drive's
+// root, which stands for no directory the user chose.
+bool WorkingDirectoryIsNamed();
 // Makes a drive and/or directory current; false if it does not exist.
 bool SetCurrentDosDirectory(std::string_view dosDir);
 

@@ -112,7 +112,7 @@ TEST(Startup, TheCommandLineOpensOneSong) {
         {"missing.sng", "", "", "ファイル 'MISSING.SNG' はオープンできません．"},
         // too long for a title: refused whole even though the file exists
         {name64, name64, "", "ファイル '" + upper64 + "' はオープンできません．"},
-        // the message is cut to its buffer, the name is not used
+        // the name is shortened in its middle (see the names tests), and not used
         {name300, "", "", std::string("'").append(upper300, 0, 100)},
     };
     for (const Case& c : cases) {
