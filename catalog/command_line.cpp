@@ -41,8 +41,8 @@ current directory by default):
                unlisted, differs, outside, damaged or unnamed
   --sync       make each DIR's song table true: add a record for each song
                without one, remove each record whose song file is missing;
-               a table is never created, a damaged or read-only one never
-               changed
+               a table is never created, a damaged or read-only one or a
+               link never changed
     --dry-run  print what --sync would do and change nothing
   --help       show this text
   --version    show the version

@@ -266,6 +266,7 @@ Scan ScanSongDir(const SongDir& dir, bool readNames) {
         struct stat st;
         scan.tableReadOnly =
             stat(host.c_str(), &st) == 0 && platform::dos::IsReadOnlyMode(st.st_mode);
+        scan.tableLink = lstat(host.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
         scan.damage = TableDamage(host);
         scan.tableRead = ReadRecords(dir, *scan.table, scan.records);
         std::unordered_set<std::string> listed;

@@ -43,6 +43,7 @@ struct Scan {
     std::vector<std::string> unseenSongs; // host names of *.sng files CP932 cannot hold
     std::optional<std::string> table;     // the first *.TBL in listing order
     bool tableReadOnly = false;
+    bool tableLink = false; // a symbolic link: the table routines write no table through it
     std::optional<std::string> damage; // why the table is damaged
     bool tableRead = false;            // false when the table cannot be opened or read
     std::vector<Record> records;

@@ -115,14 +115,14 @@ bool Apply(const SongDir& dir, const std::string& tableName, const Scan& scan, c
         RemoveTableRecord(tablePath.c_str(), r.file.substr(0, r.file.size() - 4).c_str());
         removed.push_back(&r);
     }
-    std::vector<const Addition*> added;
+    std::vector<std::pair<const Addition*, int>> added; // and what the table answered
     std::vector<Record> now;
     for (const Addition& a : plan.additions) {
         // A song saved since the directory was read has its record already.
         if (ReadRecords(dir, tableName, now) && CountKeys(now).count(a.key))
             continue;
-        AppendTableRecord(tablePath.c_str(), a.song.c_str(), a.base.c_str());
-        added.push_back(&a);
+        added.emplace_back(&a,
+                           AppendTableRecord(tablePath.c_str(), a.song.c_str(), a.base.c_str()));
     }
 
     if (!ReadRecords(dir, tableName, now)) {
@@ -142,12 +142,14 @@ bool Apply(const SongDir& dir, const std::string& tableName, const Scan& scan, c
             all = false;
         }
     }
-    for (const Addition* a : added) {
+    for (const auto& [a, answer] : added) {
         if (after[a->key] > 0) {
             Out("added\t" + ShowHost(dir.ShownName(a->file)) + "\t" +
                 Quoted(RecordedName(a->song)));
         } else {
-            Err(ShowHost(dir.ShownName(a->file)) + ": its record could not be added");
+            Err(ShowHost(dir.ShownName(a->file)) + ": its record could not be added to " +
+                ShowCp932(tableName) +
+                (answer == TABLE_BUSY ? ": another program held the table" : ""));
             all = false;
         }
     }
@@ -185,6 +187,11 @@ int SyncDirectory(const std::string& arg, bool dryRun) {
     }
     if (scan.tableReadOnly) {
         Err(table + ": the song table is read-only; not changed");
+        return kFound;
+    }
+    if (scan.tableLink) {
+        Err(table + ": the song table is a link, and no table is written through a link; "
+                    "not changed");
         return kFound;
     }
     bool left = false;

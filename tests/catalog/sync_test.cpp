@@ -92,7 +92,7 @@ TEST(Sync, LeavesAloneWhatItMustNotTouch) {
     struct LeaveCase {
         const char* title;
         std::string table; // empty: no table
-        mode_t mode;
+        mode_t mode;       // 0: the table is a link to a table elsewhere
         int code;
         const char* says;
     };
@@ -102,16 +102,23 @@ TEST(Sync, LeavesAloneWhatItMustNotTouch) {
         {"a read-only table", stale, 0444, 1, "read-only; not changed"},
         {"a damaged table", kHeader + Record("Gone", "GONE"), 0644, 1, "damaged song table"},
         {"a table of 64 KB", std::string(65536, '\0'), 0644, 1, "64 KB or more"},
+        {"a table that is a link", stale, 0, 1, "a link, and no table is written through a link"},
     };
     for (const LeaveCase& c : cases) {
         SCOPED_TRACE(c.title);
         SongFolder dir;
         dir.Put("A.SNG", SongImage("Alpha"));
-        if (!c.table.empty()) {
+        SongFolder elsewhere;
+        if (!c.table.empty() && c.mode == 0) {
+            elsewhere.Put("REAL.TBL", c.table);
+            ASSERT_EQ(symlink(elsewhere.Host("REAL.TBL").c_str(), dir.Host("SONGS.TBL").c_str()),
+                      0);
+        } else if (!c.table.empty()) {
             dir.Put("SONGS.TBL", c.table);
             ASSERT_EQ(chmod(dir.Host("SONGS.TBL").c_str(), c.mode), 0);
         }
         const auto before = dir.Snapshot();
+        const auto beforeElsewhere = elsewhere.Snapshot();
         for (const char* dry : {"--dry-run", ""}) {
             std::vector<std::string> args = {"--sync", dir.Path()};
             if (*dry)
@@ -121,6 +128,7 @@ TEST(Sync, LeavesAloneWhatItMustNotTouch) {
             EXPECT_EQ(r.out, "");
             EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
             EXPECT_EQ(dir.Snapshot(), before);
+            EXPECT_EQ(elsewhere.Snapshot(), beforeElsewhere);
         }
     }
 }
