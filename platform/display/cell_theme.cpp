@@ -144,54 +144,19 @@ void CellTheme::drawFrame(const Canvas& c, const FrameLook& f) {
     }
 }
 
-int ScrollThumbCell(int trackCells, int pos, int min, int max) {
-    if (trackCells <= 0 || max <= min)
-        return -1;
-    long long p = std::clamp(pos, min, max) - static_cast<long long>(min);
-    long long span = static_cast<long long>(max) - min;
-    return static_cast<int>(p * (trackCells - 1) / span);
-}
-
 void CellTheme::drawScrollBar(const Canvas& c, const ScrollLook& s) {
-    const RECT& r = s.rect;
-    if (RectEmpty(r))
-        return;
     Color bg = sysColor(COLOR_SCROLLBAR);
     Color arrow = s.enabled ? sysColor(COLOR_BTNTEXT) : sysColor(COLOR_GRAYTEXT);
     Color track = sysColor(COLOR_BTNSHADOW);
-    // Along the bar, every cell whose corner lies in it, counted on the screen: a bar that
-    // does not end on a cell boundary still has its arrows on the first and last cell shown,
-    // where a click reaches the bar's first and last cell's worth of pixels.
-    const int unit = s.vertical ? kCellHeight : kCellWidth;
-    const RECT screen = c.toScreen(r);
-    const int firstCell = CeilUnits(s.vertical ? screen.top : screen.left, unit);
-    const int length = CeilUnits(s.vertical ? screen.bottom : screen.right, unit) - firstCell;
-    const int along = firstCell * unit - (s.vertical ? c.origin.y : c.origin.x);
-    int thickness = s.vertical ? std::max(1, Cols(r)) : std::max(1, Rows(r));
-    int thumb = s.enabled ? ScrollThumbCell(length - 2, s.pos, s.min, s.max) : -1;
-    // Cells [from, to) along the bar, across its whole thickness.
-    auto cells = [&](int from, int to, char32_t g, Color fg) {
-        if (from >= to)
-            return;
-        RECT part = s.vertical ? RECT{r.left, along + from * kCellHeight,
-                                      r.left + thickness * kCellWidth, along + to * kCellHeight}
-                               : RECT{along + from * kCellWidth, r.top, along + to * kCellWidth,
-                                      r.top + thickness * kCellHeight};
-        c.fillGlyph(part, g, fg, bg);
+    auto part = [&](const RECT& r, char32_t g, Color fg) {
+        if (!RectEmpty(r))
+            c.fillGlyph(r, g, fg, bg);
     };
-    if (length < 1)
-        return;
-    cells(0, 1, s.vertical ? kArrowUp : kArrowLeft, arrow);
-    if (length < 2)
-        return;
-    if (thumb >= 0) {
-        cells(1, thumb + 1, kTrack, track);
-        cells(thumb + 1, thumb + 2, kThumb, sysColor(COLOR_BTNTEXT));
-        cells(thumb + 2, length - 1, kTrack, track);
-    } else {
-        cells(1, length - 1, kTrack, track);
-    }
-    cells(length - 1, length, s.vertical ? kArrowDown : kArrowRight, arrow);
+    part(s.lineUp, s.vertical ? kArrowUp : kArrowLeft, arrow);
+    part(s.pageUp, kTrack, track);
+    part(s.thumb, kThumb, sysColor(COLOR_BTNTEXT));
+    part(s.pageDown, kTrack, track);
+    part(s.lineDown, s.vertical ? kArrowDown : kArrowRight, arrow);
 }
 
 } // namespace platform::display

@@ -32,8 +32,4 @@ private:
 void DrawBox(const Canvas& c, int left, int top, int cols, int rows, bool doubleLine, Color fg,
              Color bg);
 
-// The cell of a scroll bar track (0 .. trackCells - 1) that holds the thumb, or
-// -1 when there is no thumb (no track, an empty range).
-int ScrollThumbCell(int trackCells, int pos, int min, int max);
-
 } // namespace platform::display

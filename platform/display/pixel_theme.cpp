@@ -232,27 +232,17 @@ void PixelTheme::drawScrollBar(const Canvas& canvas, const ScrollLook& s) {
     Canvas c = canvas.clippedTo(r);
     c.fill(r, sysColor(COLOR_SCROLLBAR));
     pixel::Frame(c, r, Color::Black);
-    int length = s.vertical ? r.bottom - r.top : r.right - r.left;
-    int thick = s.vertical ? r.right - r.left : r.bottom - r.top;
-    int arrow = std::min(thick, length / 2);
     Color mark = s.enabled ? Color::Black : Color::DarkGray;
-    RECT first = s.vertical ? RECT{r.left, r.top, r.right, r.top + arrow}
-                            : RECT{r.left, r.top, r.left + arrow, r.bottom};
-    RECT last = s.vertical ? RECT{r.left, r.bottom - arrow, r.right, r.bottom}
-                           : RECT{r.right - arrow, r.top, r.right, r.bottom};
-    pixel::BoxButton(c, first);
-    pixel::BoxButton(c, last);
-    pixel::ArrowMark(c, first, s.vertical ? pixel::Arrow::Up : pixel::Arrow::Left, mark);
-    pixel::ArrowMark(c, last, s.vertical ? pixel::Arrow::Down : pixel::Arrow::Right, mark);
-    int track = length - 2 * arrow;
-    if (!s.enabled || s.max <= s.min || track < arrow)
-        return;
-    long long p = std::clamp(s.pos, s.min, s.max) - static_cast<long long>(s.min);
-    long long span = static_cast<long long>(s.max) - s.min;
-    int at = arrow + static_cast<int>(p * (track - arrow) / span);
-    RECT thumb = s.vertical ? RECT{r.left, r.top + at, r.right, r.top + at + arrow}
-                            : RECT{r.left + at, r.top, r.left + at + arrow, r.bottom};
-    pixel::BoxButton(c, thumb);
+    auto arrow = [&](const RECT& part, pixel::Arrow dir) {
+        if (RectEmpty(part))
+            return;
+        pixel::BoxButton(c, part);
+        pixel::ArrowMark(c, part, dir, mark);
+    };
+    arrow(s.lineUp, s.vertical ? pixel::Arrow::Up : pixel::Arrow::Left);
+    arrow(s.lineDown, s.vertical ? pixel::Arrow::Down : pixel::Arrow::Right);
+    if (!RectEmpty(s.thumb))
+        pixel::BoxButton(c, s.thumb);
 }
 
 } // namespace platform::display

@@ -28,13 +28,18 @@ struct FrameLook {
     std::string_view title; // CP932
 };
 
+// A scroll bar and its parts along it, as platform/user placed them: arrows, the track
+// before and after the thumb, the thumb (empty parts are not there; without a thumb the
+// whole track is pageUp).
 struct ScrollLook {
     RECT rect{};
     bool vertical = true;
-    int pos = 0;
-    int min = 0;
-    int max = 0;
     bool enabled = true;
+    RECT lineUp{};
+    RECT pageUp{};
+    RECT thumb{};
+    RECT pageDown{};
+    RECT lineDown{};
 };
 
 // A single-line edit control: text is the visible part (from the first shown

@@ -3,6 +3,7 @@
 #include "user/classes.h"
 #include "user/dirlist.h"
 #include "user/listbox_control.h"
+#include "user/paint.h"
 
 #include <algorithm>
 #include <cstring>
@@ -130,7 +131,7 @@ LRESULT ListBoxMessage(Window& w, ListBoxState& st, UINT msg, WPARAM wParam, LPA
             w.redraw = wParam != 0;
             if (w.redraw) {
                 UpdateScrollBar(w, st);
-                w.ncDirty = true;
+                InvalidateNonClient(w);
                 InvalidateAll(w);
             }
             return 0;

@@ -74,10 +74,8 @@ void Renumber(MdiClientState& st) {
 }
 
 void SetFrameText(HWND frame, const std::string& text) {
-    if (Window* f = Find(frame)) {
-        f->text = text;
-        f->ncDirty = true;
-    }
+    // The frame's own WM_SETTEXT would come back here: its default handling sets the text.
+    DefWindowProc(frame, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
 void UpdateFrameTitle(HWND client) {

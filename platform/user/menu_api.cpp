@@ -225,7 +225,7 @@ void WINAPI DrawMenuBar(HWND hWnd) {
     if (!EqualRect(&before, &w->client))
         InvalidateWindowFully(hWnd); // the bar grew or shrank: the client moved
     else
-        w->ncDirty = true;
+        InvalidateNonClient(*w);
 }
 
 } // extern "C"

@@ -8,6 +8,7 @@
 #include "display/theme.h"
 #include "user/hooks.h"
 #include "user/menu_table.h"
+#include "user/paint.h"
 #include "user/window.h"
 
 #include <algorithm>
@@ -41,7 +42,7 @@ void SetMenuBarChild(HWND frame, HWND child) {
     else
         BarChildren().erase(frame);
     if (Window* w = Find(frame))
-        w->ncDirty = true;
+        InvalidateNonClient(*w);
 }
 
 HWND MenuBarChild(HWND frame) {

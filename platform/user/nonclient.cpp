@@ -3,6 +3,7 @@
 #include "user/focus.h"
 #include "user/menu_bar.h"
 #include "user/paint.h"
+#include "user/scroll_parts.h"
 
 #include "display/display.h"
 #include "display/theme.h"
@@ -196,14 +197,13 @@ void PaintNonClient(HWND hwnd) {
     theme.drawFrame(canvas, f);
     if (!display::RectEmpty(l.menuBar))
         PaintMenuBar(hwnd, w->menu, canvas, l.menuBar);
+    const auto& m = display::ActiveDisplay().metrics();
     if (!display::RectEmpty(l.vscroll))
-        theme.drawScrollBar(canvas,
-                            display::ScrollLook{l.vscroll, true, w->vscroll.pos, w->vscroll.min,
-                                                w->vscroll.max, w->enabled()});
+        theme.drawScrollBar(
+            canvas, ScrollBarParts(l.vscroll, canvas.origin, true, w->vscroll, w->enabled(), m));
     if (!display::RectEmpty(l.hscroll))
-        theme.drawScrollBar(canvas,
-                            display::ScrollLook{l.hscroll, false, w->hscroll.pos, w->hscroll.min,
-                                                w->hscroll.max, w->enabled()});
+        theme.drawScrollBar(
+            canvas, ScrollBarParts(l.hscroll, canvas.origin, false, w->hscroll, w->enabled(), m));
 }
 
 } // namespace platform::user

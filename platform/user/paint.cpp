@@ -88,7 +88,7 @@ void InvalidateIn(Window& w, const RECT& screen, POINT parentClient) {
     const RECT wr = Offset(RECT{0, 0, w.rect.right - w.rect.left, w.rect.bottom - w.rect.top}, at);
     if (display::RectEmpty(display::RectIntersect(wr, screen)))
         return;
-    w.ncDirty = true;
+    InvalidateNonClient(w);
     const POINT o{at.x + w.client.left, at.y + w.client.top};
     RECT hit = display::RectIntersect(Offset(ClientBounds(w), o), screen);
     if (!display::RectEmpty(hit)) {
@@ -104,16 +104,12 @@ bool NeedsPaint(const Window& w) {
     return !w.update.empty();
 }
 
-// The first of w and its children, in z-order, that waits for painting; the non-client
-// areas found dirty on the way are painted at once (that sends no messages).
+// The first of w and its children, in z-order, whose client or non-client area waits for
+// painting.
 HWND Search(Window& w) {
     if (!w.visible() || !w.redraw)
         return 0;
-    if (w.ncDirty) {
-        PaintNonClient(w.hwnd);
-        w.ncDirty = false;
-    }
-    if (NeedsPaint(w))
+    if (w.ncDirty || NeedsPaint(w))
         return w.hwnd;
     for (HWND k : w.children)
         if (Window* c = Find(k))
@@ -130,7 +126,7 @@ void InvalidateScreenArea(const RECT& screen) {
     RECT hit = display::RectIntersect(all, screen);
     if (!d.visible() || display::RectEmpty(hit))
         return;
-    d.ncDirty = true;
+    InvalidateNonClient(d);
     d.update.add(hit);
     d.erase = true;
     for (HWND k : d.children)
@@ -138,11 +134,15 @@ void InvalidateScreenArea(const RECT& screen) {
             InvalidateIn(*c, screen, POINT{0, 0});
 }
 
+void InvalidateNonClient(Window& w) {
+    w.ncDirty = true;
+}
+
 void InvalidateWindowFully(HWND hwnd) {
     Window* w = Find(hwnd);
     if (!w)
         return;
-    w->ncDirty = true;
+    InvalidateNonClient(*w);
     w->update.add(ClientBounds(*w));
     w->erase = true;
 }
@@ -198,7 +198,7 @@ HDC WINAPI BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint) {
         return 0;
     if (w->ncDirty) {
         w->ncDirty = false;
-        SendMessage(hWnd, WM_NCPAINT, 0, 0);
+        SendMessage(hWnd, WM_NCPAINT, 1, 0);
         if (!(w = Find(hWnd)))
             return 0;
     }
@@ -252,7 +252,7 @@ void WINAPI UpdateWindow(HWND hWnd) {
         return;
     if (w->ncDirty) {
         w->ncDirty = false;
-        PaintNonClient(hWnd);
+        SendMessage(hWnd, WM_NCPAINT, 1, 0);
     }
     if ((w = Find(hWnd)) && !w->update.empty())
         SendMessage(hWnd, WM_PAINT, 0, 0);

@@ -15,9 +15,11 @@ display::Canvas WindowCanvas(const Window& w, bool client);
 display::Canvas FrameCanvas(const Window& w, const RECT& client);
 // Everything on screen inside this rectangle must be drawn again.
 void InvalidateScreenArea(const RECT& screen);
+// The window's non-client area must be drawn again (WM_NCPAINT before its next paint).
+void InvalidateNonClient(Window& w);
 // The window's client and non-client areas must be drawn again.
 void InvalidateWindowFully(HWND hwnd);
-// A window that waits for painting (0 if none); non-client-only work is done here.
+// A window whose client or non-client area waits for painting (0 if none).
 HWND NextWindowToPaint();
 
 } // namespace platform::user

@@ -31,7 +31,7 @@ void platform::user::SetScrollState(Window& w, int bar, int min, int max, int po
     s->max = max;
     s->pos = pos;
     if (redraw)
-        w.ncDirty = true;
+        InvalidateNonClient(w);
 }
 
 extern "C" {

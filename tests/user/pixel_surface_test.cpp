@@ -3,6 +3,8 @@
 #include "display/pixel_surface.h"
 #include "display/pixel_theme.h"
 
+#include "user/scroll_parts.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -216,11 +218,11 @@ TEST(PixelTheme, ScrollBarThumbFollowsThePosition) {
     for (const Case& k : cases) {
         PixelDisplay d(64, 120);
         Canvas c{&d.surface(), POINT{0, 0}, Region(RECT{0, 0, 64, 120})};
-        ScrollLook sb;
-        sb.rect = RECT{0, 0, 16, 100};
-        sb.pos = k.pos;
-        sb.max = 100;
-        d.theme().drawScrollBar(c, sb);
+        platform::user::ScrollState st;
+        st.pos = k.pos;
+        st.max = 100;
+        d.theme().drawScrollBar(c, platform::user::ScrollBarParts(RECT{0, 0, 16, 100}, POINT{},
+                                                                  true, st, true, d.metrics()));
         PixelSurface& s = d.pixels();
         // The thumb's highlight runs along its left, inside the outline.
         EXPECT_EQ(s.at(2, k.thumbTop), Color::White) << k.pos;

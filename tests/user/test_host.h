@@ -11,6 +11,9 @@ namespace test_host {
 struct MainWindow {
     const char* title = "Main";
     RECT rect{0, 0, 640, 400};
+    DWORD style = WS_OVERLAPPEDWINDOW;
+    // The main window's own procedure: called first, DefWindowProc when it returns false.
+    bool (*handle)(HWND, UINT, WPARAM, LPARAM, LRESULT&) = nullptr;
 };
 
 inline MainWindow g_spec;
@@ -37,6 +40,9 @@ inline int MessageLoop() {
 }
 
 inline LRESULT CALLBACK QuitOnDestroy(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    LRESULT result = 0;
+    if (g_spec.handle && g_spec.handle(hwnd, msg, wParam, lParam, result))
+        return result;
     if (msg == WM_DESTROY) {
         PostQuitMessage(0);
         return 0;
@@ -51,8 +57,8 @@ inline int PASCAL Run(HINSTANCE hInstance, HINSTANCE, LPSTR, int) {
     wc.lpszClassName = "testhost";
     RegisterClass(&wc);
     const RECT& r = g_spec.rect;
-    g_main = CreateWindow("testhost", g_spec.title, WS_OVERLAPPEDWINDOW, r.left, r.top,
-                          r.right - r.left, r.bottom - r.top, 0, 0, hInstance, nullptr);
+    g_main = CreateWindow("testhost", g_spec.title, g_spec.style, r.left, r.top, r.right - r.left,
+                          r.bottom - r.top, 0, 0, hInstance, nullptr);
     ShowWindow(g_main, SW_SHOW);
     MessageLoop();
     return 0;
