@@ -48,11 +48,12 @@ display::Region VisiblePart(const Window& w, const RECT& area, const RECT& hole)
         }
         cur = zp;
     }
+    // A child shows only inside w's client area: beyond it, w's frame and scroll bars stay.
     const POINT origin = ClientOrigin(w);
     for (HWND ch : w.children) {
         const Window* child = Find(ch);
         if (child && child->visible())
-            r.subtract(Offset(child->rect, origin));
+            r.subtract(Offset(display::RectIntersect(child->rect, ClientBounds(w)), origin));
     }
     return r;
 }
@@ -120,7 +121,11 @@ HWND Search(Window& w) {
 
 } // namespace
 
-void InvalidateScreenArea(const RECT& screen) {
+void InvalidateScreenArea(const RECT& area) {
+    // One grid step more on either side: a double-byte character half of which lies in the
+    // area is drawn again whole (where it is visible whole).
+    const int step = display::ActiveDisplay().metrics().gridX;
+    const RECT screen{area.left - step, area.top, area.right + step, area.bottom};
     Window& d = Desktop();
     const RECT all{0, 0, 1 << 15, 1 << 15};
     RECT hit = display::RectIntersect(all, screen);
@@ -207,13 +212,16 @@ HDC WINAPI BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint) {
     bool erase = w->erase;
     w->erase = false;
     display::Canvas canvas = WindowCanvas(*w, true);
-    display::Region clip = update;
-    clip.offset(canvas.origin.x, canvas.origin.y);
+    // The update grows to whole characters, so that no character is drawn in half.
+    display::Region clip;
+    for (const RECT& r : update.rects())
+        clip.add(canvas.surface->wholeCharacters(Offset(r, canvas.origin)));
     canvas.clip.intersect(clip);
+    clip.offset(-canvas.origin.x, -canvas.origin.y);
     HDC hdc = gdi::AllocDc(hWnd, canvas);
     *lpPaint = PAINTSTRUCT{};
     lpPaint->hdc = hdc;
-    lpPaint->rcPaint = update.bounds();
+    lpPaint->rcPaint = display::RectIntersect(clip.bounds(), ClientBounds(*w));
     lpPaint->fErase = FALSE;
     if (erase)
         lpPaint->fErase = SendMessage(hWnd, WM_ERASEBKGND, hdc, 0) ? FALSE : TRUE;

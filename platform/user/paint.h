@@ -13,7 +13,8 @@ namespace platform::user {
 display::Canvas WindowCanvas(const Window& w, bool client);
 // The canvas of the whole window without `client` (window-local): its non-client area.
 display::Canvas FrameCanvas(const Window& w, const RECT& client);
-// Everything on screen inside this rectangle must be drawn again.
+// Everything on screen inside this rectangle must be drawn again, with the whole of every
+// character that it cuts.
 void InvalidateScreenArea(const RECT& screen);
 // The window's non-client area must be drawn again (WM_NCPAINT before its next paint).
 void InvalidateNonClient(Window& w);

@@ -1,0 +1,95 @@
+// What is uncovered is drawn again whole: a double-byte character half of which comes out
+// from under a window or a menu is redrawn complete.
+
+#include "test_host.h"
+#include "testing/scenario.h"
+
+#include "kernel/codepage.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using platform::testing::Scenario;
+
+namespace {
+
+const std::string kLabel = platform::codepage::Utf8ToCp932("ソングネーム").value();
+
+// The main window shows the label at (16, 16) of its client area, on white.
+bool PaintLabel(HWND hwnd, UINT msg, WPARAM wParam, LPARAM, LRESULT& result) {
+    if (msg == WM_ERASEBKGND) {
+        RECT r;
+        GetClientRect(hwnd, &r);
+        FillRect(static_cast<HDC>(wParam), &r, COLOR_WINDOW + 1);
+        result = 1;
+        return true;
+    }
+    if (msg != WM_PAINT)
+        return false;
+    PAINTSTRUCT ps;
+    HDC hdc = BeginPaint(hwnd, &ps);
+    TextOut(hdc, 16, 16, kLabel.c_str(), static_cast<int>(kLabel.size()));
+    EndPaint(hwnd, &ps);
+    result = 0;
+    return true;
+}
+
+std::string Row(const std::string& screen, int row) {
+    size_t at = 0;
+    for (int r = 0; r < row && at != std::string::npos; ++r)
+        at = screen.find('\n', at) + 1;
+    return screen.substr(at, screen.find('\n', at) - at);
+}
+
+HWND g_cover = 0;
+
+void MakeCover(int x) {
+    g_cover = CreateWindow("static", "", WS_POPUP | WS_BORDER | WS_VISIBLE, x, 16, 64, 64,
+                           test_host::g_main, 0, 0, nullptr);
+}
+
+} // namespace
+
+// A window moved right one cell per step off the label, at either parity of the label's
+// characters.
+TEST(Redraw, ACharacterUncoveredOneHalfAtATimeComesBackWhole) {
+    for (int start : {24, 32}) {
+        Scenario s(40, 12);
+        test_host::g_spec = test_host::MainWindow{"Main", RECT{0, 0, 320, 160}};
+        test_host::g_spec.handle = PaintLabel;
+        s.then([&] { MakeCover(start); });
+        for (int step = 1; step <= 12; ++step)
+            s.then([&, step] { MoveWindow(g_cover, start + 8 * step, 16, 64, 64, TRUE); });
+        s.then([&] {
+            SCOPED_TRACE(start);
+            EXPECT_NE(Row(s.screen(), 2).find("ソングネーム"), std::string::npos) << s.screen();
+            DestroyWindow(test_host::g_main);
+        });
+        s.run(test_host::Run);
+    }
+}
+
+// A popup menu over the label, closed again: its shadow took half of a character.
+TEST(Redraw, APopupMenuLeavesNoHalfCharacterBehind) {
+    for (int x : {8, 16, 24, 32}) {
+        Scenario s(40, 12);
+        test_host::g_spec = test_host::MainWindow{"Main", RECT{0, 0, 320, 160}};
+        test_host::g_spec.handle = PaintLabel;
+        HMENU menu = 0;
+        s.then([&] {
+             menu = CreatePopupMenu();
+             AppendMenu(menu, MF_STRING, 100, "A");
+             POINT p{x, 0};
+             TrackPopupMenu(menu, 0, p.x, p.y, 0, test_host::g_main, nullptr);
+         })
+            .then([&] { s.key(VK_ESCAPE); })
+            .then([&] {
+                SCOPED_TRACE(x);
+                EXPECT_NE(Row(s.screen(), 2).find("ソングネーム"), std::string::npos) << s.screen();
+                DestroyMenu(menu);
+                DestroyWindow(test_host::g_main);
+            });
+        s.run(test_host::Run);
+    }
+}
