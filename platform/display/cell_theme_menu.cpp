@@ -32,12 +32,8 @@ void CellTheme::drawMenuBar(const Canvas& c, const RECT& bar, std::span<const Me
     Color menuBg = sysColor(COLOR_MENU);
     inside.fill(bar, menuBg);
     for (const MenuItemLook& item : items) {
-        Color fg = sysColor(item.grayed ? COLOR_GRAYTEXT : COLOR_MENUTEXT);
-        Color bg = menuBg;
-        if (item.selected) {
-            fg = sysColor(COLOR_HIGHLIGHTTEXT);
-            bg = sysColor(COLOR_HIGHLIGHT);
-        }
+        const Color fg = item.fg;
+        const Color bg = item.bg;
         inside.fill(item.rect, bg);
         if (item.kind == MenuItemLook::Kind::SysBox) {
             Glyphs(inside, item.rect.left, item.rect.top, U"[-]", fg, bg);
@@ -86,12 +82,8 @@ void CellTheme::drawMenuPopup(const Canvas& c, const RECT& box,
             line(item.rect.top, U'├', U'─', U'┤');
             continue;
         }
-        Color fg = sysColor(item.grayed ? COLOR_GRAYTEXT : COLOR_MENUTEXT);
-        Color bg = menuBg;
-        if (item.selected) {
-            fg = sysColor(COLOR_HIGHLIGHTTEXT);
-            bg = sysColor(COLOR_HIGHLIGHT);
-        }
+        const Color fg = item.fg;
+        const Color bg = item.bg;
         c.fill(item.rect, bg);
         int y = item.rect.top;
         if (item.checked)

@@ -25,12 +25,8 @@ void PixelTheme::drawMenuBar(const Canvas& canvas, const RECT& bar,
     Color menuBg = sysColor(COLOR_MENU);
     c.fill(bar, menuBg);
     for (const MenuItemLook& item : items) {
-        Color fg = sysColor(item.grayed ? COLOR_GRAYTEXT : COLOR_MENUTEXT);
-        Color bg = menuBg;
-        if (item.selected) {
-            fg = sysColor(COLOR_HIGHLIGHTTEXT);
-            bg = sysColor(COLOR_HIGHLIGHT);
-        }
+        const Color fg = item.fg;
+        const Color bg = item.bg;
         c.fill(item.rect, bg);
         const RECT& r = item.rect;
         if (item.kind == MenuItemLook::Kind::SysBox) {
@@ -94,12 +90,8 @@ void PixelTheme::drawMenuPopup(const Canvas& c, const RECT& box,
             c.fill(RECT{panel.left, y, panel.right, y + 1}, Color::Black);
             continue;
         }
-        Color fg = sysColor(item.grayed ? COLOR_GRAYTEXT : COLOR_MENUTEXT);
-        Color bg = menuBg;
-        if (item.selected) {
-            fg = sysColor(COLOR_HIGHLIGHTTEXT);
-            bg = sysColor(COLOR_HIGHLIGHT);
-        }
+        const Color fg = item.fg;
+        const Color bg = item.bg;
         Canvas row = c.clippedTo(r);
         row.fill(r, bg);
         int y = r.top + std::max<int>(0, (r.bottom - r.top - kCellH) / 2);

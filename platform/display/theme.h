@@ -66,6 +66,8 @@ struct MenuItemLook {
     bool checked = false;
     bool selected = false;
     bool popup = false; // opens a cascading popup
+    Color fg = Color::Black; // the text and its background, as USER resolved them
+    Color bg = Color::White;
 };
 
 // A list box: the visible items from the first shown one, row by row; the

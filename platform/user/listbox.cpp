@@ -146,6 +146,7 @@ LRESULT ListBoxMessage(Window& w, ListBoxState& st, UINT msg, WPARAM wParam, LPA
             Notify(w, LBN_KILLFOCUS);
             return 0;
         case WM_SIZE:
+            FitWholeRows(w);
             st.top = std::min(st.top, MaxTop(w, st));
             UpdateScrollBar(w, st);
             InvalidateAll(w);
@@ -236,6 +237,7 @@ LRESULT CALLBACK ListBoxWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
         return 0;
     ListBoxState& st = ClassState<ListBoxState>(*w);
     if (msg == WM_CREATE) {
+        FitWholeRows(*w);
         UpdateScrollBar(*w, st);
         return 0;
     }

@@ -6,6 +6,7 @@
 #include "display/display.h"
 #include "display/label.h"
 #include "display/theme.h"
+#include "user/colour_roles.h"
 #include "user/hooks.h"
 #include "user/menu_table.h"
 #include "user/paint.h"
@@ -132,6 +133,9 @@ void PaintMenuBar(HWND hwnd, HMENU menu, const display::Canvas& canvas, const RE
             look.mnemonicByte = labels[i].mnemonicByte;
             look.grayed = (item.flags & MF_GRAYED) != 0;
         }
+        const ItemColours colours = MenuItemColours(look.selected, look.grayed);
+        look.fg = colours.text;
+        look.bg = colours.back;
         looks.push_back(look);
     }
     display::ActiveDisplay().theme().drawMenuBar(canvas, bar, looks);

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 using platform::testing::Scenario;
@@ -92,4 +93,48 @@ TEST(Redraw, APopupMenuLeavesNoHalfCharacterBehind) {
             });
         s.run(test_host::Run);
     }
+}
+
+// A grayed item under the highlight keeps its gray look; an enabled one is white on it.
+TEST(Redraw, AGrayedMenuItemUnderTheHighlightStaysGrayed) {
+    Scenario s(40, 12);
+    test_host::g_spec = test_host::MainWindow{"Main", RECT{0, 0, 320, 160}};
+    HMENU menu = 0;
+    auto cellOf = [&](const char* text) {
+        const std::string screen = s.screen();
+        for (int row = 0; row < 12; ++row)
+            if (size_t at = Row(screen, row).find(text); at != std::string::npos) {
+                // The column: the characters before it (all one cell wide here).
+                const std::string before = Row(screen, row).substr(0, at);
+                int col = static_cast<int>(std::count_if(before.begin(), before.end(), [](char c) {
+                    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+                }));
+                return s.display().cells().at(col, row);
+            }
+        return platform::display::Cell{};
+    };
+    s.then([&] {
+         menu = CreatePopupMenu();
+         AppendMenu(menu, MF_STRING, 100, "Open");
+         AppendMenu(menu, MF_STRING | MF_GRAYED, 101, "Gray");
+         TrackPopupMenu(menu, 0, 16, 32, 0, test_host::g_main, nullptr);
+     })
+        .then([&] { s.key(VK_DOWN); })
+        .then([&] {
+            platform::display::Cell open = cellOf("Open");
+            EXPECT_EQ(open.bg, platform::display::Color::DarkBlue) << s.screen();
+            EXPECT_EQ(open.fg, platform::display::Color::White);
+            s.key(VK_DOWN);
+        })
+        .then([&] {
+            platform::display::Cell gray = cellOf("Gray");
+            EXPECT_EQ(gray.bg, platform::display::Color::DarkBlue) << s.screen();
+            EXPECT_NE(gray.fg, platform::display::Color::White);
+            s.key(VK_ESCAPE);
+        })
+        .then([&] {
+            DestroyMenu(menu);
+            DestroyWindow(test_host::g_main);
+        });
+    s.run(test_host::Run);
 }
