@@ -7,11 +7,21 @@
 
 namespace platform::display {
 
+namespace {
+
+// A field has no border in cells: its own background shows it in colour, the underline
+// of its line in any mode (monochrome too), as input lines of terminal programs do.
+constexpr Color kFieldBack = Color::Cyan;
+
+} // namespace
+
 void CellTheme::drawEdit(const Canvas& c, const EditLook& e) {
     Canvas inside = c.clippedTo(e.rect);
-    Color bg = sysColor(COLOR_WINDOW);
+    Color bg = kFieldBack;
     Color fg = sysColor(e.enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT);
-    inside.fill(e.rect, bg);
+    const RECT line{e.rect.left, e.textTop, e.rect.right, e.textTop + kCellHeight};
+    inside.fill(e.rect, sysColor(COLOR_WINDOW));
+    inside.fill(line, bg);
 
     const int size = static_cast<int>(e.text.size());
     int selStart = std::clamp(e.selStart, 0, size);
@@ -30,6 +40,7 @@ void CellTheme::drawEdit(const Canvas& c, const EditLook& e) {
         x += TextCells(selected) * kCellWidth;
     }
     inside.text(x, e.textTop, after, fg, bg);
+    inside.underline(line);
 }
 
 } // namespace platform::display

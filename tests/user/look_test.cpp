@@ -1,4 +1,5 @@
-// A list box shows whole rows, and its scroll bar only while the items do not fit.
+// How controls show: list boxes with whole rows and a scroll bar only when needed, edit
+// fields with a visible shape in the terminal.
 
 #include "test_host.h"
 #include "testing/scenario.h"
@@ -47,4 +48,26 @@ TEST(ListBoxLook, WholeRowsAndAScrollBarOnlyWhenNeeded) {
          }).then([&] { DestroyWindow(test_host::g_main); });
         s->run(test_host::Run);
     }
+}
+
+// In cells a field has no border: its line has its own background, unlike the window's,
+// and is underlined, which shows on a monochrome terminal too.
+TEST(EditLook, AFieldIsVisibleInCells) {
+    Scenario s(40, 12);
+    test_host::g_spec = test_host::MainWindow{"Main", RECT{0, 0, 320, 160}};
+    s.then([&] {
+         HWND edit = CreateWindow("edit", "abc", WS_CHILD | WS_VISIBLE, 16, 32, 80, 16,
+                                  test_host::g_main, 0, 0, nullptr);
+         (void)edit;
+     }).then([&] {
+        const auto& cells = s.display().cells();
+        // The field: client (16, 32) is screen column 3, row 3; columns 3 .. 12.
+        for (int col : {3, 6, 12}) {
+            EXPECT_TRUE(cells.at(col, 3).underline) << col;
+            EXPECT_NE(cells.at(col, 3).bg, cells.at(1, 3).bg) << col;
+        }
+        EXPECT_FALSE(cells.at(13, 3).underline);
+        DestroyWindow(test_host::g_main);
+    });
+    s.run(test_host::Run);
 }
