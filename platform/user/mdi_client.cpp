@@ -401,6 +401,11 @@ void MdiActivate(HWND client, HWND child) {
             EndMaximized(client);
         RebuildWindowMenu(client);
         UpdateFrameTitle(client);
+        // An icon's title shows whole and highlighted while it is active.
+        if (old && Find(old))
+            ShowIconTitle(old);
+        if (child && Find(child))
+            ShowIconTitle(child);
     }
     if (child && Find(child)) {
         HWND activeTop = GetActiveWindow();

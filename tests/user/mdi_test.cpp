@@ -4,8 +4,11 @@
 #include "testing/scenario.h"
 #include "user/menu_bar.h"
 
+#include "kernel/codepage.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -346,12 +349,57 @@ TEST_F(Mdi, IconArrangeLinesUpTheIcons) {
          EXPECT_EQ(RectIn(a).top, first.top);
          EXPECT_EQ(RectIn(b).top, first.top);
          EXPECT_GT(RectIn(b).left, first.left);
-         for (HWND t : IconTitles()) {
-             RECT owner = RectIn(GetWindow(t, GW_OWNER));
-             EXPECT_EQ(RectIn(t).top, owner.bottom);
-         }
      }).then([&] { DestroyWindow(g_frame); });
     s.run(MdiMain);
 }
 
 } // namespace
+
+// Icon titles: a long one never runs into its neighbour, a double-byte one keeps its first
+// character, the active icon's title shows whole and highlighted.
+TEST_F(Mdi, IconTitlesStayApartAndTheActiveOneShowsWhole) {
+    platform::testing::Scenario s;
+    const std::string kana = platform::codepage::Utf8ToCp932("ソングの題名です").value();
+    HWND a = 0, b = 0, c = 0;
+    auto titleRow = [&](HWND icon) {
+        RECT r;
+        GetWindowRect(icon, &r);
+        std::string screen = s.screen();
+        size_t at = 0;
+        for (int row = 0; row < r.bottom / 16; ++row)
+            at = screen.find('\n', at) + 1;
+        return screen.substr(at, screen.find('\n', at) - at);
+    };
+    s.then([&] {
+         a = NewDoc("SONG1.SNG");
+         b = NewDoc("LOWER.SNG");
+         c = NewDoc(kana.c_str());
+         SendMessage(a, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+         SendMessage(b, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+         SendMessage(c, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+         SendMessage(g_client, WM_MDIACTIVATE, c, 0);
+     })
+        .then([&] {
+            std::string row = titleRow(a);
+            EXPECT_EQ(row.find("SONG1.SNLOWER"), std::string::npos) << row;
+            EXPECT_NE(row.find("ソングの題名です"), std::string::npos) << row; // active: whole
+            SendMessage(g_client, WM_MDIACTIVATE, a, 0);
+        })
+        .then([&] {
+            std::string row = titleRow(a);
+            EXPECT_NE(row.find("SONG1.SNG"), std::string::npos) << row;
+            EXPECT_NE(row.find("ソング"), std::string::npos) << row; // cut, first one kept
+            RECT t;
+            GetWindowRect(a, &t);
+            // The active title is highlighted: "SONG1.SNG" stands on the caption colour.
+            const std::string before = row.substr(0, row.find("SONG1"));
+            const int col =
+                static_cast<int>(std::count_if(before.begin(), before.end(), [](char ch) {
+                    return (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
+                }));
+            EXPECT_EQ(s.display().cells().at(col, t.bottom / 16).bg,
+                      platform::display::Color::DarkBlue);
+            DestroyWindow(g_frame);
+        });
+    s.run(MdiMain);
+}
