@@ -72,10 +72,15 @@ void CellTheme::drawMenuPopup(const Canvas& c, const RECT& box,
         Glyphs(c, right, y, U"│", frameFg, menuBg);
         c.fill(RECT{box.left + kCellWidth, y, right, y + kCellHeight}, menuBg);
     }
-    // The shadow: right column and bottom row, offset by one cell.
+    // The shadow: right column and bottom row, offset by one cell; the two cells it leaves
+    // free in the box are the workspace's, never what an earlier popup left there.
     Color shadow = Color::Black;
     c.fill(RECT{right + kCellWidth, box.top + kCellHeight, box.right, box.bottom}, shadow);
     c.fill(RECT{box.left + kCellWidth, bottom + kCellHeight, box.right, box.bottom}, shadow);
+    c.fill(RECT{right + kCellWidth, box.top, box.right, box.top + kCellHeight},
+           sysColor(COLOR_APPWORKSPACE));
+    c.fill(RECT{box.left, bottom + kCellHeight, box.left + kCellWidth, box.bottom},
+           sysColor(COLOR_APPWORKSPACE));
 
     for (const MenuItemLook& item : items) {
         if (item.separator) {

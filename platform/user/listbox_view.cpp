@@ -2,6 +2,7 @@
 
 #include "user/nonclient.h"
 #include "user/paint.h"
+#include "user/window_pos.h"
 #include "user/scroll.h"
 
 #include "display/display.h"
@@ -38,8 +39,7 @@ void UpdateScrollBar(Window& w, const ListBoxState& st) {
     const bool needed = st.items.size() > VisibleRows(w);
     if (w.vscroll.shown != needed) {
         w.vscroll.shown = needed;
-        UpdateClientRect(w);
-        InvalidateWindowFully(w.hwnd);
+        FrameChanged(w.hwnd);
     }
     // A list filled item by item changes the range with every item: set directly.
     SetScrollState(w, SB_VERT, 0, MaxTop(w, st), st.top, w.redraw && w.visible());

@@ -10,6 +10,7 @@
 #include "user/hooks.h"
 #include "user/menu_table.h"
 #include "user/paint.h"
+#include "user/window_pos.h"
 #include "user/window.h"
 
 #include <algorithm>
@@ -42,8 +43,8 @@ void SetMenuBarChild(HWND frame, HWND child) {
         BarChildren()[frame] = child;
     else
         BarChildren().erase(frame);
-    if (Window* w = Find(frame))
-        InvalidateNonClient(*w);
+    // The boxes of a maximised document take room: the bar may need another line.
+    FrameChanged(frame);
 }
 
 HWND MenuBarChild(HWND frame) {
@@ -103,8 +104,8 @@ std::vector<BarEntry> LayoutMenuBar(HWND hwnd, HMENU menu, const RECT& bar) {
     return entries;
 }
 
-int MenuBarHeight(HMENU menu, int width) {
-    std::vector<BarEntry> entries = LayoutMenuBar(0, menu, RECT{0, 0, std::max(width, 1), 0});
+int MenuBarHeight(HWND hwnd, HMENU menu, int width) {
+    std::vector<BarEntry> entries = LayoutMenuBar(hwnd, menu, RECT{0, 0, std::max(width, 1), 0});
     int bottom = kCellHeight;
     for (const BarEntry& e : entries)
         bottom = std::max<int>(bottom, e.rect.bottom);

@@ -64,7 +64,7 @@ NonClientLayout ComputeNonClient(const Window& w) {
     }
     if (HasMenuBar(w) && !w.iconic()) {
         int barWidth = width - 2 * l.frameX;
-        int h = MenuBarHeight(w.menu, barWidth);
+        int h = MenuBarHeight(w.hwnd, w.menu, barWidth);
         l.menuBar = RECT{l.frameX, top, width - l.frameX, top + h};
         top += h;
     }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 int PASCAL WinMain(HINSTANCE, HINSTANCE, LPSTR, int);
 
@@ -45,5 +46,107 @@ TEST(Screen, AChildIsClippedToItsParentsClientArea) {
          EXPECT_NE(Row(screen, 6).find(scrollBar), std::string::npos) << screen;
          EXPECT_NE(Row(screen, 7).find(border), std::string::npos) << screen;
      }).then([&] { CloseProgram(s); });
+    EXPECT_EQ(s.run(WinMain, "SONG1.SNG"), 0);
+}
+
+// A maximised document's boxes take room in the menu bar: the bar takes another line
+// rather than lose its last menu.
+TEST(Screen, TheMenuBarOfAMaximisedDocumentWrapsRatherThanLosesAMenu) {
+    Scenario s(45, 14);
+    s.writeFile("SONG1.SNG", app_test::Song("MYSONG"));
+    s.then([&] {
+         EXPECT_TRUE(app_test::Shows(s, u8"ヘルプ(H)"));
+         SendMessage(g_hwndClient, WM_MDIMAXIMIZE, g_hwndActiveDoc, 0);
+     }).then([&] {
+        EXPECT_TRUE(app_test::Shows(s, u8"ヘルプ(H)")) << s.screen();
+        CloseProgram(s);
+    });
+    EXPECT_EQ(s.run(WinMain, "SONG1.SNG"), 0);
+}
+
+// Walking from menu to menu leaves nothing of the menus left behind: the Window menu
+// reached from File by Right, Right, Left looks as when opened directly.
+TEST(Screen, AMenuReachedByWalkingLooksAsOpenedDirectly) {
+    std::string walked, direct;
+    for (bool walk : {true, false}) {
+        Scenario s(60, 16);
+        s.writeFile("SONG1.SNG", app_test::Song("MYSONG"));
+        s.then([&] {
+             if (walk) {
+                 s.alt('F');
+             } else {
+                 s.alt('W');
+             }
+         })
+            .then([&] {
+                if (walk) {
+                    s.key(VK_RIGHT);
+                    s.key(VK_RIGHT);
+                    s.key(VK_LEFT);
+                }
+            })
+            .then([&] {
+                (walk ? walked : direct) = s.screen();
+                s.key(VK_ESCAPE);
+                s.key(VK_ESCAPE);
+            })
+            .then([&] { CloseProgram(s); });
+        EXPECT_EQ(s.run(WinMain, "SONG1.SNG"), 0);
+    }
+    EXPECT_EQ(walked, direct);
+}
+
+// A message box over the save-as dialog leaves nothing behind when it closes: the screen
+// is as it was before it opened, at any size of the screen.
+TEST(Screen, AMessageBoxLeavesNoPieceBehind) {
+    const std::pair<int, int> sizes[] = {{40, 12}, {50, 16}, {60, 20}, {80, 25}};
+    for (auto [cols, rows] : sizes) {
+        SCOPED_TRACE(std::to_string(cols) + "x" + std::to_string(rows));
+        Scenario s(cols, rows);
+        s.writeFile("SONG1.SNG", app_test::Song("MYSONG"));
+        std::string before;
+        s.then([&] {
+             s.alt('f');
+             s.type("a");
+         })
+            .then([&] {
+                s.key(VK_END);
+                s.key(VK_HOME, app_test::kShift);
+                s.type("*.SNG");
+            })
+            .then([&] {
+                before = s.screen();
+                s.key(VK_RETURN); // wildcards are refused in a message box
+            })
+            .then([&] {
+                EXPECT_NE(s.screen(), before) << "no message box";
+                s.key(VK_RETURN);
+            })
+            .then([&] {
+                EXPECT_EQ(s.screen(), before);
+                s.key(VK_ESCAPE);
+            })
+            .then([&] { CloseProgram(s); });
+        EXPECT_EQ(s.run(WinMain, "SONG1.SNG"), 0);
+    }
+}
+
+// A minimised frame leaves the desktop painted, nothing of the frame behind.
+TEST(Screen, MinimisingTheFramePaintsTheDesktop) {
+    Scenario s(40, 12);
+    s.writeFile("SONG1.SNG", app_test::Song("MYSONG"));
+    const std::string edge = U8(u8"║");
+    s.then([&] { SendMessage(g_hwndFrame, WM_SYSCOMMAND, SC_MINIMIZE, 0); })
+        .then([&] {
+            EXPECT_TRUE(IsIconic(g_hwndFrame));
+            EXPECT_EQ(s.screen().find(edge), std::string::npos) << s.screen();
+            const auto& cells = s.display().cells();
+            for (int row : {0, 5})
+                for (int col : {0, 20, 39})
+                    EXPECT_EQ(cells.at(col, row).bg, platform::display::Color::DarkCyan)
+                        << col << "," << row;
+            SendMessage(g_hwndFrame, WM_SYSCOMMAND, SC_RESTORE, 0);
+        })
+        .then([&] { CloseProgram(s); });
     EXPECT_EQ(s.run(WinMain, "SONG1.SNG"), 0);
 }
