@@ -49,10 +49,6 @@ void Column(const Canvas& c, int x, int y, int n, char32_t g, Color fg, Color bg
 
 } // namespace
 
-Color CellTheme::sysColor(int index) const {
-    return DefaultSchemeColor(index);
-}
-
 void DrawBox(const Canvas& c, int left, int top, int cols, int rows, bool doubleLine, Color fg,
              Color bg) {
     if (cols < 1 || rows < 1)
@@ -135,13 +131,6 @@ void CellTheme::drawFrame(const Canvas& c, const FrameLook& f) {
         drawBorder(c, f);
     if (!RectEmpty(f.caption))
         drawCaption(c, f);
-    if (!RectEmpty(f.menuBar))
-        c.fill(f.menuBar, sysColor(COLOR_MENU));
-    if (!RectEmpty(f.vscroll) && !RectEmpty(f.hscroll)) {
-        // The corner between two scroll bars.
-        RECT corner{f.vscroll.left, f.hscroll.top, f.vscroll.right, f.hscroll.bottom};
-        c.fill(corner, sysColor(COLOR_BTNFACE));
-    }
 }
 
 void CellTheme::drawScrollBar(const Canvas& c, const ScrollLook& s) {

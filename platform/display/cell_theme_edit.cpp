@@ -18,9 +18,9 @@ constexpr Color kFieldBack = Color::Cyan;
 void CellTheme::drawEdit(const Canvas& c, const EditLook& e) {
     Canvas inside = c.clippedTo(e.rect);
     Color bg = kFieldBack;
-    Color fg = sysColor(e.enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT);
+    Color fg = e.roles.text;
     const RECT line{e.rect.left, e.textTop, e.rect.right, e.textTop + kCellHeight};
-    inside.fill(e.rect, sysColor(COLOR_WINDOW));
+    inside.fill(e.rect, e.roles.window);
     inside.fill(line, bg);
 
     const int size = static_cast<int>(e.text.size());
@@ -35,8 +35,7 @@ void CellTheme::drawEdit(const Canvas& c, const EditLook& e) {
     inside.text(x, e.textTop, before, fg, bg);
     x += TextCells(before) * kCellWidth;
     if (!selected.empty()) {
-        inside.text(x, e.textTop, selected, sysColor(COLOR_HIGHLIGHTTEXT),
-                    sysColor(COLOR_HIGHLIGHT));
+        inside.text(x, e.textTop, selected, e.roles.highlightText, e.roles.highlight);
         x += TextCells(selected) * kCellWidth;
     }
     inside.text(x, e.textTop, after, fg, bg);

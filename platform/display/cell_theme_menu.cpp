@@ -27,23 +27,15 @@ void Underline(const Canvas& c, int x, int y, const MenuItemLook& item) {
 
 } // namespace
 
-void CellTheme::drawMenuBar(const Canvas& c, const RECT& bar, std::span<const MenuItemLook> items) {
-    Canvas inside = c.clippedTo(bar);
-    Color menuBg = sysColor(COLOR_MENU);
-    inside.fill(bar, menuBg);
-    for (const MenuItemLook& item : items) {
-        const Color fg = item.fg;
-        const Color bg = item.bg;
-        inside.fill(item.rect, bg);
-        if (item.kind == MenuItemLook::Kind::SysBox) {
-            Glyphs(inside, item.rect.left, item.rect.top, U"[-]", fg, bg);
-        } else if (item.kind == MenuItemLook::Kind::RestoreBox) {
-            Glyphs(inside, item.rect.left, item.rect.top, U"[↕]", fg, bg);
-        } else {
-            int x = item.rect.left + kCellWidth;
-            inside.text(x, item.rect.top, item.text, fg, bg);
-            Underline(inside, x, item.rect.top, item);
-        }
+void CellTheme::drawMenuBarItem(const Canvas& c, const MenuItemLook& item) {
+    const int x = item.rect.left, y = item.rect.top;
+    if (item.kind == MenuItemLook::Kind::SysBox) {
+        Glyphs(c, x, y, U"[-]", item.fg, item.bg);
+    } else if (item.kind == MenuItemLook::Kind::RestoreBox) {
+        Glyphs(c, x, y, U"[↕]", item.fg, item.bg);
+    } else {
+        c.text(x + kCellWidth, y, item.text, item.fg, item.bg);
+        Underline(c, x + kCellWidth, y, item);
     }
 }
 

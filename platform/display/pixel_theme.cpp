@@ -119,10 +119,6 @@ int Label(const Canvas& c, int x, int y, std::string_view text, int mnemonicByte
 
 } // namespace pixel
 
-Color PixelTheme::sysColor(int index) const {
-    return DefaultSchemeColor(index);
-}
-
 void PixelTheme::drawCaption(const Canvas& canvas, const FrameLook& f) const {
     RECT cap = f.caption;
     Canvas c = canvas.clippedTo(cap);
@@ -217,12 +213,6 @@ void PixelTheme::drawFrame(const Canvas& c, const FrameLook& f) {
     }
     if (!RectEmpty(f.caption))
         drawCaption(c, f);
-    if (!RectEmpty(f.menuBar))
-        c.fill(f.menuBar, sysColor(COLOR_MENU));
-    if (!RectEmpty(f.vscroll) && !RectEmpty(f.hscroll)) {
-        RECT corner{f.vscroll.left, f.hscroll.top, f.vscroll.right, f.hscroll.bottom};
-        c.fill(corner, sysColor(COLOR_BTNFACE));
-    }
 }
 
 void PixelTheme::drawScrollBar(const Canvas& canvas, const ScrollLook& s) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "display/canvas.h"
+#include "display/color_scheme.h"
 
 #include <cstdint>
 #include <span>
@@ -8,6 +9,20 @@
 #include <vector>
 
 namespace platform::display {
+
+// The colours of a control, resolved by USER from its state and the colour scheme: the
+// text (grayed when the control is disabled), the window behind it, a selection's or the
+// focus's highlight, a button's face, shadow and outline.
+struct Roles {
+    Color text = Color::Black;
+    Color buttonText = Color::Black;
+    Color window = Color::White;
+    Color highlightText = Color::White;
+    Color highlight = Color::DarkBlue;
+    Color face = Color::LightGray;
+    Color shadow = Color::DarkGray;
+    Color frame = Color::Black;
+};
 
 // How a window's non-client area looks; rectangles are window-local pixels.
 struct FrameLook {
@@ -51,6 +66,7 @@ struct EditLook {
     int selStart = 0;
     int selEnd = 0;
     bool enabled = true;
+    Roles roles;
 };
 
 // One entry of a menu bar or a popup; rect is its row (popup) or its box (bar).
@@ -80,6 +96,7 @@ struct ListLook {
     int caret = -1;
     bool focused = false;
     bool enabled = true;
+    Roles roles;
 };
 
 // A button; text is its label without markers, mnemonicByte the index in it of
@@ -94,6 +111,7 @@ struct ButtonLook {
     bool pushed = false;
     bool focused = false;
     bool enabled = true;
+    Roles roles;
 };
 
 // A static text: one line aligned in its rectangle (SS_LEFT, SS_CENTER, SS_RIGHT).
@@ -103,6 +121,7 @@ struct LabelLook {
     int mnemonicByte = -1;
     int align = 0;
     bool enabled = true;
+    Roles roles;
 };
 
 // How a popup menu is laid out, in pixels: the room around its rows (the
@@ -135,14 +154,16 @@ class Theme {
 public:
     virtual ~Theme() = default;
 
-    virtual Color sysColor(int index) const = 0; // COLOR_* index
+    // The colour of a COLOR_* index: the default scheme unless a theme has its own.
+    virtual Color sysColor(int index) const { return DefaultSchemeColor(index); }
     virtual void drawFrame(const Canvas& c, const FrameLook& f) = 0;
     virtual void drawScrollBar(const Canvas& c, const ScrollLook& s) = 0;
     virtual void drawEdit(const Canvas& c, const EditLook& e) = 0;
     virtual void drawButton(const Canvas& c, const ButtonLook& b) = 0;
     virtual void drawLabel(const Canvas& c, const LabelLook& l) = 0;
     virtual void drawList(const Canvas& c, const ListLook& l) = 0;
-    virtual void drawMenuBar(const Canvas& c, const RECT& bar, std::span<const MenuItemLook> items) = 0;
+    // One entry of a menu bar, on its background (USER filled the bar and the entry).
+    virtual void drawMenuBarItem(const Canvas& c, const MenuItemLook& item) = 0;
     // box: the popup's whole rectangle, its last column and row are the shadow.
     virtual void drawMenuPopup(const Canvas& c, const RECT& box, std::span<const MenuItemLook> items) = 0;
     virtual PopupMetrics popupMetrics() const { return {}; }
@@ -158,5 +179,17 @@ public:
         return false;
     }
 };
+
+// What every theme draws, declared once for the themes' own classes.
+#define DORVU_THEME_PARTS                                                                          \
+    void drawFrame(const Canvas& c, const FrameLook& f) override;                                  \
+    void drawScrollBar(const Canvas& c, const ScrollLook& s) override;                             \
+    void drawEdit(const Canvas& c, const EditLook& e) override;                                    \
+    void drawButton(const Canvas& c, const ButtonLook& b) override;                                \
+    void drawLabel(const Canvas& c, const LabelLook& l) override;                                  \
+    void drawList(const Canvas& c, const ListLook& l) override;                                    \
+    void drawMenuBarItem(const Canvas& c, const MenuItemLook& item) override;                      \
+    void drawMenuPopup(const Canvas& c, const RECT& box, std::span<const MenuItemLook> items)      \
+        override;
 
 } // namespace platform::display

@@ -1,6 +1,7 @@
 // The button control: push buttons, the default push button, check boxes,
 // radio buttons and group boxes.
 
+#include "user/colour_roles.h"
 #include "user/classes.h"
 #include "user/dialog.h"
 #include "user/paint.h"
@@ -110,6 +111,7 @@ void Paint(HWND hwnd, Window& w) {
     look.pushed = st.pushed;
     look.focused = st.focused;
     look.enabled = w.enabled() && (!w.parent || IsWindowEnabled(w.parent));
+    look.roles = ControlRoles(look.enabled);
     display::ActiveDisplay().theme().drawButton(WindowCanvas(w, true), look);
     EndPaint(hwnd, &ps);
 }

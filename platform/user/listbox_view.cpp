@@ -1,3 +1,4 @@
+#include "user/colour_roles.h"
 #include "user/listbox_control.h"
 
 #include "user/nonclient.h"
@@ -125,6 +126,7 @@ void Paint(Window& w, const ListBoxState& st) {
     look.caret = st.caret - st.top;
     look.focused = st.focused;
     look.enabled = w.enabled();
+    look.roles = ControlRoles(look.enabled);
     display::ActiveDisplay().theme().drawList(WindowCanvas(w, true), look);
     EndPaint(w.hwnd, &ps);
 }

@@ -139,7 +139,13 @@ void PaintMenuBar(HWND hwnd, HMENU menu, const display::Canvas& canvas, const RE
         look.bg = colours.back;
         looks.push_back(look);
     }
-    display::ActiveDisplay().theme().drawMenuBar(canvas, bar, looks);
+    display::Theme& theme = display::ActiveDisplay().theme();
+    const display::Canvas inside = canvas.clippedTo(bar);
+    inside.fill(bar, theme.sysColor(COLOR_MENU));
+    for (const display::MenuItemLook& look : looks) {
+        inside.fill(look.rect, look.bg);
+        theme.drawMenuBarItem(inside, look);
+    }
 }
 
 } // namespace platform::user

@@ -197,6 +197,9 @@ void PaintNonClient(HWND hwnd) {
     theme.drawFrame(canvas, f);
     if (!display::RectEmpty(l.menuBar))
         PaintMenuBar(hwnd, w->menu, canvas, l.menuBar);
+    if (!display::RectEmpty(l.vscroll) && !display::RectEmpty(l.hscroll))
+        canvas.fill(RECT{l.vscroll.left, l.hscroll.top, l.vscroll.right, l.hscroll.bottom},
+                    theme.sysColor(COLOR_BTNFACE)); // the corner between the two bars
     const auto& m = display::ActiveDisplay().metrics();
     if (!display::RectEmpty(l.vscroll))
         theme.drawScrollBar(
