@@ -150,3 +150,31 @@ TEST(Screen, MinimisingTheFramePaintsTheDesktop) {
         .then([&] { CloseProgram(s); });
     EXPECT_EQ(s.run(WinMain, "SONG1.SNG"), 0);
 }
+
+// The screen follows the terminal's size: shrunk, the workspace keeps its scroll bars in
+// front of the document; grown by a column, no old frame edge stays beside the new.
+TEST(Screen, AResizedScreenKeepsItsScrollBarsAndLeavesNoOldEdge) {
+    Scenario s(60, 16);
+    s.writeFile("SONG1.SNG", app_test::Song("MYSONG"));
+    const std::string up = U8(u8"▲║"), down = U8(u8"▼║"), left = U8(u8"║◄█░");
+    const std::string twoEdges = U8(u8"║║");
+    s.then([&] {
+         s.display().push(platform::display::ResizeEvent{40 * 8, 12 * 16});
+     })
+        .then([&] {
+            const std::string screen = s.screen();
+            EXPECT_EQ(Row(screen, 3).substr(Row(screen, 3).size() - up.size()), up) << screen;
+            EXPECT_EQ(Row(screen, 9).substr(Row(screen, 9).size() - down.size()), down) << screen;
+            EXPECT_EQ(Row(screen, 10).substr(0, left.size()), left) << screen;
+            s.display().push(platform::display::ResizeEvent{41 * 8, 12 * 16});
+        })
+        .then([&] {
+            const std::string screen = s.screen();
+            for (int row = 3; row < 11; ++row) {
+                const std::string line = Row(screen, row);
+                EXPECT_NE(line.substr(line.size() - twoEdges.size()), twoEdges) << screen;
+            }
+            CloseProgram(s);
+        });
+    EXPECT_EQ(s.run(WinMain, "SONG1.SNG"), 0);
+}
