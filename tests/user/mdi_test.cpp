@@ -1,6 +1,7 @@
 // MDI through the scenario harness: activation messages, the window menu,
 // minimised children and their icon titles, maximising, arranging.
 
+#include "test_host.h"
 #include "testing/scenario.h"
 #include "user/menu_bar.h"
 
@@ -61,15 +62,9 @@ LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 int PASCAL MdiMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int) {
-    WNDCLASS wc{};
-    wc.lpfnWndProc = FrameProc;
-    wc.hInstance = hInstance;
-    wc.lpszClassName = "frame";
-    RegisterClass(&wc);
-    wc.lpfnWndProc = ChildProc;
-    wc.lpszClassName = "doc";
-    wc.hIcon = LoadIcon(0, IDI_APPLICATION);
-    RegisterClass(&wc);
+    if (!test_host::RegisterTestClass(hInstance, "frame", FrameProc) ||
+        !test_host::RegisterTestClass(hInstance, "doc", ChildProc, LoadIcon(0, IDI_APPLICATION)))
+        return -1;
     HMENU bar = CreateMenu();
     g_windowMenu = CreateMenu();
     AppendMenu(g_windowMenu, MF_STRING, 4001, "Tile");
@@ -77,13 +72,7 @@ int PASCAL MdiMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int) {
     g_frame = CreateWindow("frame", "Frame", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0, 640, 400,
                            0, bar, hInstance, nullptr);
     ShowWindow(g_frame, SW_SHOW);
-    MSG msg;
-    while (GetMessage(&msg, 0, 0, 0)) {
-        if (!TranslateMDISysAccel(g_client, &msg)) {
-            TranslateMessage(&msg);
-            DispatchMessage(&msg);
-        }
-    }
+    test_host::MessageLoop(test_host::Translators{g_client});
     return 0;
 }
 

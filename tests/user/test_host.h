@@ -19,20 +19,34 @@ struct MainWindow {
 inline MainWindow g_spec;
 inline HWND g_main = 0;
 
-// Registers a test program's window class (window-coloured background); false if it cannot.
-inline bool RegisterTestClass(HINSTANCE hInstance, const char* name, WNDPROC proc) {
+// Registers a test program's window class (window-coloured background, the icon it shows
+// when minimised); false if it cannot.
+inline bool RegisterTestClass(HINSTANCE hInstance, const char* name, WNDPROC proc, HICON icon = 0) {
     WNDCLASS wc{};
     wc.lpfnWndProc = proc;
     wc.hInstance = hInstance;
+    wc.hIcon = icon;
     wc.hbrBackground = COLOR_WINDOW + 1;
     wc.lpszClassName = name;
     return RegisterClass(&wc) != 0;
 }
 
+// What the message loop offers each message before it dispatches it, as a program's own
+// loop would: the MDI system accelerators of a client, an accelerator table of a window.
+struct Translators {
+    HWND mdiClient = 0;
+    HWND accelWindow = 0;
+    HACCEL accel = 0;
+};
+
 // Runs the program's message loop until WM_QUIT; the quit code.
-inline int MessageLoop() {
+inline int MessageLoop(const Translators& t = {}) {
     MSG msg;
     while (GetMessage(&msg, 0, 0, 0)) {
+        if (t.mdiClient && TranslateMDISysAccel(t.mdiClient, &msg))
+            continue;
+        if (t.accel && TranslateAccelerator(t.accelWindow, t.accel, &msg))
+            continue;
         TranslateMessage(&msg);
         DispatchMessage(&msg);
     }
