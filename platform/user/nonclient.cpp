@@ -152,8 +152,6 @@ namespace {
 // A minimised window shows its class icon.
 void PaintIcon(const Window& w) {
     HDC hdc = GetWindowDC(w.hwnd);
-    RECT r{0, 0, w.rect.right - w.rect.left, w.rect.bottom - w.rect.top};
-    FillRect(hdc, &r, COLOR_APPWORKSPACE + 1);
     HICON icon = w.cls->wc.hIcon ? w.cls->wc.hIcon : LoadIcon(0, IDI_APPLICATION);
     DrawIcon(hdc, 0, 0, icon);
     ReleaseDC(w.hwnd, hdc);

@@ -24,9 +24,15 @@ RECT ClientBounds(const Window& w) {
     return RECT{0, 0, w.client.right - w.client.left, w.client.bottom - w.client.top};
 }
 
+// An icon is drawn over what lies behind it: it hides nothing, and is painted after the
+// windows below it.
+bool SeeThrough(const Window& w) {
+    return w.iconic();
+}
+
 // What is visible of `area` (screen pixels, within w) with `hole` left out: inside every
-// ancestor's client area, below no sibling above it, outside w's children. The hole goes
-// first, so that cutting the children out of a frame costs next to nothing.
+// ancestor's client area, below no sibling above it, outside w's children (icons aside).
+// The hole goes first, so that cutting the children out of a frame costs next to nothing.
 display::Region VisiblePart(const Window& w, const RECT& area, const RECT& hole) {
     const display::Surface& surface = display::ActiveDisplay().surface();
     display::Region r(area);
@@ -43,7 +49,7 @@ display::Region VisiblePart(const Window& w, const RECT& area, const RECT& hole)
             if (s == cur->hwnd)
                 break;
             const Window* sib = Find(s);
-            if (sib && sib->visible())
+            if (sib && sib->visible() && !SeeThrough(*sib))
                 r.subtract(Offset(sib->rect, origin));
         }
         cur = zp;
@@ -52,18 +58,41 @@ display::Region VisiblePart(const Window& w, const RECT& area, const RECT& hole)
     const POINT origin = ClientOrigin(w);
     for (HWND ch : w.children) {
         const Window* child = Find(ch);
-        if (child && child->visible())
+        if (child && child->visible() && !SeeThrough(*child))
             r.subtract(Offset(display::RectIntersect(child->rect, ClientBounds(w)), origin));
     }
     return r;
+}
+
+// The icons that lie over `drawn` (screen pixels, drawn by w) must be drawn again after it:
+// those above w and its ancestors, and w's own.
+void RepaintIconsOver(const Window& w, const RECT& drawn) {
+    auto check = [&](HWND h, POINT origin) {
+        Window* icon = Find(h);
+        if (icon && icon->visible() && SeeThrough(*icon) &&
+            !display::RectEmpty(display::RectIntersect(Offset(icon->rect, origin), drawn)))
+            InvalidateNonClient(*icon);
+    };
+    for (HWND ch : w.children)
+        check(ch, ClientOrigin(w));
+    for (const Window* cur = &w; const Window* zp = ZParent(*cur); cur = zp) {
+        for (HWND s : zp->children) {
+            if (s == cur->hwnd)
+                break;
+            check(s, ClientOrigin(*zp));
+        }
+    }
 }
 
 display::Canvas CanvasOf(const Window& w, const RECT& area, const RECT& hole) {
     display::Canvas c;
     c.surface = &display::ActiveDisplay().surface();
     c.origin = POINT{area.left, area.top};
-    if (ReallyVisible(w))
+    if (ReallyVisible(w)) {
         c.clip = VisiblePart(w, area, hole);
+        if (!c.clip.empty())
+            RepaintIconsOver(w, c.clip.bounds());
+    }
     return c;
 }
 
@@ -106,16 +135,17 @@ bool NeedsPaint(const Window& w) {
 }
 
 // The first of w and its children, in z-order, whose client or non-client area waits for
-// painting.
+// painting; icons after the windows they lie over.
 HWND Search(Window& w) {
     if (!w.visible() || !w.redraw)
         return 0;
     if (w.ncDirty || NeedsPaint(w))
         return w.hwnd;
-    for (HWND k : w.children)
-        if (Window* c = Find(k))
-            if (HWND h = Search(*c))
-                return h;
+    for (bool icons : {false, true})
+        for (HWND k : w.children)
+            if (Window* c = Find(k); c && SeeThrough(*c) == icons)
+                if (HWND h = Search(*c))
+                    return h;
     return 0;
 }
 
