@@ -15,11 +15,13 @@ using platform::testing::Scenario;
 
 namespace {
 
-std::vector<int> g_codes; // SB_* codes received, SB_ENDSCROLL left out
+std::vector<int> g_codes;     // SB_* codes received, SB_ENDSCROLL left out
+std::vector<int> g_positions; // and the position each came with
 
-bool RecordScroll(HWND, UINT msg, WPARAM wParam, LPARAM, LRESULT& result) {
+bool RecordScroll(HWND, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     if ((msg == WM_VSCROLL || msg == WM_HSCROLL) && wParam != SB_ENDSCROLL) {
         g_codes.push_back(static_cast<int>(wParam));
+        g_positions.push_back(LOWORD(lParam));
         result = 0;
         return true;
     }
@@ -166,5 +168,43 @@ TEST(ScrollBar, AClickSendsTheCodeOfThePartDrawnWhereItLands) {
         s->run(test_host::Run);
         ASSERT_FALSE(g_codes.empty());
         EXPECT_EQ(g_codes.front(), k.code);
+    }
+}
+
+// Dragging the thumb to the end of the track: SB_THUMBTRACK on the way, SB_THUMBPOSITION
+// with the end of the range when the button goes up.
+TEST(ScrollBar, DraggingTheThumbTracksToTheEndOfTheRange) {
+    for (bool pixels : {false, true}) {
+        SCOPED_TRACE(pixels ? "pixels" : "cells");
+        std::unique_ptr<Scenario> s = pixels ? std::make_unique<Scenario>(PixelScreen{320, 240})
+                                             : std::make_unique<Scenario>(40, 12);
+        test_host::g_spec = test_host::MainWindow{};
+        test_host::g_spec.rect = pixels ? RECT{0, 0, 320, 240} : RECT{0, 0, 320, 192};
+        test_host::g_spec.style = WS_OVERLAPPEDWINDOW | WS_VSCROLL;
+        test_host::g_spec.handle = RecordScroll;
+        g_codes.clear();
+        g_positions.clear();
+        s->then([&] {
+             SetScrollRange(test_host::g_main, SB_VERT, 0, 100, FALSE);
+             SetScrollPos(test_host::g_main, SB_VERT, 0, TRUE);
+         })
+            .then([&] {
+                HWND w = test_host::g_main;
+                RECT c;
+                GetClientRect(w, &c);
+                POINT o{0, 0};
+                ClientToScreen(w, &o);
+                const int x = o.x + c.right + GetSystemMetrics(SM_CXVSCROLL) / 2;
+                // The thumb sits just below the up arrow (as long as a horizontal bar is
+                // high); it is dragged far past the track.
+                const int arrow = GetSystemMetrics(SM_CYHSCROLL);
+                s->dragScreen(POINT{x, o.y + arrow + 2}, POINT{x, o.y + c.bottom + 200});
+            })
+            .then([&] { DestroyWindow(test_host::g_main); });
+        s->run(test_host::Run);
+        ASSERT_GE(g_codes.size(), 2u);
+        EXPECT_EQ(g_codes.front(), SB_THUMBTRACK);
+        EXPECT_EQ(g_codes.back(), SB_THUMBPOSITION);
+        EXPECT_EQ(g_positions.back(), 100);
     }
 }
