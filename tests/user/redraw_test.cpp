@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 using platform::testing::Scenario;
@@ -137,4 +138,38 @@ TEST(Redraw, AGrayedMenuItemUnderTheHighlightStaysGrayed) {
             DestroyWindow(test_host::g_main);
         });
     s.run(test_host::Run);
+}
+
+// A child reaching past its parent's client area is cut there: the parent's scroll bar
+// beside it is drawn whole, here its thumb moved to the child's row, on both displays.
+TEST(Redraw, AChildIsClippedToItsParentsClientArea) {
+    for (bool pixels : {false, true}) {
+        SCOPED_TRACE(pixels ? "pixels" : "cells");
+        std::unique_ptr<Scenario> s =
+            pixels ? std::make_unique<Scenario>(platform::testing::PixelScreen{320, 240})
+                   : std::make_unique<Scenario>(40, 12);
+        test_host::g_spec = test_host::MainWindow{"Main", RECT{0, 0, 320, 160}};
+        test_host::g_spec.style = WS_OVERLAPPEDWINDOW | WS_VSCROLL;
+        s->then([&] {
+             CreateWindow("edit", "wide", WS_CHILD | WS_VISIBLE, 0, 48, 400, 16, test_host::g_main,
+                          0, 0, nullptr);
+         })
+            .then([&] { SetScrollPos(test_host::g_main, SB_VERT, 40, TRUE); })
+            .then([&] {
+                HWND w = test_host::g_main;
+                RECT c;
+                GetClientRect(w, &c);
+                POINT o{0, 0};
+                ClientToScreen(w, &o);
+                const int y = o.y + 48 + 8; // the child's row: the thumb is there now
+                if (pixels)                 // the thumb's raised edge, not the plain track
+                    EXPECT_EQ(s->pixelDisplay().pixels().at(o.x + c.right + 2, y),
+                              platform::display::Color::White);
+                else
+                    EXPECT_EQ(s->display().cells().at((o.x + c.right) / 8, y / 16).ch, U'█')
+                        << s->screen();
+                DestroyWindow(w);
+            });
+        s->run(test_host::Run);
+    }
 }
