@@ -68,7 +68,7 @@ void DrawBox(const Canvas& c, int left, int top, int cols, int rows, bool double
 
 void CellTheme::drawBorder(const Canvas& c, const FrameLook& f) const {
     const RECT& w = f.window;
-    Color bg = sysColor(f.active ? COLOR_ACTIVEBORDER : COLOR_INACTIVEBORDER);
+    Color bg = f.borderBand;
     if (f.border && !f.thickFrame && !f.dialogFrame)
         bg = sysColor(COLOR_WINDOW);
     Color fg = sysColor(COLOR_WINDOWFRAME);
@@ -84,38 +84,30 @@ void CellTheme::drawCaption(const Canvas& c, const FrameLook& f) const {
     }
     if (RectEmpty(cap))
         return;
-    Color bg = sysColor(f.active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
-    Color fg = f.active ? sysColor(COLOR_CAPTIONTEXT) : sysColor(COLOR_WINDOWTEXT);
+    const Color bg = f.captionBack, fg = f.captionText;
     c.fill(cap, bg);
 
-    int box = std::max(1, metrics_.cxSize / kCellWidth); // cells per caption box
-    int left = cap.left;
-    int right = cap.right;
-    auto drawBox = [&](int x, char32_t mark) {
+    // A box: its mark between brackets, across its cells.
+    auto drawBox = [&](const RECT& r, char32_t mark) {
+        const int box = Cols(r);
+        if (box < 1)
+            return;
         std::u32string g(static_cast<std::size_t>(box), U' ');
         if (box >= 3) {
             g.front() = U'[';
             g.back() = U']';
         }
         g[static_cast<std::size_t>(box / 2)] = mark;
-        c.clippedTo(cap).glyphs(x, cap.top, g, fg, bg);
+        c.clippedTo(cap).glyphs(r.left, cap.top, g, fg, bg);
     };
-    if (f.sysMenu) {
-        drawBox(left, U'-');
-        left += box * kCellWidth;
-    }
-    if (f.maximizeBox) {
-        right -= box * kCellWidth;
-        drawBox(right, f.maximized ? U'↕' : kArrowUp);
-    }
-    if (f.minimizeBox) {
-        right -= box * kCellWidth;
-        drawBox(right, kArrowDown);
-    }
+    drawBox(f.sysBox, U'-');
+    drawBox(f.minBox, kArrowDown);
+    drawBox(f.maxBox, f.maximized ? U'↕' : kArrowUp);
+    const RECT titleArea = RectIntersect(TitleArea(f), cap);
+    const int left = titleArea.left, right = titleArea.right;
     if (right <= left || f.title.empty())
         return;
 
-    RECT titleArea{left, cap.top, right, cap.bottom};
     int avail = (right - left) / kCellWidth;
     int cells = TextCells(f.title);
     int x = left;

@@ -35,10 +35,13 @@ struct FrameLook {
     bool thickFrame = false;
     bool dialogFrame = false;
     bool active = false;
-    bool sysMenu = false;
-    bool minimizeBox = false;
-    bool maximizeBox = false;
+    RECT sysBox{}; // the caption's boxes, as USER placed them (empty: none)
+    RECT minBox{};
+    RECT maxBox{};
     bool maximized = false;
+    Color captionText = Color::White; // active or inactive, as USER resolved them
+    Color captionBack = Color::DarkBlue;
+    Color borderBand = Color::LightGray; // a frame's band, active or inactive
     bool childWindow = false;
     std::string_view title; // CP932
 };
@@ -46,6 +49,18 @@ struct FrameLook {
 // A scroll bar and its parts along it, as platform/user placed them: arrows, the track
 // before and after the thumb, the thumb (empty parts are not there; without a thumb the
 // whole track is pageUp).
+// The caption between its boxes, where the title goes.
+inline RECT TitleArea(const FrameLook& f) {
+    RECT r = f.caption;
+    if (!RectEmpty(f.sysBox))
+        r.left = f.sysBox.right;
+    if (!RectEmpty(f.minBox))
+        r.right = f.minBox.left;
+    else if (!RectEmpty(f.maxBox))
+        r.right = f.maxBox.left;
+    return r;
+}
+
 struct ScrollLook {
     RECT rect{};
     bool vertical = true;

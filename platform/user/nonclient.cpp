@@ -186,9 +186,12 @@ void PaintNonClient(HWND hwnd) {
     f.thickFrame = l.thick;
     f.dialogFrame = (w->exStyle & WS_EX_DLGMODALFRAME) || (w->style & WS_DLGFRAME);
     f.active = IsActiveFrame(*w);
-    f.sysMenu = (w->style & WS_SYSMENU) != 0;
-    f.minimizeBox = (w->style & WS_MINIMIZEBOX) != 0;
-    f.maximizeBox = (w->style & WS_MAXIMIZEBOX) != 0;
+    f.sysBox = l.sysBox;
+    f.minBox = l.minBox;
+    f.maxBox = l.maxBox;
+    f.captionText = theme.sysColor(f.active ? COLOR_CAPTIONTEXT : COLOR_WINDOWTEXT);
+    f.captionBack = theme.sysColor(f.active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
+    f.borderBand = theme.sysColor(f.active ? COLOR_ACTIVEBORDER : COLOR_INACTIVEBORDER);
     f.maximized = w->zoomed();
     f.childWindow = w->isChild();
     f.title = w->text;

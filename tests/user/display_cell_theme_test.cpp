@@ -42,7 +42,9 @@ TEST(CellTheme, FrameWithCaptionBoxesAndTitle) {
     f.caption = RECT{0, 0, 20 * 8, 16};
     f.thickFrame = true;
     f.active = true;
-    f.sysMenu = f.minimizeBox = f.maximizeBox = true;
+    f.sysBox = RECT{8, 0, 32, 16}; // as the non-client layout places them
+    f.minBox = RECT{104, 0, 128, 16};
+    f.maxBox = RECT{128, 0, 152, 16};
     f.title = "Song";
     d.theme().drawFrame(c, f);
     std::vector<std::string> rows = Lines(d.screenText());
@@ -55,6 +57,8 @@ TEST(CellTheme, FrameWithCaptionBoxesAndTitle) {
 
     f.maximized = true;
     f.active = false;
+    f.captionBack = Color::White;
+    f.captionText = Color::Black;
     f.title = "A title far too long for this caption";
     d.theme().drawFrame(c, f);
     rows = Lines(d.screenText());

@@ -191,7 +191,9 @@ TEST(PixelTheme, CaptionHasTheSystemBoxAndArrowsInTheActiveColour) {
     f.caption = RECT{4, 4, 296, 24};
     f.thickFrame = true;
     f.active = true;
-    f.sysMenu = f.minimizeBox = f.maximizeBox = true;
+    f.sysBox = RECT{4, 4, 24, 24}; // as the non-client layout places them
+    f.minBox = RECT{256, 4, 276, 24};
+    f.maxBox = RECT{276, 4, 296, 24};
     d.theme().drawFrame(c, f);
     PixelSurface& s = d.pixels();
     EXPECT_EQ(s.at(0, 80), Color::Black);     // outer frame line
@@ -205,6 +207,7 @@ TEST(PixelTheme, CaptionHasTheSystemBoxAndArrowsInTheActiveColour) {
     EXPECT_EQ(s.at(286, 13), Color::Black);
     EXPECT_EQ(s.at(278, 8), Color::White); // the box's highlight
     f.active = false;
+    f.captionBack = Color::White; // the inactive caption
     d.theme().drawFrame(c, f);
     EXPECT_EQ(s.at(150, 6), Color::White);
 }
