@@ -156,19 +156,15 @@ TEST(Redraw, AChildIsClippedToItsParentsClientArea) {
          })
             .then([&] { SetScrollPos(test_host::g_main, SB_VERT, 40, TRUE); })
             .then([&] {
-                HWND w = test_host::g_main;
-                RECT c;
-                GetClientRect(w, &c);
-                POINT o{0, 0};
-                ClientToScreen(w, &o);
-                const int y = o.y + 48 + 8; // the child's row: the thumb is there now
+                const RECT c = test_host::ClientOnScreen(test_host::g_main);
+                const int y = c.top + 48 + 8; // the child's row: the thumb is there now
                 if (pixels)                 // the thumb's raised edge, not the plain track
-                    EXPECT_EQ(s->pixelDisplay().pixels().at(o.x + c.right + 2, y),
+                    EXPECT_EQ(s->pixelDisplay().pixels().at(c.right + 2, y),
                               platform::display::Color::White);
                 else
-                    EXPECT_EQ(s->display().cells().at((o.x + c.right) / 8, y / 16).ch, U'█')
+                    EXPECT_EQ(s->display().cells().at((c.right) / 8, y / 16).ch, U'█')
                         << s->screen();
-                DestroyWindow(w);
+                DestroyWindow(test_host::g_main);
             });
         s->run(test_host::Run);
     }

@@ -142,22 +142,16 @@ TEST(ScrollBar, AClickSendsTheCodeOfThePartDrawnWhereItLands) {
              SetScrollPos(w, SB_HORZ, 50, TRUE);
          })
             .then([&] {
-                HWND w = test_host::g_main;
-                RECT c;
-                GetClientRect(w, &c);
-                POINT o{0, 0};
-                ClientToScreen(w, &o);
+                const RECT c = test_host::ClientOnScreen(test_host::g_main);
                 at = k.vertical
-                         ? POINT{o.x + c.right + GetSystemMetrics(SM_CXVSCROLL) / 2, o.y + k.offset}
-                         : POINT{o.x + k.offset,
-                                 o.y + c.bottom + GetSystemMetrics(SM_CYHSCROLL) / 2};
+                         ? POINT{c.right + GetSystemMetrics(SM_CXVSCROLL) / 2, c.top + k.offset}
+                         : POINT{c.left + k.offset, c.bottom + GetSystemMetrics(SM_CYHSCROLL) / 2};
                 if (k.kind == Kind::Cells) {
                     EXPECT_EQ(CellAt(s->screen(), at.x / 8, at.y / 16),
                               CellGlyph(k.code, k.vertical));
                 } else {
                     // Arrows and thumb are raised boxes; the track is plain.
-                    POINT in = k.vertical ? POINT{o.x + c.right + 2, at.y}
-                                          : POINT{at.x, o.y + c.bottom + 2};
+                    POINT in = k.vertical ? POINT{c.right + 2, at.y} : POINT{at.x, c.bottom + 2};
                     bool box = s->pixelDisplay().pixels().at(in.x, in.y) !=
                                platform::display::Color::LightGray;
                     EXPECT_EQ(box, k.code != SB_PAGEUP && k.code != SB_PAGEDOWN);
@@ -189,16 +183,12 @@ TEST(ScrollBar, DraggingTheThumbTracksToTheEndOfTheRange) {
              SetScrollPos(test_host::g_main, SB_VERT, 0, TRUE);
          })
             .then([&] {
-                HWND w = test_host::g_main;
-                RECT c;
-                GetClientRect(w, &c);
-                POINT o{0, 0};
-                ClientToScreen(w, &o);
-                const int x = o.x + c.right + GetSystemMetrics(SM_CXVSCROLL) / 2;
+                const RECT c = test_host::ClientOnScreen(test_host::g_main);
+                const int x = c.right + GetSystemMetrics(SM_CXVSCROLL) / 2;
                 // The thumb sits just below the up arrow (as long as a horizontal bar is
                 // high); it is dragged far past the track.
                 const int arrow = GetSystemMetrics(SM_CYHSCROLL);
-                s->dragScreen(POINT{x, o.y + arrow + 2}, POINT{x, o.y + c.bottom + 200});
+                s->dragScreen(POINT{x, c.top + arrow + 2}, POINT{x, c.bottom + 200});
             })
             .then([&] { DestroyWindow(test_host::g_main); });
         s->run(test_host::Run);

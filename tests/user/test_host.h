@@ -39,6 +39,15 @@ struct Translators {
     HACCEL accel = 0;
 };
 
+// A window's client area in screen pixels.
+inline RECT ClientOnScreen(HWND hwnd) {
+    RECT c;
+    GetClientRect(hwnd, &c);
+    POINT o{0, 0};
+    ClientToScreen(hwnd, &o);
+    return RECT{o.x, o.y, o.x + c.right, o.y + c.bottom};
+}
+
 // Runs the program's message loop until WM_QUIT; the quit code.
 inline int MessageLoop(const Translators& t = {}) {
     MSG msg;
