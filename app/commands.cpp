@@ -14,9 +14,10 @@ static void ShowAboutBox(HWND frame) {
     FreeProcInstance(proc);
 }
 
-static void SaveActiveDocument(void) {
+/* Save and Save As go to the active document, which saves itself. */
+static void SaveActiveDocument(WPARAM command) {
     if (g_hwndActiveDoc)
-        SendMessage(g_hwndActiveDoc, WM_COMMAND, CMD_SAVE, 0L);
+        SendMessage(g_hwndActiveDoc, WM_COMMAND, command, 0L);
 }
 
 static void CloseAllDocuments(void) {
@@ -43,12 +44,8 @@ void DispatchFrameCommand(HWND frame, WPARAM command) {
             break;
 
         case CMD_SAVE:
-            SaveActiveDocument();
-            break;
-
         case CMD_SAVE_AS:
-            if (g_hwndActiveDoc && RunSaveAsDialog(g_hwndActiveDoc))
-                SaveActiveDocument();
+            SaveActiveDocument(command);
             break;
 
         case CMD_DELETE:

@@ -19,6 +19,7 @@
 #define NAME_BUFFER 64  /* a file name from a dialog (63 bytes) and its terminator */
 #define CAPTION_BUFFER 64
 #define FRAME_TITLE_BUFFER 80
+#define MESSAGE_BUFFER 256 /* a message with a full DOS path in it */
 
 /* A dialog or window procedure as the generic procedure address that
    MakeProcInstance takes; the platform casts it back where it calls it. */
@@ -47,7 +48,8 @@ BOOL AskAllDocumentsToClose(void);
 void DestroyAllDocuments(void);
 
 /* message.cpp */
-int ShowStringMessage(HWND hwndIgnored, UINT style, UINT stringId, ...);
+/* Every message of the string table mentions one name (its "%s"). */
+int ShowStringMessage(HWND hwndIgnored, UINT style, UINT stringId, LPCSTR name);
 void SetWaitCursor(HCURSOR hCursor);
 
 /* commands.cpp */
@@ -58,6 +60,9 @@ void UpdateMenuState(HMENU menu);
    trail byte 0x5C is never taken for a backslash. */
 LPSTR FindLastPart(LPSTR name, BOOL colonSplits);
 BOOL LastPartHasExtension(LPCSTR name, BOOL colonSplits);
+BOOL AddDefaultExtension(LPSTR name, int size);
+BOOL IsSavableName(LPCSTR name);
+BOOL IsCataloguedName(LPCSTR name);
 
 /* about.cpp */
 BOOL CALLBACK EXPORT ABOUTDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);

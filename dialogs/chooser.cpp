@@ -18,6 +18,8 @@
    the property "FILENAME" still marks that the dialog has its argument. */
 static char s_spareBuffer[NAME_BUFFER];
 static LPSTR s_chooserBuffer = s_spareBuffer;
+/* Set when a list of the songs said it was full (LBN_ERRSPACE). */
+static BOOL s_listFull;
 
 void RunSongChooser(LPSTR buffer) {
     FARPROC proc;
@@ -88,11 +90,18 @@ typedef struct tagTABLELISTS {
     HWND hSongs;
 } TABLELISTS;
 
+/* Adds a record to both lists, or to neither; FALSE stops the listing. */
 static BOOL CALLBACK AddTableEntry(LPCSTR fileName, LPCSTR songName, LPVOID context) {
     TABLELISTS* lists = (TABLELISTS*)context;
+    LRESULT index;
 
-    SendMessage(lists->hFiles, LB_ADDSTRING, 0, (LPARAM)fileName);
-    SendMessage(lists->hSongs, LB_ADDSTRING, 0, (LPARAM)songName);
+    index = SendMessage(lists->hFiles, LB_ADDSTRING, 0, (LPARAM)fileName);
+    if (index < 0)
+        return FALSE;
+    if (SendMessage(lists->hSongs, LB_ADDSTRING, 0, (LPARAM)songName) < 0) {
+        SendMessage(lists->hFiles, LB_DELETESTRING, (WPARAM)index, 0L);
+        return FALSE;
+    }
     return TRUE;
 }
 
@@ -124,6 +133,7 @@ static void ListSongs(HWND hDlg, LPSTR name) {
     }
     lstrcpy(pattern, FindLastPart(name, TRUE));
 
+    s_listFull = FALSE;
     DlgDirList(hDlg, tables, IDC_FILES, 0, 0);
     if (SendDlgItemMessage(hDlg, IDC_FILES, LB_GETCOUNT, 0, 0L) <= 0 ||
         !GetListItem(GetDlgItem(hDlg, IDC_FILES), 0, tableName, sizeof(tableName)) || !tableName[0])
@@ -133,6 +143,10 @@ static void ListSongs(HWND hDlg, LPSTR name) {
 
     InvalidateRect(GetDlgItem(hDlg, IDC_SONGS), NULL, TRUE);
     SetDlgItemText(hDlg, IDC_FILENAME, pattern);
+    if (s_listFull) {
+        ShowStringMessage(hDlg, MB_SYSTEMMODAL | MB_ICONEXCLAMATION, IDS_LIST_FULL, NULL);
+        SetActiveWindow(hDlg);
+    }
 }
 
 /* The OK action: a pattern lists, a file name that opens ends the dialog. */
@@ -216,6 +230,10 @@ BOOL CALLBACK EXPORT FILEOPENDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPA
 
         case WM_COMMAND:
             code = HIWORD(lParam);
+            if ((wParam == IDC_FILES || wParam == IDC_SONGS) && code == (WORD)LBN_ERRSPACE) {
+                s_listFull = TRUE;
+                return TRUE;
+            }
             switch (wParam) {
                 case IDC_SONGS:
                     if (code == LBN_SELCHANGE)

@@ -27,6 +27,8 @@ void OpenCommand(HWND frame) {
     if (w) {
         BringWindowToTop(w);
         SendMessage(g_hwndClient, WM_MDIACTIVATE, w, 0L);
+        if (IsIconic(w))
+            SendMessage(g_hwndClient, WM_MDIRESTORE, w, 0L);
     } else {
         OpenSongDocument(buffer);
     }

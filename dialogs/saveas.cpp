@@ -9,6 +9,7 @@
 #include "songfile.h"
 
 #define DIRLIST_ATTRIBUTES (DDL_DIRECTORY | DDL_DRIVES | DDL_EXCLUSIVE)
+#define DOS_FILE_NOT_FOUND 2 /* OFSTRUCT error: the directory exists, the file does not */
 
 BOOL RunSaveAsDialog(HWND document) {
     FARPROC proc;
@@ -58,12 +59,33 @@ static void InitSaveAs(HWND hDlg, HWND document) {
 /* The box is owned by the frame: the dialog takes the focus back after it,
    so that the name can be typed again. */
 static void RefuseName(HWND hDlg, LPSTR name) {
-    ShowStringMessage(hDlg, MB_ICONHAND, IDS_CANNOT_OPEN, name);
+    ShowStringMessage(hDlg, MB_ICONHAND, IDS_CANNOT_CREATE, name);
     SetActiveWindow(hDlg);
 }
 
-/* OK: the typed name, upper-cased, becomes the document's title; the full
-   path it means now becomes where the document saves. */
+/* TRUE when a song can be created under the name: a DOS name whose
+   directory exists, and no directory of that name. of receives the full
+   path with the default extension, the path the document will write. */
+static BOOL CanCreateName(LPCSTR name, OFSTRUCT* of) {
+    char path[PATH_BUFFER];
+    OFSTRUCT probe;
+
+    if (!IsSavableName(name))
+        return FALSE;
+    lstrcpy(path, name);
+    if (!AddDefaultExtension(path, sizeof(path)))
+        return FALSE;
+    if (OpenFile(path, of, OF_PARSE) == HFILE_ERROR)
+        return FALSE;
+    /* a file that exists is asked about when it is saved */
+    if (OpenFile(of->szPathName, &probe, OF_EXIST) != HFILE_ERROR)
+        return TRUE;
+    return probe.nErrCode == DOS_FILE_NOT_FOUND;
+}
+
+/* OK: the typed name, upper-cased, becomes the document's title, and the
+   full path it means now becomes where the document saves. A name that
+   cannot be created is refused before anything is renamed. */
 static void AcceptNewName(HWND hDlg) {
     char name[PATH_BUFFER];
     HWND document = GetProp(hDlg, FILENAME_PROP);
@@ -78,11 +100,7 @@ static void AcceptNewName(HWND hDlg) {
     }
     /* a name is never cut and used */
     if (GetWindowTextLength(GetDlgItem(hDlg, IDC_NEW_NAME)) >= NAME_BUFFER ||
-        OpenFile(name, &of, OF_PARSE) == HFILE_ERROR) {
-        RefuseName(hDlg, name);
-        return;
-    }
-    if (!SetDocumentPath(document, of.szPathName)) {
+        !CanCreateName(name, &of) || !SetDocumentPath(document, of.szPathName)) {
         RefuseName(hDlg, name);
         return;
     }

@@ -16,9 +16,11 @@ HGLOBAL ResizeImage(HGLOBAL hData, DWORD size) {
 }
 
 /* A name becomes a title only whole: it must fit the 64-byte title buffers
-   and parse as a DOS name, whose full path is returned in of. */
+   and parse as a DOS name, whose full path is returned in of. A name with
+   wildcards names no file (a character the command line could not carry
+   comes as "?"). */
 static BOOL IsUsableName(LPCSTR name, OFSTRUCT* of) {
-    if (lstrlen(name) >= NAME_BUFFER)
+    if (lstrlen(name) >= NAME_BUFFER || HasWildcards(name))
         return FALSE;
     return OpenFile(name, of, OF_PARSE) != HFILE_ERROR;
 }

@@ -12,22 +12,7 @@
 
 #define CR 0x0D
 #define LF 0x0A
-#define EDITOR_NAME_BUFFER 32 /* at most 31 bytes of name and a terminator */
-
-/* Appends ".SNG" when the last part of the name has no extension; FALSE
-   when the whole extension does not fit the buffer. */
-static BOOL AddDefaultExtension(LPSTR name, int size) {
-    char ext[8];
-
-    if (LastPartHasExtension(name, TRUE))
-        return TRUE;
-    ext[0] = 0;
-    LoadString(g_hInstance, IDS_DEFAULT_EXT, ext, sizeof(ext));
-    if (lstrlen(name) + lstrlen(ext) >= size)
-        return FALSE;
-    lstrcat(name, ext);
-    return TRUE;
-}
+#define EDITOR_NAME_BUFFER (EDITOR_NAME_LIMIT + 1)
 
 /* The file the document saves to: the full path it keeps (or, lacking one,
    its title resolved now) with the default extension; shown is the title
@@ -113,13 +98,16 @@ static BOOL FailWrite(HWND hwnd) {
     return FALSE;
 }
 
-/* A new song goes into the table of its directory, if there is one. */
-static void EnterIntoTable(HWND hwnd, LPSTR path, LPCSTR songName) {
+/* A new song goes into the table of its directory, if there is one; a file
+   that a record cannot name whole (base + ".SNG") gets none. */
+static void EnterIntoTable(HWND hwnd, LPSTR path, LPCSTR songName, LPCSTR shown) {
     char directory[PATH_BUFFER];
     char tableName[TABLE_NAME_BUFFER];
     char tablePath[PATH_BUFFER];
     LPSTR base;
 
+    if (!IsCataloguedName(path))
+        return;
     base = SplitDirAndBase(path, directory);
     if (!FindSongTable(hwnd, directory, tableName))
         return;
@@ -127,7 +115,8 @@ static void EnterIntoTable(HWND hwnd, LPSTR path, LPCSTR songName) {
         return;
     lstrcpy(tablePath, directory);
     lstrcat(tablePath, tableName);
-    AppendTableRecord(tablePath, songName, base);
+    if (AppendTableRecord(tablePath, songName, base) == TABLE_BUSY)
+        ShowStringMessage(hwnd, MB_ICONEXCLAMATION, IDS_TABLE_BUSY, (LPSTR)shown);
 }
 
 /* Saves the document to its file; TRUE only when the song was written. */
@@ -147,9 +136,7 @@ BOOL SaveSongDocument(HWND hwnd) {
         return FALSE;
     }
 
-    h = _lopen(path, READ);
-    if (h >= 0) {
-        _lclose(h);
+    if (FileExists(path)) {
         if (MessageBox(hwnd, "オーバーライトしてよろしいですか？", "ファイルの保管", MB_YESNO) !=
             IDYES)
             return FALSE;
@@ -178,10 +165,35 @@ BOOL SaveSongDocument(HWND hwnd) {
     if (!written)
         return FailWrite(hwnd);
 
+    /* the path kept is the one written, so that opening it finds this window */
+    SetDocumentPath(hwnd, path);
     if (!overwrite)
-        EnterIntoTable(hwnd, path, songName);
+        EnterIntoTable(hwnd, path, songName, shown);
     SetWaitCursor(0);
     return TRUE;
+}
+
+/* Save As: the document takes the name the user gives and is saved under
+   it; when the save does not happen, the document keeps the title, path and
+   untitled flag it had. TRUE only when the song was written. */
+BOOL SaveDocumentAs(HWND hwnd) {
+    char title[PATH_BUFFER];
+    char path[PATH_BUFFER];
+    BOOL hadPath;
+    WORD untitled = GetWindowWord(hwnd, WW_UNTITLED);
+
+    title[0] = 0;
+    GetWindowText(hwnd, title, sizeof(title));
+    hadPath = GetDocumentPath(hwnd, path, sizeof(path));
+    if (!RunSaveAsDialog(hwnd))
+        return FALSE;
+    if (SaveSongDocument(hwnd))
+        return TRUE;
+    SetWindowText(hwnd, title);
+    if (!hadPath || !SetDocumentPath(hwnd, path))
+        FreeDocumentPath(hwnd);
+    SetWindowWord(hwnd, WW_UNTITLED, untitled);
+    return FALSE;
 }
 
 /* TRUE when the document may close: it is clean, the user does not want it
@@ -195,9 +207,7 @@ BOOL AskSaveBeforeClose(HWND hwnd) {
     GetWindowText(hwnd, title, sizeof(title));
     switch (ShowStringMessage(hwnd, MB_ICONQUESTION | MB_YESNOCANCEL, IDS_ASK_SAVE, (LPSTR)title)) {
         case IDYES:
-            if (GetWindowWord(hwnd, WW_UNTITLED) && !RunSaveAsDialog(hwnd))
-                return FALSE;
-            if (!SaveSongDocument(hwnd))
+            if (GetWindowWord(hwnd, WW_UNTITLED) ? !SaveDocumentAs(hwnd) : !SaveSongDocument(hwnd))
                 return FALSE;
             SetWindowWord(hwnd, WW_CHANGED, 0);
             return TRUE;

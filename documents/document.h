@@ -14,6 +14,10 @@
 #define WW_DATA 8
 #define DOCUMENT_WINDOW_BYTES 10
 
+/* A save keeps at most this many bytes of the song name, and the editor
+   takes no more. */
+#define EDITOR_NAME_LIMIT 31
+
 /* The window property that holds the document's full DOS path (HLOCAL). */
 #define FULLPATH_PROP "FULLPATH"
 
@@ -27,6 +31,7 @@ HGLOBAL ResizeImage(HGLOBAL hData, DWORD size);
 
 /* docsave.cpp */
 BOOL SaveSongDocument(HWND hwnd);
+BOOL SaveDocumentAs(HWND hwnd);
 BOOL AskSaveBeforeClose(HWND hwnd);
 
 /* docpath.cpp */

@@ -21,6 +21,7 @@ static LRESULT CreateDocument(HWND hwnd) {
                           g_hInstance, NULL);
     if (!editor)
         return -1;
+    SendMessage(editor, EM_LIMITTEXT, EDITOR_NAME_LIMIT, 0L);
     hData = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 0L);
     SetWindowWord(hwnd, WW_EDITOR, editor);
     SetWindowWord(hwnd, WW_CHANGED, 0);
@@ -86,12 +87,16 @@ static void DestroyDocument(HWND hwnd) {
     ActivateDocument(hwnd, FALSE);
 }
 
-/* The Save command: a document without a name gets one first; it is clean
+/* Save and Save As: a document without a name gets one first; it is clean
    again only when the song was written. */
-static void SaveCommand(HWND hwnd) {
-    if (GetWindowWord(hwnd, WW_UNTITLED) && !RunSaveAsDialog(hwnd))
-        return;
-    if (SaveSongDocument(hwnd))
+static void SaveCommand(HWND hwnd, BOOL askName) {
+    BOOL saved;
+
+    if (askName || GetWindowWord(hwnd, WW_UNTITLED))
+        saved = SaveDocumentAs(hwnd);
+    else
+        saved = SaveSongDocument(hwnd);
+    if (saved)
         SetWindowWord(hwnd, WW_CHANGED, 0);
 }
 
@@ -126,8 +131,8 @@ LRESULT CALLBACK EXPORT MPMDICHILDWNDPROC(HWND hwnd, UINT message, WPARAM wParam
                     MessageBeep(0);
                     return 0;
                 }
-            } else if (wParam == CMD_SAVE) {
-                SaveCommand(hwnd);
+            } else if (wParam == CMD_SAVE || wParam == CMD_SAVE_AS) {
+                SaveCommand(hwnd, wParam == CMD_SAVE_AS);
                 return 0;
             }
             break;

@@ -58,8 +58,11 @@ UINT RecordCount(size_t length) {
     return static_cast<UINT>((length - TABLE_HEADER_SIZE) / TABLE_RECORD_SIZE);
 }
 
-bool Updatable(size_t length) {
-    return length >= TABLE_HEADER_SIZE && length < static_cast<size_t>(TABLE_LIMIT);
+// An update writes only a file of a table's shape: header, whole records, the zero trailer.
+bool Updatable(const Bytes& table) {
+    size_t length = table.size();
+    return length > TABLE_HEADER_SIZE && length < static_cast<size_t>(TABLE_LIMIT) &&
+           (length - TABLE_HEADER_SIZE) % TABLE_RECORD_SIZE == 1 && table.back() == 0;
 }
 
 const unsigned char* Record(const Bytes& table, UINT k) {
@@ -132,7 +135,7 @@ Listing CheckListing(const std::string& dosTable, size_t length, int stopAfter) 
 
 void CheckAppend(const Bytes& before, const Bytes& after, const std::string& songName,
                  const std::string& baseName) {
-    bool takes = Updatable(before.size()) && baseName.size() < TREC_BASENAME_SIZE &&
+    bool takes = Updatable(before) && baseName.size() < TREC_BASENAME_SIZE &&
                  IsPlainBaseName(baseName) && WholeCharacters(baseName);
     UINT count = RecordCount(before.size());
     size_t newLength = TABLE_HEADER_SIZE + TABLE_RECORD_SIZE * (count + 1) + 1;
@@ -156,7 +159,7 @@ void CheckAppend(const Bytes& before, const Bytes& after, const std::string& son
 void CheckRemove(const Bytes& before, const Bytes& after, const std::string& baseName) {
     UINT count = RecordCount(before.size());
     int found = -1;
-    if (Updatable(before.size()) && !baseName.empty()) {
+    if (Updatable(before) && !baseName.empty()) {
         for (UINT k = 0; k < count && found < 0; k++)
             if (lstrcmpi(BaseField(Record(before, k)).c_str(), baseName.c_str()) == 0)
                 found = static_cast<int>(k);

@@ -3,6 +3,7 @@
 
 #include "display/display.h"
 #include "kernel/codepage.h"
+#include "kernel/dos_names.h"
 
 #ifdef DORVU_HAVE_TERMINAL
 #include "display/terminal_display.h"
@@ -22,13 +23,14 @@
 
 namespace {
 
-// A host path becomes a DOS name: "/" starts at drive C:, "/" separates.
+// A host path becomes a DOS name: "/" starts at drive C:, "/" separates. A
+// character CP932 cannot hold becomes "?", which names no file: the program
+// says it cannot open the name, and the name still reads as typed.
 std::string DosArgument(const std::string& arg) {
     std::string dos = arg.starts_with('/') ? "C:" : "";
     for (char c : arg)
         dos += c == '/' ? '\\' : c;
-    auto cp932 = platform::codepage::Utf8ToCp932(dos);
-    return cp932 ? *cp932 : dos;
+    return platform::codepage::Utf8ToCp932Marked(dos, '?');
 }
 
 // DORVU_DISPLAY=graphical, terminal or headless forces a display; by default a
@@ -59,8 +61,13 @@ bool StartDisplay() {
         return false;
     }
     bool tty = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
-    if (want.empty() && !tty)
-        return true;
+    if (want.empty() && !tty) {
+        // The headless display is for tests: without a terminal or a display nobody could
+        // use the program, and it would wait for input that never comes.
+        std::fprintf(stderr, "dorvu: no terminal and no display: start Dorvu in a terminal or "
+                             "with DISPLAY set\n");
+        return false;
+    }
 #ifdef DORVU_HAVE_TERMINAL
     if (auto terminal = platform::display::TerminalDisplay::open()) {
         platform::display::SetActiveDisplay(std::move(terminal));
@@ -73,11 +80,23 @@ bool StartDisplay() {
     return false;
 }
 
+// A working directory that no DOS path names is refused, never taken for the root.
+bool CheckWorkingDirectory() {
+    if (platform::dos::WorkingDirectoryIsNamed())
+        return true;
+    std::fprintf(stderr, "dorvu: the working directory has no DOS name (a name that CP932 "
+                         "cannot hold, or a path over 127 bytes): start Dorvu in another "
+                         "directory\n");
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    if (!StartDisplay())
-        return 2;
+    // Drives mapped to missing directories are reported while stderr is still the terminal's.
+    platform::dos::MapDrives();
+    if (!CheckWorkingDirectory() || !StartDisplay())
+        return 1;
     std::string cmdLine;
     for (int i = 1; i < argc; ++i) {
         if (i > 1)

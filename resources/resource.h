@@ -42,6 +42,8 @@
 #define IDS_ASK_SAVE 14
 #define IDS_UNTITLED 22
 #define IDS_APP_TITLE 24
+#define IDS_TABLE_BUSY 40 /* saved, but the table was locked */
+#define IDS_LIST_FULL 41  /* the chooser could not list every song */
 
 /* Dialogs */
 #define IDD_OPEN 200

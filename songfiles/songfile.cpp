@@ -148,13 +148,10 @@ int HasWildcards(LPCSTR name) {
 }
 
 int FileExists(LPCSTR name) {
-    HFILE h;
+    OFSTRUCT of;
 
-    h = _lopen(name, READ);
-    if (h < 0)
-        return 0;
-    _lclose(h);
-    return 1;
+    /* asked as existence: a file that may not be read still exists */
+    return OpenFile(name, &of, OF_EXIST) != HFILE_ERROR;
 }
 
 int DeleteFileByName(LPCSTR name) {

@@ -14,6 +14,8 @@
 #include "songtable.h"
 
 #define TABLE_LISTBOX_STYLE (WS_CHILD | WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_SORT)
+#define TABLE_UPDATE_MODE (OF_READWRITE | OF_SHARE_EXCLUSIVE)
+#define DOS_SHARING_VIOLATION 32
 
 /* Copies at most max bytes of src (size bytes, maybe unterminated) into out,
    stopping at a zero and never splitting a double-byte character; out gets
@@ -114,8 +116,21 @@ BOOL FindSongTable(HWND parent, LPCSTR directory, LPSTR tableName) {
     return found;
 }
 
-/* Reads a whole table of at least a header and below 64 KB into a new
-   moveable block with extra zero bytes after it; 0 if it cannot. */
+/* Opens a table for an update, locked against other writers; the handle,
+   or HFILE_ERROR with *busy telling whether the lock was the reason. A link
+   is not opened: an update writes only the file that stands there. */
+static HFILE OpenTableForUpdate(LPCSTR tablePath, BOOL* busy) {
+    OFSTRUCT of;
+    HFILE h;
+
+    h = OpenFile(tablePath, &of, TABLE_UPDATE_MODE);
+    *busy = h == HFILE_ERROR && of.nErrCode == DOS_SHARING_VIOLATION;
+    return h;
+}
+
+/* Reads a whole table below 64 KB into a new moveable block with extra zero
+   bytes after it; 0 if it cannot, or if the file has not a table's shape
+   (header, whole records, the zero trailer), which an update leaves alone. */
 static HGLOBAL ReadTableImage(HFILE h, UINT extra, UINT* pLength) {
     HGLOBAL hImage;
     BYTE FAR* image;
@@ -123,7 +138,9 @@ static HGLOBAL ReadTableImage(HFILE h, UINT extra, UINT* pLength) {
     UINT got;
 
     length = GetFileLength(h);
-    if (length < TABLE_HEADER_SIZE || length >= (DWORD)TABLE_LIMIT)
+    if (length < TABLE_HEADER_SIZE + 1 || length >= (DWORD)TABLE_LIMIT)
+        return 0;
+    if ((length - TABLE_HEADER_SIZE) % TABLE_RECORD_SIZE != 1)
         return 0;
     hImage = GlobalAlloc(GHND, length + extra);
     if (!hImage)
@@ -134,6 +151,8 @@ static HGLOBAL ReadTableImage(HFILE h, UINT extra, UINT* pLength) {
         return 0;
     }
     got = _lread(h, image, (UINT)length);
+    if (got == (UINT)length && image[length - 1] != 0)
+        got = 0; /* no trailer: not a table we know how to extend */
     GlobalUnlock(hImage);
     if (got != (UINT)length) {
         GlobalFree(hImage);
@@ -145,15 +164,16 @@ static HGLOBAL ReadTableImage(HFILE h, UINT extra, UINT* pLength) {
 
 /* Writes the new table image under the table's name; the old table stays
    unless every byte was written. */
-static void ReplaceTable(LPCSTR tablePath, const BYTE FAR* image, UINT length) {
+static BOOL ReplaceTable(LPCSTR tablePath, const BYTE FAR* image, UINT length) {
     OFSTRUCT of;
     HFILE h;
+    BOOL written;
 
-    h = OpenFile(tablePath, &of, OF_CREATE | OF_WRITE);
+    h = OpenFile(tablePath, &of, OF_CREATE | OF_WRITE | OF_SHARE_EXCLUSIVE);
     if (h < 0)
-        return;
-    _lwrite(h, image, length);
-    _lclose(h);
+        return FALSE;
+    written = _lwrite(h, image, length) == length;
+    return _lclose(h) == 0 && written;
 }
 
 static void StoreRecordDate(BYTE FAR* record) {
@@ -169,7 +189,7 @@ static void StoreRecordDate(BYTE FAR* record) {
     record[TREC_DATE + 4] = record[TREC_DATE + 5] = (BYTE)local->tm_mday;
 }
 
-void AppendTableRecord(LPCSTR tablePath, LPCSTR songName, LPCSTR baseName) {
+int AppendTableRecord(LPCSTR tablePath, LPCSTR songName, LPCSTR baseName) {
     HFILE h;
     HGLOBAL hImage;
     BYTE FAR* image;
@@ -177,18 +197,21 @@ void AppendTableRecord(LPCSTR tablePath, LPCSTR songName, LPCSTR baseName) {
     UINT length;
     UINT count;
     DWORD newLength;
+    BOOL busy;
+    int result;
 
     /* A cut base name would describe another file. */
     if (lstrlen(baseName) >= TREC_BASENAME_SIZE || !IsPlainBaseName(baseName))
-        return;
-    h = _lopen(tablePath, OF_READWRITE | OF_SHARE_EXCLUSIVE);
+        return TABLE_UNCHANGED;
+    h = OpenTableForUpdate(tablePath, &busy);
     if (h < 0)
-        return;
+        return busy ? TABLE_BUSY : TABLE_UNCHANGED;
     hImage = ReadTableImage(h, TABLE_RECORD_SIZE + 1, &length);
     if (!hImage) {
         _lclose(h);
-        return;
+        return TABLE_UNCHANGED;
     }
+    result = TABLE_UNCHANGED;
     count = (length - TABLE_HEADER_SIZE) / TABLE_RECORD_SIZE;
     newLength = TABLE_HEADER_SIZE + (DWORD)TABLE_RECORD_SIZE * (count + 1) + 1;
     image = (BYTE FAR*)GlobalLock(hImage);
@@ -200,12 +223,14 @@ void AppendTableRecord(LPCSTR tablePath, LPCSTR songName, LPCSTR baseName) {
         StoreRecordDate(record);
         record[TREC_ZERO] = 0;
         record[TABLE_RECORD_SIZE] = 0;
-        ReplaceTable(tablePath, image, (UINT)newLength);
+        if (ReplaceTable(tablePath, image, (UINT)newLength))
+            result = TABLE_ENTERED;
     }
     if (image)
         GlobalUnlock(hImage);
     GlobalFree(hImage);
     _lclose(h);
+    return result;
 }
 
 /* The first record whose base name is baseName, ignoring case; -1 if none. */
@@ -230,11 +255,12 @@ void RemoveTableRecord(LPCSTR tablePath, LPCSTR baseName) {
     BYTE FAR* record;
     UINT length;
     UINT count;
+    BOOL busy;
     int k;
 
     if (!baseName[0])
         return;
-    h = _lopen(tablePath, OF_READWRITE | OF_SHARE_EXCLUSIVE);
+    h = OpenTableForUpdate(tablePath, &busy);
     if (h < 0)
         return;
     hImage = ReadTableImage(h, 0, &length);

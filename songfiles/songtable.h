@@ -36,8 +36,13 @@ BOOL FindSongTable(HWND parent, LPCSTR directory, LPSTR tableName); /* tableName
 /* Hands each record to proc in order; the number handed on, or -1 if the
    table cannot be opened or read. */
 int ReadTableEntries(LPCSTR tableName, TABLEENTRYPROC proc, LPVOID context);
-/* Adds or removes a record; failures leave the table as it was, silently. */
-void AppendTableRecord(LPCSTR tablePath, LPCSTR songName, LPCSTR baseName);
+/* Adds or removes a record. Only a plain file that stands in the directory
+   and has a table's shape is written; failures leave the table as it was.
+   AppendTableRecord tells whether the record went in. */
+#define TABLE_ENTERED 0
+#define TABLE_UNCHANGED 1 /* no table to write, or a failure of its own */
+#define TABLE_BUSY 2      /* another process held the table all the while */
+int AppendTableRecord(LPCSTR tablePath, LPCSTR songName, LPCSTR baseName);
 void RemoveTableRecord(LPCSTR tablePath, LPCSTR baseName);
 
 #endif /* DORVU_SONGTABLE_H */

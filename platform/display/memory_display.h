@@ -7,13 +7,13 @@
 namespace platform::display {
 
 // What the displays without a host (headless, pixels in memory) share: input comes only
-// from push() and is returned at once, never waited for; beeps, the cursor shape and the
-// caret are recorded for tests to read.
+// from push(); beeps, the cursor shape and the caret are recorded for tests to read.
 class MemoryDisplay : public Display {
 public:
     void present() override { ++presents_; }
-    // The next queued event, or nothing; a ResizeEvent resizes the surface as it is
-    // delivered.
+    // Returns the next queued event at once; with none queued, waits timeoutMs (negative:
+    // until a signal) and returns nothing. A queued ResizeEvent resizes the surface as it
+    // is delivered.
     std::optional<InputEvent> waitInput(int timeoutMs) override;
     void beep() override { ++beeps_; }
     void setCursorShape(CursorShape shape) override { cursor_ = shape; }

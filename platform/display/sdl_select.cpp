@@ -1,5 +1,7 @@
 #include "display/sdl_display.h"
 
+#include "display/sdl_connection.h"
+
 #include <cstdlib>
 #include <string>
 
@@ -21,6 +23,7 @@ bool StartGraphicalDisplay(bool& wanted) {
     auto display = SdlDisplay::open();
     if (!display)
         return false;
+    EndOnLostDisplayConnection();
     SetActiveDisplay(std::move(display));
     return true;
 }

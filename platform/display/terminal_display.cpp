@@ -60,6 +60,11 @@ char32_t Showable(char32_t ch, int cells) {
     return wcwidth(static_cast<wchar_t>(U'\uFFFD')) == 1 ? U'\uFFFD' : U'?';
 }
 
+// Keys, typed text, pastes and the mouse: what the user does, as against what the host says.
+bool IsUserInput(const InputEvent& e) {
+    return !std::holds_alternative<ResizeEvent>(e) && !std::holds_alternative<SessionEvent>(e);
+}
+
 } // namespace
 
 // The curses screen and the terminal settings it was started from.
@@ -348,6 +353,9 @@ std::optional<InputEvent> TerminalDisplay::waitInput(int timeoutMs) {
             if (const auto* s = std::get_if<SessionEvent>(&e);
                 s && s->kind == SessionEvent::Kind::Hangup)
                 lost_ = true;
+            // While the notice hides the program, keys and clicks would act unseen.
+            if (tooSmall() && IsUserInput(e))
+                continue;
             return e;
         }
         if (lost_ && timeoutMs == 0)

@@ -1,5 +1,6 @@
 #include "kernel/codepage.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <iconv.h>
 
@@ -139,6 +140,32 @@ std::optional<std::string> Utf8ToCp932(std::string_view utf8) {
     if (IsPrintableAscii(utf8))
         return std::string(utf8);
     return FromUtf8ToCp932().convert(utf8.data(), utf8.size());
+}
+
+std::string Utf8ToCp932Marked(std::string_view utf8, char mark) {
+    if (IsPrintableAscii(utf8))
+        return std::string(utf8);
+    std::string out;
+    size_t i = 0;
+    while (i < utf8.size()) {
+        auto b = static_cast<unsigned char>(utf8[i]);
+        size_t n = b < 0x80 ? 1 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+        n = std::min(n, utf8.size() - i);
+        std::optional<std::string> one = FromUtf8ToCp932().convert(utf8.data() + i, n);
+        if (one && !one->empty()) {
+            out += *one;
+            i += n;
+        } else {
+            // A character CP932 does not hold, or a broken sequence: one mark for
+            // the lead byte and the continuation bytes that follow it.
+            out += mark;
+            size_t k = 1;
+            while (k < n && (static_cast<unsigned char>(utf8[i + k]) & 0xC0) == 0x80)
+                ++k;
+            i += k;
+        }
+    }
+    return out;
 }
 
 std::optional<std::string> Utf16ToCp932(std::u16string_view utf16) {

@@ -12,6 +12,9 @@ namespace platform::codepage {
 std::optional<std::string> Cp932ToUtf8(std::string_view cp932);
 // nullopt when the input is not valid UTF-8 or CP932 cannot hold one of its characters.
 std::optional<std::string> Utf8ToCp932(std::string_view utf8);
+// The same, never failing: each character CP932 cannot hold, and each byte that is not
+// UTF-8, becomes `mark`.
+std::string Utf8ToCp932Marked(std::string_view utf8, char mark);
 std::optional<std::string> Utf16ToCp932(std::u16string_view utf16);
 
 // One code point per character; control bytes (< 0x20, 0x7F) and invalid bytes or sequences

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <map>
@@ -23,6 +24,7 @@ struct DosState {
     std::map<char, Components> currentDirs;
     char currentDrive = 'C';
     unsigned changes = 0; // counts changes of the current drive or directory
+    bool workingDirectoryNamed = false; // the host's working directory has a DOS name
 };
 
 bool IsSeparator(char c) {
@@ -35,12 +37,6 @@ bool IsTrailByte(unsigned char b) {
 
 char UpperAscii(char c) {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-std::string TrimTrailingSlashes(std::string path) {
-    while (path.size() > 1 && path.back() == '/')
-        path.pop_back();
-    return path;
 }
 
 // Calls part(view) for each piece of path between \ and /, never splitting at a trail byte;
@@ -237,20 +233,19 @@ void InitialiseCurrentDirectory(DosState& state) {
     }
     if (!ok || DosPathOf(drive, comps).size() > kMaxDosPath)
         comps.clear();
+    else
+        state.workingDirectoryNamed = !cwd.empty();
     state.currentDirs[drive] = comps;
 }
 
 DosState& State() {
     static DosState state = [] {
         DosState s;
+        DriveMapping mapping = ReadDriveMapping([](const char* name) { return std::getenv(name); });
+        for (const std::string& problem : mapping.problems)
+            std::fprintf(stderr, "dorvu: %s\n", problem.c_str());
+        s.roots = std::move(mapping.roots);
         s.roots.try_emplace('C', 1, '/'); // the host root
-        for (char letter = 'A'; letter <= 'Z'; ++letter) {
-            std::string var = std::string("DORVU_DRIVE_") + letter;
-            const char* value = std::getenv(var.c_str());
-            struct stat st;
-            if (value && *value == '/' && stat(value, &st) == 0 && S_ISDIR(st.st_mode))
-                s.roots[letter] = TrimTrailingSlashes(value);
-        }
         InitialiseCurrentDirectory(s);
         return s;
     }();
@@ -534,6 +529,10 @@ std::optional<std::string> ResolveToHost(std::string_view dosName) {
     return std::nullopt;
 }
 
+bool WorkingDirectoryIsNamed() {
+    return State().workingDirectoryNamed;
+}
+
 std::string CurrentDosDirectory() {
     DosState& state = State();
     return DosPathOf(state.currentDrive, state.currentDirs[state.currentDrive]);
@@ -561,6 +560,10 @@ bool SetCurrentDosDirectory(std::string_view dosDir) {
     state.currentDrive = parsed->drive;
     ++state.changes;
     return true;
+}
+
+void MapDrives() {
+    State();
 }
 
 std::vector<char> Drives() {

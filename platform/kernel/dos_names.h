@@ -6,6 +6,7 @@
 #include "kernel/unique_fd.h"
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -52,6 +53,10 @@ std::optional<std::string> ResolveToHost(std::string_view dosName);
 
 // "C:\TMP\ABC", with the host's spelling of each name.
 std::string CurrentDosDirectory();
+// False when the host's working directory has no DOS name (a component CP932 cannot hold, a
+// path too long, or no working directory at all): the current directory is then a drive's
+// root, which stands for no directory the user chose.
+bool WorkingDirectoryIsNamed();
 // Makes a drive and/or directory current; false if it does not exist.
 bool SetCurrentDosDirectory(std::string_view dosDir);
 
@@ -73,6 +78,19 @@ void ForgetListings();
 
 // Letters of the known drives, in order; 'C' at least.
 std::vector<char> Drives();
+
+// The drives that DORVU_DRIVE_<letter>=/host/dir maps beside C: (the host's root), read through
+// lookup (std::getenv for the program). A variable that names no directory is left out, and
+// problems says why, one line each.
+struct DriveMapping {
+    std::map<char, std::string> roots; // letter -> host directory, no trailing slash
+    std::vector<std::string> problems;
+};
+DriveMapping ReadDriveMapping(const std::function<const char*(const char*)>& lookup);
+
+// Reads the drive mapping of the environment now rather than at the first DOS name, writing its
+// problems to stderr (once per process): the program calls it before a display takes the terminal.
+void MapDrives();
 
 // DOS wildcard match (* and ?), case-insensitive for ASCII letters, DBCS-aware.
 // "*.*" also matches names without an extension, "X." names without one only.

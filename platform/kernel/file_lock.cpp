@@ -10,8 +10,25 @@
 namespace platform::files {
 namespace {
 
-constexpr auto kLockWait = std::chrono::seconds(10);
-constexpr auto kPollInterval = std::chrono::milliseconds(5);
+constexpr int kPollMs = 5;
+
+struct LockWait {
+    std::chrono::milliseconds limit{10000};
+    LockWaitHook hook = nullptr;
+};
+
+LockWait& Wait() {
+    static LockWait wait;
+    return wait;
+}
+
+// Between two tries: the hook, or a plain sleep. False: give up.
+bool Pause() {
+    if (LockWaitHook hook = Wait().hook)
+        return hook(kPollMs);
+    std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
+    return true;
+}
 
 bool SameFile(int fd, const std::string& path) {
     struct stat a, b;
@@ -22,7 +39,7 @@ bool SameFile(int fd, const std::string& path) {
 } // namespace
 
 bool LockExclusive(host::UniqueFd& fd, const std::string& hostPath, int openFlags) {
-    auto deadline = std::chrono::steady_clock::now() + kLockWait;
+    auto deadline = std::chrono::steady_clock::now() + Wait().limit;
     while (true) {
         if (flock(fd.Get(), LOCK_EX | LOCK_NB) == 0) {
             if (SameFile(fd.Get(), hostPath))
@@ -36,10 +53,17 @@ bool LockExclusive(host::UniqueFd& fd, const std::string& hostPath, int openFlag
         }
         if (errno != EWOULDBLOCK && errno != EINTR)
             return false;
-        if (std::chrono::steady_clock::now() >= deadline)
+        if (std::chrono::steady_clock::now() >= deadline || !Pause())
             return false;
-        std::this_thread::sleep_for(kPollInterval);
     }
+}
+
+void SetLockWaitHook(LockWaitHook hook) {
+    Wait().hook = hook;
+}
+
+void SetLockWait(int ms) {
+    Wait().limit = std::chrono::milliseconds(ms);
 }
 
 } // namespace platform::files

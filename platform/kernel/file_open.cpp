@@ -10,8 +10,11 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <csignal>
 #include <fcntl.h>
 #include <string>
+#include <string_view>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -63,6 +66,61 @@ std::string TemporaryNameFor(const std::string& target, unsigned attempt) {
     return host::Join(host::ParentOf(target), name);
 }
 
+bool AllDigits(std::string_view s) {
+    return !s.empty() && s.size() <= 12 && s.find_first_not_of("0123456789") == s.npos;
+}
+
+// The process id in a temporary's name made by TemporaryNameFor for the file `base`
+// (".BASE.<pid>.<n>.<attempt>.tmp"); 0 for any other name.
+pid_t TemporaryOwner(std::string_view name, std::string_view base) {
+    std::string_view tail = ".tmp";
+    if (name.size() < base.size() + 2 + tail.size() || name[0] != '.' ||
+        name.substr(1, base.size()) != base || name[1 + base.size()] != '.' ||
+        !name.ends_with(tail))
+        return 0;
+    std::string_view numbers = name.substr(base.size() + 2);
+    numbers.remove_suffix(tail.size());
+    size_t first = numbers.find('.');
+    size_t second = first == numbers.npos ? numbers.npos : numbers.find('.', first + 1);
+    if (second == numbers.npos || !AllDigits(numbers.substr(0, first)) ||
+        !AllDigits(numbers.substr(first + 1, second - first - 1)) ||
+        !AllDigits(numbers.substr(second + 1)))
+        return 0;
+    long pid = std::stol(std::string(numbers.substr(0, first)));
+    return pid > 0 && pid <= INT_MAX ? static_cast<pid_t>(pid) : 0;
+}
+
+// Removes the temporaries of `target` whose process is gone (killed in the middle of a
+// replacement): only plain files of our own naming, never those of a living process.
+void RemoveDeadTemporaries(const std::string& target) {
+    std::string dir = host::ParentOf(target);
+    std::string base = host::BaseOf(target);
+    host::DirHandle handle = host::OpenDir(dir);
+    if (!handle)
+        return;
+    std::vector<std::string> dead;
+    while (dirent* e = readdir(handle.get())) {
+        pid_t owner = TemporaryOwner(e->d_name, base);
+        if (owner == 0 || owner == getpid())
+            continue;
+        if (::kill(owner, 0) == 0 || errno != ESRCH)
+            continue; // alive, or not ours to ask about
+        dead.push_back(host::Join(dir, e->d_name));
+    }
+    for (const std::string& path : dead) {
+        struct stat st;
+        if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            ::unlink(path.c_str());
+    }
+}
+
+// The mode a new file gets: what the umask leaves of rw for everyone.
+unsigned NewFileMode() {
+    mode_t mask = umask(022);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
 } // namespace
 
 OpenResult OpenExisting(const std::string& dosName, int access, bool exclusive) {
@@ -71,6 +129,8 @@ OpenResult OpenExisting(const std::string& dosName, int access, bool exclusive) 
     // Opened first and checked after: opening changes nothing, and one fstat is all it costs.
     // O_NONBLOCK keeps a FIFO or device under a song's name from blocking the open.
     int flags = OpenFlagsFor(access) | O_NONBLOCK;
+    if (exclusive && access != 0)
+        flags |= O_NOFOLLOW;
     dos::OpenedName name = dos::OpenDosName(dosName, flags, exclusive); // a lock needs the path
     if (name.status != dos::Lookup::Found)
         return Failure(ErrorOfLookup(name.status));
@@ -87,7 +147,7 @@ OpenResult OpenExisting(const std::string& dosName, int access, bool exclusive) 
     if (access != 0 && dos::IsReadOnlyMode(st.st_mode))
         return Failure(kAccessDenied);
     if (exclusive && !LockExclusive(fd, name.hostPath, flags))
-        return Failure(kAccessDenied);
+        return Failure(kSharingViolation);
     auto file = std::make_unique<FileHandle>();
     file->fd = std::move(fd);
     file->hostPath = std::move(name.hostPath);
@@ -98,12 +158,24 @@ OpenResult OpenExisting(const std::string& dosName, int access, bool exclusive) 
     return OpenResult{std::move(file), kNoError};
 }
 
+DosError CheckExists(const std::string& dosName) {
+    dos::Resolved name = dos::LookUpDosName(dosName);
+    if (name.status != dos::Lookup::Found)
+        return ErrorOfLookup(name.status);
+    struct stat st;
+    if (stat(name.hostPath.c_str(), &st) != 0)
+        return ErrorOfErrno(errno);
+    return S_ISREG(st.st_mode) ? kNoError : kAccessDenied;
+}
+
 OpenResult CreateReplacement(const std::string& dosName, bool exclusive, bool readOnly) {
     dos::Resolved name = dos::LookUpDosName(dosName);
     if (name.status != dos::Lookup::Found && name.status != dos::Lookup::MissingLast)
         return Failure(ErrorOfLookup(name.status));
     std::string target = name.hostPath;
     struct stat st;
+    if (exclusive && lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+        return Failure(kAccessDenied);
     bool exists = stat(target.c_str(), &st) == 0;
     if (exists) {
         if (!S_ISREG(st.st_mode) || dos::IsReadOnlyMode(st.st_mode))
@@ -114,11 +186,13 @@ OpenResult CreateReplacement(const std::string& dosName, bool exclusive, bool re
             std::free(real);
         }
     }
+    RemoveDeadTemporaries(target);
     host::UniqueFd fd;
     std::string temp;
     for (unsigned attempt = 0; attempt < 100 && !fd.Valid(); ++attempt) {
         temp = TemporaryNameFor(target, attempt);
-        fd = host::UniqueFd(::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+        // Nobody else may read what is written until it stands under the file's name.
+        fd = host::UniqueFd(::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
         if (!fd.Valid() && errno != EEXIST)
             return Failure(ErrorOfErrno(errno));
     }
@@ -130,13 +204,12 @@ OpenResult CreateReplacement(const std::string& dosName, bool exclusive, bool re
     file->hostPath = target;
     file->canRead = true;
     file->canWrite = true;
-    file->makeReadOnly = readOnly;
-    if (exists) {
-        // The new file keeps the old one's permissions (and owner, where we may set it).
-        if (geteuid() == 0 && fchown(fd.Get(), st.st_uid, st.st_gid) != 0) {
-            // Keep our own owner; the permissions below still apply.
-        }
-        fchmod(fd.Get(), st.st_mode & 07777);
+    // The new file keeps the old one's permissions (and owner, where we may set it).
+    file->finalMode = exists ? st.st_mode & 07777 : NewFileMode();
+    if (readOnly)
+        file->finalMode &= ~0222u;
+    if (exists && geteuid() == 0 && fchown(fd.Get(), st.st_uid, st.st_gid) != 0) {
+        // Keep our own owner; the permissions still apply.
     }
     if (exclusive && !LockExclusive(fd, temp, O_RDWR))
         return Failure(kAccessDenied); // the destructor removes the temporary
@@ -146,10 +219,7 @@ OpenResult CreateReplacement(const std::string& dosName, bool exclusive, bool re
 
 bool CommitReplacement(FileHandle& file) {
     bool ok = !file.writeFailed;
-    if (ok && file.makeReadOnly) {
-        struct stat st;
-        ok = fstat(file.fd.Get(), &st) == 0 && fchmod(file.fd.Get(), st.st_mode & ~0222u) == 0;
-    }
+    ok = ok && fchmod(file.fd.Get(), file.finalMode) == 0;
     ok = ok && fsync(file.fd.Get()) == 0;
     ok = ok && ::rename(file.tempPath.c_str(), file.hostPath.c_str()) == 0;
     dos::ForgetListings();

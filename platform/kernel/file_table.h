@@ -18,6 +18,7 @@ enum DosError : unsigned {
     kPathNotFound = 3,
     kTooManyOpenFiles = 4,
     kAccessDenied = 5,
+    kSharingViolation = 32, // another process holds the file locked
 };
 
 struct FileHandle {
@@ -36,7 +37,8 @@ struct FileHandle {
     bool replacing = false;
     std::string tempPath;
     bool writeFailed = false;
-    bool makeReadOnly = false;
+    // The temporary is the owner's alone until the commit gives it this mode.
+    unsigned finalMode = 0644;
 
     FileHandle() = default;
     FileHandle(const FileHandle&) = delete;
@@ -56,10 +58,16 @@ FileHandle* FindHandle(int handle);
 std::unique_ptr<FileHandle> TakeHandle(int handle);
 
 // Opens an existing file; access 0 read, 1 write, 2 read-write; exclusive takes a lock.
+// An exclusive open for writing takes only the file that stands under the name: a
+// symbolic link there is refused, so that an update never writes through to another file.
 OpenResult OpenExisting(const std::string& dosName, int access, bool exclusive);
-// Starts a safe replacement of a file (created if missing).
+// Whether a name is an existing plain file, asked without opening it.
+DosError CheckExists(const std::string& dosName);
+// Starts a safe replacement of a file (created if missing). An exclusive one refuses a
+// symbolic link, as an exclusive open does. Temporaries that replacements killed before
+// their end left beside the same file are removed first.
 OpenResult CreateReplacement(const std::string& dosName, bool exclusive, bool readOnly);
-// Finishes a replacement: fsync, rename over the target, fsync of the directory.
+// Finishes a replacement: final mode, fsync, rename over the target, fsync of the directory.
 bool CommitReplacement(FileHandle& file);
 // Removes a file by DOS name, refusing read-only files and directories.
 DosError DeleteDosFile(const std::string& dosName);

@@ -58,10 +58,9 @@ HFILE OpenFileByStyle(const std::string& name, UINT uStyle, DosError& error) {
     if (uStyle & OF_CREATE)
         return Register(CreateReplacement(name, exclusive, false), &error);
     if (uStyle & OF_EXIST) {
-        HFILE handle = Register(OpenExisting(name, 0, false), &error);
-        if (handle != HFILE_ERROR)
-            _lclose(handle);
-        return handle;
+        // Existence is asked as existence: a file we may not read still exists.
+        error = CheckExists(name);
+        return error == kNoError ? 1 : HFILE_ERROR;
     }
     return Register(OpenExisting(name, access, exclusive), &error);
 }

@@ -2,6 +2,8 @@
 
 // The predefined window classes. Each control registers itself here.
 
+#include <windows.h>
+
 namespace platform::user {
 
 void RegisterPredefinedClasses();
@@ -13,5 +15,9 @@ void RegisterMdiClientClass();
 void RegisterHelpClass();
 void RegisterMenuPopupClass();
 void RegisterListBoxClass();
+
+// Makes a static control a directory line: a path that does not fit shows
+// as "..." and its end; its text stays whole.
+void ShowPathEnd(HWND staticControl);
 
 } // namespace platform::user

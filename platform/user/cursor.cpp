@@ -1,4 +1,5 @@
 #include "user/hooks.h"
+#include "user/message_queue.h"
 
 #include "display/display.h"
 #include "kernel/resources.h"
@@ -43,8 +44,10 @@ HCURSOR WINAPI SetCursor(HCURSOR hCursor) {
     return old;
 }
 
+// Beeps that come together (a listing of many unreadable files) sound once.
 void WINAPI MessageBeep(UINT) {
-    display::ActiveDisplay().beep();
+    if (platform::user::FirstBeepOfTurn())
+        display::ActiveDisplay().beep();
 }
 
 void WINAPI GetCursorPos(LPPOINT lpPoint) {

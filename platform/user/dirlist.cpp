@@ -2,6 +2,7 @@
 
 #include "user/dirlist.h"
 
+#include "user/classes.h"
 #include "user/dirlist_spec.h"
 #include "user/window.h"
 
@@ -33,9 +34,12 @@ bool DirectoryExists(const std::string& dosDir) {
     return dos::LookUpDosName(dosDir).status == dos::Lookup::Found;
 }
 
+// Adds an entry; once the list is full (LB_ERRSPACE) nothing more is tried.
 LRESULT Add(HWND list, const std::string& entry, LRESULT& last) {
+    if (last == LB_ERRSPACE)
+        return LB_ERRSPACE;
     LRESULT index = SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.c_str()));
-    if (index >= 0)
+    if (index >= 0 || index == LB_ERRSPACE)
         last = index;
     return index;
 }
@@ -100,8 +104,10 @@ int WINAPI DlgDirList(HWND hDlg, LPSTR lpPathSpec, int nIDListBox, int nIDStatic
         AddDirectoryListing(list, uFileType, split.pattern);
     }
     if (nIDStaticPath)
-        if (HWND path = ChildWithId(hDlg, nIDStaticPath))
+        if (HWND path = ChildWithId(hDlg, nIDStaticPath)) {
             SetWindowText(path, platform::dos::CurrentDosDirectory().c_str());
+            ShowPathEnd(path);
+        }
     return 1;
 }
 

@@ -31,7 +31,12 @@ ClickState& Clicks() {
     return c;
 }
 
-const ResetRegistration reset{[] { Clicks() = ClickState{}; }};
+bool& AskingToEnd();
+
+const ResetRegistration reset{[] {
+    Clicks() = ClickState{};
+    AskingToEnd() = false;
+}};
 
 constexpr DWORD kDoubleClickMs = 500;
 
@@ -187,22 +192,40 @@ void DeliverResize(const display::ResizeEvent& r) {
     InvalidateScreenArea(RECT{0, 0, r.width, r.height});
 }
 
+// Asks every top-level window whether the session may end and tells them the outcome;
+// true when all agreed.
+bool AskToEndSession(const std::vector<HWND>& tops) {
+    std::vector<HWND> asked;
+    for (HWND h : tops) {
+        if (!Find(h))
+            continue;
+        asked.push_back(h);
+        if (!SendMessage(h, WM_QUERYENDSESSION, 0, 0)) {
+            for (HWND a : asked)
+                SendMessage(a, WM_ENDSESSION, FALSE, 0);
+            return false;
+        }
+    }
+    for (HWND h : tops)
+        SendMessage(h, WM_ENDSESSION, TRUE, 0);
+    return true;
+}
+
+bool& AskingToEnd() {
+    static bool asking = false;
+    return asking;
+}
+
 void DeliverSession(const display::SessionEvent& s) {
     std::vector<HWND> tops = TopLevelWindows();
-    if (s.kind == display::SessionEvent::Kind::EndSession) {
-        std::vector<HWND> asked;
-        for (HWND h : tops) {
-            if (!Find(h))
-                continue;
-            asked.push_back(h);
-            if (!SendMessage(h, WM_QUERYENDSESSION, 0, 0)) {
-                for (HWND a : asked)
-                    SendMessage(a, WM_ENDSESSION, FALSE, 0);
-                return;
-            }
-        }
-        for (HWND h : tops)
-            SendMessage(h, WM_ENDSESSION, TRUE, 0);
+    // A request to end that comes while the last one is still being asked (its question
+    // unanswered) ends the program as a hang-up does: nothing is saved.
+    if (s.kind == display::SessionEvent::Kind::EndSession && !AskingToEnd()) {
+        AskingToEnd() = true;
+        bool agreed = AskToEndSession(tops);
+        AskingToEnd() = false;
+        if (!agreed)
+            return;
     }
     // The program ends even if no window posts its own quit message; one that
     // does (a frame's WM_DESTROY) sets the exit code.

@@ -23,6 +23,19 @@ int IndexOf(WPARAM wParam) {
     return wParam == 0xFFFF ? -1 : static_cast<int>(wParam);
 }
 
+// A list holds what the 16-bit indices of its messages address (0xFFFF is LB_ERR). Past
+// that an insertion fails with LB_ERRSPACE and the parent hears LBN_ERRSPACE, as it does
+// whatever the list's style.
+constexpr int kMaxItems = 0xFFFF;
+
+bool Full(Window& w, const ListBoxState& st) {
+    if (st.items.size() < kMaxItems)
+        return false;
+    if (w.parent)
+        SendMessage(w.parent, WM_COMMAND, w.id, MAKELONG(w.hwnd, static_cast<WORD>(LBN_ERRSPACE)));
+    return true;
+}
+
 LRESULT InsertAt(Window& w, ListBoxState& st, int index, LPARAM lParam) {
     if (index == -1)
         index = st.items.size();
@@ -174,8 +187,12 @@ LRESULT ListBoxMessage(Window& w, ListBoxState& st, UINT msg, WPARAM wParam, LPA
             VScroll(w, st, wParam, static_cast<short>(LOWORD(lParam)));
             return 0;
         case LB_ADDSTRING:
+            if (Full(w, st))
+                return LB_ERRSPACE;
             return AddString(w, st, lParam);
         case LB_INSERTSTRING:
+            if (Full(w, st))
+                return LB_ERRSPACE;
             return InsertAt(w, st, IndexOf(wParam), lParam);
         case LB_DELETESTRING:
             return DeleteString(w, st, IndexOf(wParam));

@@ -91,6 +91,29 @@ OpenBox* BoxOf(HWND hwnd) {
     return nullptr;
 }
 
+// Lines wrap at blanks and around double-byte characters; a run of
+// single-byte characters wider than the line (a long path) is broken on a
+// whole character, with room left for closing punctuation that sticks to it.
+std::string BreakLongRuns(const std::string& text, int limit) {
+    const int maxCells = std::max(1, limit / kCell - 2);
+    std::string out;
+    int run = 0;
+    for (const display::TextChar& c : display::SplitCp932(text)) {
+        char b = text[static_cast<std::size_t>(c.offset)];
+        bool breaks = c.bytes == 2 || b == ' ' || b == '\r' || b == '\n';
+        if (breaks) {
+            run = 0;
+        } else if (run + c.cells > maxCells) {
+            out += '\n';
+            run = 0;
+        }
+        if (!breaks)
+            run += c.cells;
+        out.append(text, static_cast<std::size_t>(c.offset), static_cast<std::size_t>(c.bytes));
+    }
+    return out;
+}
+
 // The text's extent when wrapped at `limit` pixels.
 RECT MeasureText(const std::string& text, int limit) {
     RECT r{0, 0, limit, 0};
@@ -149,6 +172,7 @@ int RunMessageBox(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
 
     int textX = kMarginX + (box.icon ? iconW + kMarginX : 0);
     int limit = std::max(kCell * 8, (screenW * 2 / 3 / kCell) * kCell - textX - kMarginX);
+    box.text = BreakLongRuns(box.text, limit);
     RECT ext = MeasureText(box.text, limit);
     int textW = ext.right - ext.left;
     int textH = ext.bottom - ext.top;

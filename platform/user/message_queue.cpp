@@ -6,6 +6,7 @@
 #include "user/window.h"
 
 #include "display/display.h"
+#include "kernel/file_lock.h"
 
 #include <chrono>
 #include <deque>
@@ -27,12 +28,41 @@ struct Queue {
     int quitCode = 0;
     std::function<void()> idle;
     display::Modifiers mods; // of the input message being handled
+    bool beeped = false;     // since the queue last ran empty
+    // Input that came while a call waited (a locked file); delivered when the queue next
+    // turns to the display.
+    std::deque<display::InputEvent> held;
 };
 
 Queue& Q() {
     static Queue q;
     return q;
 }
+
+// While a file lock is waited for, the screen stays drawn (and the busy pointer with it):
+// what needs painting is painted, so that a dialog just closed does not linger. Input is
+// kept for afterwards; a request to end the session gives the wait up.
+bool KeepDrawnWhileLocked(int ms) {
+    constexpr int kMostPaints = 64; // a window that never validates cannot hold the wait
+    for (int i = 0; i < kMostPaints; ++i) {
+        HWND p = NextWindowToPaint();
+        if (!p)
+            break;
+        CallProc(p, WM_PAINT, 0, 0);
+    }
+    display::Display& d = display::ActiveDisplay();
+    d.present();
+    std::optional<display::InputEvent> ev = d.waitInput(ms);
+    if (!ev)
+        return true;
+    bool session = std::holds_alternative<display::SessionEvent>(*ev);
+    Q().held.push_back(std::move(*ev));
+    return !session;
+}
+
+struct LockWaitRegistration {
+    LockWaitRegistration() { platform::files::SetLockWaitHook(KeepDrawnWhileLocked); }
+} const lockWaitRegistration;
 
 const ResetRegistration reset{[] {
     auto idle = std::move(Q().idle);
@@ -90,7 +120,14 @@ bool Next(MSG& out, HWND hwnd, UINT lo, UINT hi, bool remove, bool wait) {
             out.time = Now();
             return true;
         }
+        if (!q.held.empty()) {
+            display::InputEvent ev = std::move(q.held.front());
+            q.held.pop_front();
+            DeliverInput(ev);
+            continue;
+        }
         display::Display& d = display::ActiveDisplay();
+        q.beeped = false;
         d.present();
         if (auto ev = d.waitInput(0)) {
             DeliverInput(*ev);
@@ -117,6 +154,12 @@ void SetIdleHook(std::function<void()> hook) {
 
 void SetKeyModifiers(const display::Modifiers& mods) {
     Q().mods = mods;
+}
+
+bool FirstBeepOfTurn() {
+    bool first = !Q().beeped;
+    Q().beeped = true;
+    return first;
 }
 
 void PostInputMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam,

@@ -13,6 +13,9 @@ namespace platform::user {
 void DeliverInput(const display::InputEvent& event);
 // Modifier state of the input event being handled (GetKeyState).
 void SetKeyModifiers(const display::Modifiers& mods);
+// True for the first beep since the queue last ran empty and the program turned to the
+// host for input: beeps between two such turns come at once, and sound once.
+bool FirstBeepOfTurn();
 
 // Runs messages until `done` says so; used by modal loops (dialogs, message
 // boxes, menus). Returns false when WM_QUIT arrived (it is posted again).

@@ -5,9 +5,13 @@
 #include "user/classes.h"
 #include "user/paint.h"
 
+#include "display/cp932_text.h"
 #include "display/display.h"
 #include "display/label.h"
 #include "display/theme.h"
+
+#include <string>
+#include <vector>
 
 namespace platform::user {
 
@@ -15,6 +19,7 @@ namespace {
 
 struct StaticData : WindowData {
     HICON icon = 0;
+    bool pathEnd = false; // a directory line: its end shows when it does not fit
 };
 
 StaticData& StateOf(Window& w) {
@@ -36,6 +41,22 @@ void LoadIconFromText(HWND hwnd, Window& w) {
         return;
     SetWindowPos(hwnd, 0, 0, 0, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON),
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The text as a directory line of `width` pixels shows it: whole when it
+// fits, else "..." and as much of its end as fits, in whole characters.
+std::string PathEnd(const std::string& text, int width) {
+    constexpr int kCellWidth = 8;
+    const int cells = width / kCellWidth;
+    if (display::TextCells(text) <= cells)
+        return text;
+    std::vector<display::TextChar> chars = display::SplitCp932(text);
+    std::size_t first = chars.size();
+    for (int used = 0; first > 0 && used + chars[first - 1].cells <= cells - 3; --first)
+        used += chars[first - 1].cells;
+    std::size_t from =
+        first < chars.size() ? static_cast<std::size_t>(chars[first].offset) : text.size();
+    return "..." + text.substr(from);
 }
 
 void Paint(HWND hwnd, Window& w) {
@@ -64,7 +85,9 @@ void Paint(HWND hwnd, Window& w) {
         default: {
             display::LabelLook look;
             display::Label label;
-            if (w.style & SS_NOPREFIX) {
+            if (StateOf(w).pathEnd) {
+                label.text = PathEnd(w.text, w.client.right - w.client.left);
+            } else if (w.style & SS_NOPREFIX) {
                 label.text = w.text;
             } else {
                 label = display::ParseLabel(w.text);
@@ -112,6 +135,14 @@ LRESULT CALLBACK StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 } // namespace
+
+void ShowPathEnd(HWND hwnd) {
+    Window* w = Find(hwnd);
+    if (!w || w->proc != StaticProc)
+        return;
+    StateOf(*w).pathEnd = true;
+    InvalidateRect(hwnd, nullptr, TRUE);
+}
 
 void RegisterStaticClass() {
     RegisterSystemClass("static", StaticProc, 0, 0, static_cast<HBRUSH>(COLOR_WINDOW + 1),

@@ -285,9 +285,9 @@ TEST(Chooser, ADirectoryEntryGivesItsPatternAndDoubleClickEntersIt) {
         s.then([&] { OpenChooser(s); })
             .then([&] {
                 std::vector<std::string> dirs = Items(s, IDC_DIRS);
-                std::string wanted =
-                    "[" + std::string(c.selected).substr(0, std::string(c.selected).find("\\*")) +
-                    "]";
+                const std::string selected = c.selected;
+                const std::string dir = selected.substr(0, selected.find("\\*"));
+                const std::string wanted = "[" + dir + "]";
                 for (size_t i = 0; i < dirs.size(); ++i)
                     if (dirs[i] == wanted)
                         entry = static_cast<int>(i);

@@ -101,8 +101,9 @@ std::string Table(int records) {
     std::string t = "TABLEHEADER-0123";
     for (int k = 0; k < records; ++k) {
         std::string r(50, '\0');
-        r.replace(0, 5, "OLD" + std::to_string(k));
-        r.replace(31, 4, "OLD" + std::to_string(k));
+        std::string name = "OLD" + std::to_string(k);
+        r.replace(0, name.size(), name);
+        r.replace(31, name.size(), name);
         t += r;
     }
     return t + '\0';
@@ -685,7 +686,7 @@ TEST(Documents, ARenamedDocumentSavesWhereItWasRenamedTo) {
             s.key(VK_RETURN);
         })
         .then([&] {
-            EXPECT_TRUE(OnScreen(s, "はオープンできません．"));
+            EXPECT_TRUE(OnScreen(s, "は作成できません．"));
             s.key(VK_RETURN);
         })
         .then([&] {

@@ -100,6 +100,8 @@ TEST(Startup, TheCommandLineOpensOneSong) {
                 c = static_cast<char>(c - 32);
         return t;
     };
+    const std::string upper64 = upper(name64);
+    const std::string upper300 = upper(name300);
     const std::vector<Case> cases = {
         {"song1.sng", "SONG1.SNG", "SONG1.SNG", ""},
         {"Song1.Sng", "song1.sng", "SONG1.SNG", ""},
@@ -109,9 +111,9 @@ TEST(Startup, TheCommandLineOpensOneSong) {
         {"song1.sng x", "SONG1.SNG", "", "ファイル 'SONG1.SNG X' はオープンできません．"},
         {"missing.sng", "", "", "ファイル 'MISSING.SNG' はオープンできません．"},
         // too long for a title: refused whole even though the file exists
-        {name64, name64, "", "ファイル '" + upper(name64) + "' はオープンできません．"},
-        // the message is cut to its buffer, the name is not used
-        {name300, "", "", "'" + upper(name300).substr(0, 100)},
+        {name64, name64, "", "ファイル '" + upper64 + "' はオープンできません．"},
+        // the name is shortened in its middle (see the names tests), and not used
+        {name300, "", "", std::string("'").append(upper300, 0, 100)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cmdLine);

@@ -445,6 +445,103 @@ test_sighup_touches_no_file() {
     }
 }
 
+# A song on a mapped drive opens from the command line. A drive mapped to a missing directory
+# is reported once, on the terminal before the program takes it, and is left out.
+test_mapped_drive() {
+    local dir=$work/drive stick=$work/stick
+    mkdir -p "$dir" "$stick"
+    make_song "$stick/SONG.SNG" ONSTICK
+    env_prefix="DORVU_DRIVE_A='$stick' DORVU_DRIVE_B='$work/nowhere'" start "$dir" A:SONG.SNG
+    wait_for "A:SONG.SNG" || return 1
+    wait_for "ONSTICK" || return 1
+    keys M-f
+    wait_for "終了(X)" || return 1
+    keys x
+    wait_for "EXIT=0" || return 1
+    # Back on the normal screen: the report from before the program's screen.
+    local reports
+    reports=$(screen | grep -c "DORVU_DRIVE_B=$work/nowhere is not a directory; drive B: is left out")
+    [ "$reports" = 1 ] || {
+        echo "FAIL: the missing drive was reported $reports times"
+        screen | sed 's/^/    | /'
+        return 1
+    }
+}
+
+# Save a renamed song as a new file into a directory with a table: the table
+# gets its record, and the chooser lists the song by its name and opens it.
+test_save_as_new_song_into_catalogue() {
+    local dir=$work/catalogue
+    mkdir -p "$dir"
+    make_song "$dir/SONG1.SNG" FIRST
+    python3 - "$dir" <<'PY'
+import sys
+d = sys.argv[1]
+record = b'FIRST'.ljust(31, b'\0') + b'SONG1'.ljust(11, b'\0') + bytes([93, 93, 11, 11, 17, 17, 0, 0])
+open(d + '/SONGS.TBL', 'wb').write(b'SONGTABLE-HEADER' + record + b'\0')
+PY
+    start "$dir" SONG1.SNG
+    wait_for "FIRST" || return 1
+    keys Home S-End
+    raw "NEWTUNE"
+    wait_for "NEWTUNE" || return 1
+    keys M-f
+    wait_for "新規保管(A)" || return 1
+    keys a
+    wait_for "新しいファイル名(A):" || return 1
+    # a name the table cannot hold is refused, and the dialog stays
+    raw "LONGTUNENAME"
+    keys Enter
+    wait_for "ファイル 'LONGTUNENAME' は作成できません．" || return 1
+    keys Enter
+    wait_gone "は作成できません" || return 1
+    keys Home S-End
+    raw "tune2"
+    keys Enter
+    wait_for "TUNE2" || return 1
+    wait_gone "新しいファイル名(A):" || return 1
+    [ -e "$dir/TUNE2.SNG" ] && [ ! -e "$dir/LONGTUNENAME.SNG" ] || {
+        echo "FAIL: not saved as TUNE2.SNG alone: $(ls "$dir")"
+        return 1
+    }
+    python3 - "$dir" <<'PY' || return 1
+import sys
+t = open(sys.argv[1] + '/SONGS.TBL', 'rb').read()
+ok = len(t) == 117 and t[66:66 + 8] == b'NEWTUNE\0' and t[97:97 + 6] == b'TUNE2\0' and t[116] == 0
+if not ok:
+    print('FAIL: the table does not hold the new record:', t)
+sys.exit(0 if ok else 1)
+PY
+    # closed, and found again by its song name
+    keys C-F4
+    wait_gone "TUNE2" || return 1
+    keys M-f
+    wait_for "オープン(O)" || return 1
+    keys o
+    wait_for "ファイルのオープン" || return 1
+    wait_for "NEWTUNE" || return 1
+    keys M-s Down Down Enter
+    wait_gone "ファイルのオープン" || return 1
+    wait_for "TUNE2.SNG" || return 1
+    wait_for "NEWTUNE" || return 1
+    keys M-F4
+    wait_for "EXIT=0"
+}
+
+# A command-line name CP932 cannot hold is refused with the open message,
+# which shows it readably.
+test_command_line_name_cp932_cannot_hold() {
+    local dir=$work/cafe
+    mkdir -p "$dir"
+    make_song "$dir/café.sng" CAFE
+    start "$dir" café.sng
+    wait_for "ファイル 'CAF?.SNG' はオープンできません．" || return 1
+    keys Enter
+    wait_gone "はオープンできません" || return 1
+    keys M-F4
+    wait_for "EXIT=0"
+}
+
 run test_edit_and_save_by_keys
 run test_open_by_song_name_and_delete
 run test_escape_sequences_show_as_placeholders
@@ -457,6 +554,9 @@ run test_crash_restores_terminal
 run test_few_colours
 run test_sigterm_ends_and_restores
 run test_sighup_touches_no_file
+run test_mapped_drive
+run test_save_as_new_song_into_catalogue
+run test_command_line_name_cp932_cannot_hold
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures end-to-end test(s) failed"

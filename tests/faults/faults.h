@@ -37,6 +37,20 @@ inline std::string SongImage(const std::string& name, size_t tail = 200, char se
     return image;
 }
 
+// A table image: a 16-byte header, `records` records OLD0, OLD1, ... and the
+// trailer byte.
+inline std::string TableImage(int records, char trailer = '\0') {
+    std::string t = "TABLEHEADER-0123";
+    for (int k = 0; k < records; ++k) {
+        std::string r(50, '\0');
+        std::string name = "OLD" + std::to_string(k);
+        r.replace(0, name.size(), name);
+        r.replace(31, name.size(), name);
+        t += r;
+    }
+    return t + std::string(1, trailer);
+}
+
 inline std::string ReadHost(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -204,9 +204,10 @@ std::vector<BrokenTable> BrokenTables() {
                      std::string(16, 'H') +
                          [] {
                              std::string r;
-                             for (int k = 0; k < 1400; ++k)
-                                 r +=
-                                     RawRecord("SONG" + std::to_string(k), "S" + std::to_string(k));
+                             for (int k = 0; k < 1400; ++k) {
+                                 const std::string n = std::to_string(k);
+                                 r += RawRecord("SONG" + n, "S" + n);
+                             }
                              return r;
                          }(),
                      1310});

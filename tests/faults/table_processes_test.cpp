@@ -18,7 +18,11 @@ constexpr int kWorkers = 4;
 constexpr int kRounds = 24;
 
 std::string BaseName(int worker, int round) {
-    return "W" + std::to_string(worker) + "R" + std::to_string(round);
+    std::string name = "W";
+    name += std::to_string(worker);
+    name += 'R';
+    name += std::to_string(round);
+    return name;
 }
 
 // Round r adds its record; every third round takes it out again at once.

@@ -25,6 +25,32 @@ TEST(Codepage, RefusesWhatCannotBeConverted) {
     EXPECT_FALSE(Utf16ToCp932(u"\xD800").has_value());         // lone surrogate
 }
 
+// A command line as the host gives it: what CP932 holds is converted, each
+// character it cannot hold and each byte that is not UTF-8 becomes one mark.
+TEST(Codepage, MarkedConversionNeverFails) {
+    const struct {
+        std::string utf8;
+        std::string cp932;
+    } cases[] = {
+        {"song1.sng", "song1.sng"},
+        {"ソ表.SNG", "\x83\x5C\x95\x5C.SNG"},
+        {"ｿﾝｸﾞ", "\xBF\xDD\xB8\xDE"},
+        {"café.sng", "caf?.sng"},
+        {"\xF0\x9F\x8E\xB5.SNG", "?.SNG"}, // no CP932 form
+        {"a\xFF"
+         "b",
+         "a?b"},             // not UTF-8
+        {"a\xC3", "a?"},     // cut short at the end
+        {"\xE3\x82z", "?z"}, // cut short before a character
+        {"é表", "?\x95\x5C"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.utf8);
+        EXPECT_EQ(Utf8ToCp932Marked(c.utf8, '?'), c.cp932);
+    }
+}
+
 TEST(Codepage, CodepointsUsePlaceholdersAndNeverFail) {
     std::string in =
         std::string("A\x01\x7F", 3) + "\x83\x5C" + "\xB1" + "\x80" + "\x81\x20" + "\xFF" + "\x81";

@@ -43,8 +43,8 @@ TEST(Wsprintf, FollowsTheWindowsRules) {
         {Fmt("end%"), "end"},
         {Fmt(Cp("%s を削除します。").c_str(), "A.SNG"), "A.SNG " + Cp("を削除します。")},
         // A precision never cuts a double-byte character.
-        {Fmt("%.2s", ("a" + Cp("ソ")).c_str()), "a"},
-        {Fmt("%.3s", ("a" + Cp("ソ")).c_str()), "a" + Cp("ソ")},
+        {Fmt("%.2s", Cp("aソ").c_str()), "a"},
+        {Fmt("%.3s", Cp("aソ").c_str()), Cp("aソ")},
     };
     for (const auto& [got, want] : cases)
         EXPECT_EQ(got, want);
@@ -73,14 +73,13 @@ int Bounded(char* buf, int size, const char* fmt, ...) {
 }
 
 TEST(Wnsprintf, TruncatesAtWholeCharactersAndAlwaysTerminates) {
-    std::string kana = "a" + Cp("ソソ"); // a 83 5C 83 5C
+    std::string kana = Cp("aソソ"); // a 83 5C 83 5C
     struct Case {
         int size;
         std::string want;
     };
     const Case cases[] = {
-        {1, ""},   {2, "a"},   {3, "a"}, {4, "a" + Cp("ソ")}, {5, "a" + Cp("ソ")},
-        {6, kana}, {50, kana},
+        {1, ""}, {2, "a"}, {3, "a"}, {4, Cp("aソ")}, {5, Cp("aソ")}, {6, kana}, {50, kana},
     };
     for (const auto& c : cases) {
         char buf[64];

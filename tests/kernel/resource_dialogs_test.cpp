@@ -63,7 +63,7 @@ TEST(DialogTemplateTest, SongChooserHasItsTenControlsInOrder) {
                 // ファイル名(N ﾅ)
                 {-1, "static", 10, 10, 65, 12, kLabel,
                  "\x83\x74\x83\x40\x83\x43\x83\x8b\x96\xbc(\x1eN\x1f\xc5)"},
-                {201, "edit", 74, 10, 80, 12, kChild | ES_LEFT | WS_BORDER | WS_TABSTOP, ""},
+                {201, "edit", 74, 10, 80, 12, kChild | ES_LEFT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, ""},
                 {203, "static", 170, 25, 80, 12, kLabel, "\x83\x70\x83\x58"}, // パス
                                                                               // ソングネーム(S ｿ)
                 {-1, "static", 10, 25, 70, 12, kLabel,

@@ -103,7 +103,7 @@ TEST(Lstr, CopiesConcatenatesAndMeasures) {
     lstrcpyn(buf, "abcdef", 4);
     EXPECT_STREQ(buf, "abc");
     // Never half of a double-byte character.
-    std::string kana = "a" + Cp("ソ");
+    std::string kana = Cp("aソ");
     lstrcpyn(buf, kana.c_str(), 3);
     EXPECT_STREQ(buf, "a");
     lstrcpyn(buf, kana.c_str(), 4);
@@ -114,7 +114,7 @@ TEST(Lstr, CopiesConcatenatesAndMeasures) {
 }
 
 TEST(Dbcs, StepsByWholeCharacters) {
-    std::string s = "a" + Cp("ソ") + "b"; // 61 83 5C 62
+    std::string s = Cp("aソb"); // 61 83 5C 62
     const char* p = s.c_str();
     EXPECT_EQ(AnsiNext(p), p + 1);
     EXPECT_EQ(AnsiNext(p + 1), p + 3);

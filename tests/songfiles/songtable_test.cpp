@@ -41,8 +41,10 @@ Bytes Table(const std::vector<Bytes>& records, bool trailer = true) {
 // A table of n generated records.
 Bytes BigTable(size_t n) {
     std::vector<Bytes> records;
-    for (size_t i = 0; i < n; i++)
-        records.push_back(Record("S" + std::to_string(i), "B" + std::to_string(i)));
+    for (size_t i = 0; i < n; i++) {
+        const std::string number = std::to_string(i);
+        records.push_back(Record("S" + number, "B" + number));
+    }
     return Table(records);
 }
 
@@ -185,23 +187,22 @@ TEST_F(SongTableTest, AppendCutsTheSongNameAtThirtyBytesWhole) {
         AppendAndExpect(two, c.song, "NEW", c.stored);
 }
 
-TEST_F(SongTableTest, AppendKeepsBytesAfterTheNameAndSkipsBrokenTrailers) {
-    // Bytes past the last whole record are replaced by the new record; the
-    // fields the record does not write keep what the table held there.
-    Bytes t = Table({Record("ONE", "ONE")}, false);
+TEST_F(SongTableTest, UpdatesLeaveAFileOfAnotherShapeByteForByte) {
+    // Only a header, whole records and the zero trailer make a table to update.
     Bytes junk = {0xEE, 0xEE, 0xEE, 0xEE, 0xEE};
-    t.insert(t.end(), junk.begin(), junk.end());
-    Put("T.TBL", t);
-    AppendTableRecord(Dos("T.TBL").c_str(), "AB", "B");
-    Bytes after = Get("T.TBL");
-    ASSERT_EQ(after.size(), 117u);
-    const unsigned char* rec = after.data() + 16 + 50;
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(rec)), "AB");
-    EXPECT_EQ(rec[3], 0xEE);
-    EXPECT_EQ(rec[4], 0xEE);
-    EXPECT_EQ(rec[5], 0x00);
-    EXPECT_EQ(rec[TREC_ZERO], 0);
-    EXPECT_EQ(after[116], 0);
+    Bytes extra = Table({Record("ONE", "ONE")}, false);
+    extra.insert(extra.end(), junk.begin(), junk.end());
+    Bytes badTrailer = Table({Record("ONE", "ONE")});
+    badTrailer.back() = 0x1A;
+    Bytes twoTrailers = Table({Record("ONE", "ONE")});
+    twoTrailers.push_back(0);
+    for (const Bytes& t : {extra, badTrailer, twoTrailers, Table({Record("ONE", "ONE")}, false)}) {
+        Put("T.TBL", t);
+        AppendTableRecord(Dos("T.TBL").c_str(), "AB", "B");
+        EXPECT_EQ(Get("T.TBL"), t);
+        RemoveTableRecord(Dos("T.TBL").c_str(), "ONE");
+        EXPECT_EQ(Get("T.TBL"), t);
+    }
 }
 
 TEST_F(SongTableTest, AppendAddsNoRecordForANameThatIsNoPlainBaseName) {
@@ -227,7 +228,7 @@ TEST_F(SongTableTest, TablesOutsideTheirBoundsStayUnchanged) {
         Bytes table;
         size_t lengthAfterAppend;
     } cases[] = {
-        {"header only, no trailer", Bytes(kHeader), 67},
+        {"header only, no trailer", Bytes(kHeader), 16},
         {"15 bytes", Bytes(kHeader.begin(), kHeader.end() - 1), 15},
         {"empty file", Bytes(), 0},
         {"1309 records", BigTable(1309), 65517},
@@ -302,7 +303,7 @@ TEST_F(SongTableTest, RemoveWritesTheRemainingRecordsByteForByte) {
         {"no records", Table({}), "SONG1", Table({})},
         {"unterminated base name", Table({a, Record("L", "ABCDEFGHIJK")}), "abcdefghijk",
          Table({a})},
-        {"trailer missing", Table({a, b}, false), "SONG1", Table({b})},
+        {"trailer missing", Table({a, b}, false), "SONG1", Table({a, b}, false)},
     };
     for (const auto& t : cases) {
         Put("T.TBL", t.before);
@@ -432,8 +433,10 @@ TEST_F(SongTableTest, ProcessesRemovingAtOnceLoseNoRemoval) {
     constexpr int kRecords = 12;
     std::vector<Bytes> records;
     for (int p = 0; p < kProcesses; p++)
-        for (int r = 0; r < kRecords; r++)
-            records.push_back(Record("S", "P" + std::to_string(p) + "R" + std::to_string(r)));
+        for (int r = 0; r < kRecords; r++) {
+            const std::string process = std::to_string(p), record = std::to_string(r);
+            records.push_back(Record("S", "P" + process + "R" + record));
+        }
     records.push_back(Record("STAY", "STAY"));
     Put("T.TBL", Table(records));
     const std::string table = Dos("T.TBL");

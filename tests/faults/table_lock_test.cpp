@@ -1,0 +1,164 @@
+// A table that another process holds locked: the wait keeps the screen
+// drawn and the input for afterwards, and when the lock cannot be had the
+// user hears that the song was saved but not entered; the table is
+// untouched.
+
+#include "faults.h"
+
+#include "document.h"
+#include "dorvu.h"
+#include "kernel/file_lock.h"
+#include "songtable.h"
+
+#include <csignal>
+#include <sys/file.h>
+
+using faults::ListHost;
+using faults::Shows;
+using platform::testing::Scenario;
+
+namespace {
+
+// Another process that holds a file locked until it is killed.
+class LockHolder {
+public:
+    explicit LockHolder(const std::string& path) {
+        int ready[2];
+        if (pipe(ready) != 0)
+            return;
+        fflush(nullptr);
+        pid_ = fork();
+        if (pid_ == 0) {
+            int fd = open(path.c_str(), O_RDWR);
+            char ok = fd >= 0 && flock(fd, LOCK_EX) == 0 ? 'L' : 'E';
+            [[maybe_unused]] ssize_t n = write(ready[1], &ok, 1);
+            for (;;)
+                pause();
+        }
+        close(ready[1]);
+        char got = 0;
+        locked_ = read(ready[0], &got, 1) == 1 && got == 'L';
+        close(ready[0]);
+    }
+    ~LockHolder() {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    bool locked() const { return locked_; }
+
+private:
+    pid_t pid_ = -1;
+    bool locked_ = false;
+};
+
+// Keeps the lock wait short for the test, and puts it back.
+struct ShortLockWait {
+    ShortLockWait() { platform::files::SetLockWait(300); }
+    ~ShortLockWait() { platform::files::SetLockWait(10000); }
+};
+
+TEST(TableLock, ASongSavedBesideALockedTableIsSaidNotToBeEntered) {
+    ShortLockWait shortWait;
+    Scenario s;
+    const std::string song = faults::SongImage("NEWONE");
+    const std::string table = faults::TableImage(2);
+    s.writeFile("SONG1.SNG", song);
+    s.writeFile("A.TBL", table);
+    LockHolder holder(s.dir() + "/A.TBL");
+    ASSERT_TRUE(holder.locked());
+    s.then([&] {
+         s.alt('f');
+         s.type("a");
+     })
+        .then([&] {
+            ASSERT_TRUE(s.find("#32770"));
+            s.type("NEW");
+            s.key(VK_RETURN);
+        })
+        .then([&] {
+            EXPECT_TRUE(Shows(s, u8"ソングテーブルが使用中のため登録できませんでした"))
+                << s.screen();
+            EXPECT_TRUE(Shows(s, u8"NEW.SNG")) << s.screen();
+            EXPECT_TRUE(s.readFile("NEW.SNG") == song);
+            s.key(VK_RETURN);
+        })
+        .then([&] {
+            EXPECT_EQ(s.find("#32770"), HWND(0)) << s.screen();
+            ASSERT_TRUE(g_hwndActiveDoc);
+            EXPECT_EQ(GetWindowWord(g_hwndActiveDoc, WW_CHANGED), 0);
+            s.key(VK_F4, {false, false, true});
+        });
+    s.run(WinMain, "SONG1.SNG");
+    EXPECT_TRUE(s.readFile("NEW.SNG") == song);
+    EXPECT_TRUE(s.readFile("A.TBL") == table);
+    EXPECT_EQ(ListHost(s.dir()), (std::vector<std::string>{"A.TBL", "NEW.SNG", "SONG1.SNG"}));
+}
+
+// While it waits, the program keeps drawing and keeps what the user typed
+// for when the wait is over; nothing typed acts in the middle of the update.
+TEST(TableLock, TheWaitKeepsTheScreenDrawnAndTheInputForAfterwards) {
+    ShortLockWait shortWait;
+    Scenario s;
+    const std::string table = faults::TableImage(1);
+    s.writeFile("SONG1.SNG", faults::SongImage("MYSONG"));
+    s.writeFile("A.TBL", table);
+    LockHolder holder(s.dir() + "/A.TBL");
+    ASSERT_TRUE(holder.locked());
+    int result = -1;
+    int presentsBefore = 0;
+    int presentsAfter = 0;
+    bool paintedDuring = false;
+    std::string shownAfter;
+    s.then([&] {
+         ASSERT_TRUE(g_hwndActiveEdit);
+         s.key(VK_END);
+     })
+        .then([&] {
+            s.type("Q"); // queued at the display when the update starts
+            InvalidateRect(g_hwndActiveDoc, NULL, TRUE); // as a dialog closed just before
+            presentsBefore = s.display().presents();
+            result = AppendTableRecord("A.TBL", "SONG", "NEW");
+            presentsAfter = s.display().presents();
+            paintedDuring = !GetUpdateRect(g_hwndActiveDoc, NULL, FALSE);
+            char text[64] = "";
+            GetWindowText(g_hwndActiveEdit, text, sizeof text);
+            shownAfter = text;
+        })
+        .then([&] {
+            char text[64] = "";
+            GetWindowText(g_hwndActiveEdit, text, sizeof text);
+            EXPECT_EQ(std::string(text), "MYSONGQ") << "the key typed during the wait was lost";
+            s.key(VK_F4, {false, false, true});
+        })
+        .then([&] {
+            if (s.find("#32770"))
+                s.key('N');
+        });
+    s.run(WinMain, "SONG1.SNG");
+    EXPECT_EQ(result, TABLE_BUSY);
+    EXPECT_GT(presentsAfter, presentsBefore) << "the screen was not kept up during the wait";
+    EXPECT_TRUE(paintedDuring) << "what needed painting waited for the lock";
+    EXPECT_EQ(shownAfter, "MYSONG") << "a key acted in the middle of the update";
+    EXPECT_TRUE(s.readFile("A.TBL") == table);
+}
+
+// A request to end the session cuts the wait short; the table stays.
+TEST(TableLock, ARequestToEndGivesTheWaitUp) {
+    Scenario s;
+    const std::string table = faults::TableImage(1);
+    s.writeFile("A.TBL", table);
+    LockHolder holder(s.dir() + "/A.TBL");
+    ASSERT_TRUE(holder.locked());
+    int result = -1;
+    s.then([&] {
+        s.endSession();
+        result = AppendTableRecord("A.TBL", "SONG", "NEW"); // the full 10 s unless cut short
+    });
+    s.run(WinMain);
+    EXPECT_EQ(result, TABLE_BUSY);
+    EXPECT_TRUE(s.readFile("A.TBL") == table);
+}
+
+} // namespace
