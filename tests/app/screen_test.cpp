@@ -178,3 +178,21 @@ TEST(Screen, AResizedScreenKeepsItsScrollBarsAndLeavesNoOldEdge) {
         });
     EXPECT_EQ(s.run(WinMain, "SONG1.SNG"), 0);
 }
+
+// Maximising a document from its system menu leaves nothing of the menu behind: the
+// maximised document's scroll bars are drawn where the menu was.
+TEST(Screen, MaximisingFromTheSystemMenuLeavesNothingOfTheMenu) {
+    Scenario s(50, 14);
+    s.writeFile("SONG1.SNG", app_test::Song("MYSONG"));
+    const std::string corner = U8(u8"└"), bar = U8(u8"║◄█░░░░░░░░░░");
+    s.then([&] { s.key(0xBD, app_test::kAlt); }) // Alt+-
+        .then([&] { s.type("x"); })
+        .then([&] {
+            EXPECT_TRUE(IsZoomed(g_hwndActiveDoc));
+            const std::string screen = s.screen();
+            EXPECT_EQ(screen.find(corner), std::string::npos) << screen;
+            EXPECT_EQ(Row(screen, 12).substr(0, bar.size()), bar) << screen;
+            CloseProgram(s);
+        });
+    EXPECT_EQ(s.run(WinMain, "SONG1.SNG"), 0);
+}
