@@ -244,3 +244,8 @@ void RegisterButtonClass() {
 }
 
 } // namespace platform::user
+
+bool platform::user::IsGroupBox(const Window& w) {
+    return w.cls && w.cls->system && lstrcmpi(w.cls->name.c_str(), "button") == 0 &&
+           Kind(w) == BS_GROUPBOX;
+}

@@ -1,5 +1,6 @@
 #include "user/paint.h"
 
+#include "user/classes.h"
 #include "user/nonclient.h"
 
 #include "display/display.h"
@@ -24,10 +25,10 @@ RECT ClientBounds(const Window& w) {
     return RECT{0, 0, w.client.right - w.client.left, w.client.bottom - w.client.top};
 }
 
-// An icon is drawn over what lies behind it: it hides nothing, and is painted after the
-// windows below it.
+// An icon, or a group box, is drawn over what lies behind it: it hides nothing, and is
+// painted after the windows below it.
 bool SeeThrough(const Window& w) {
-    return w.iconic();
+    return w.iconic() || IsGroupBox(w);
 }
 
 // What is visible of `area` (screen pixels, within w) with `hole` left out: inside every
@@ -64,14 +65,14 @@ display::Region VisiblePart(const Window& w, const RECT& area, const RECT& hole)
     return r;
 }
 
-// The icons that lie over `drawn` (screen pixels, drawn by w) must be drawn again after it:
-// those above w and its ancestors, and w's own.
-void RepaintIconsOver(const Window& w, const RECT& drawn) {
+// The see-through windows that lie over `drawn` (screen pixels, drawn by w) must be drawn
+// again after it: those above w and its ancestors, and w's own.
+void RepaintSeeThroughOver(const Window& w, const RECT& drawn) {
     auto check = [&](HWND h, POINT origin) {
-        Window* icon = Find(h);
-        if (icon && icon->visible() && SeeThrough(*icon) &&
-            !display::RectEmpty(display::RectIntersect(Offset(icon->rect, origin), drawn)))
-            InvalidateNonClient(*icon);
+        Window* over = Find(h);
+        if (over && over->visible() && SeeThrough(*over) && over != &w &&
+            !display::RectEmpty(display::RectIntersect(Offset(over->rect, origin), drawn)))
+            InvalidateWindowFully(over->hwnd);
     };
     for (HWND ch : w.children)
         check(ch, ClientOrigin(w));
@@ -91,7 +92,7 @@ display::Canvas CanvasOf(const Window& w, const RECT& area, const RECT& hole) {
     if (ReallyVisible(w)) {
         c.clip = VisiblePart(w, area, hole);
         if (!c.clip.empty())
-            RepaintIconsOver(w, c.clip.bounds());
+            RepaintSeeThroughOver(w, c.clip.bounds());
     }
     return c;
 }

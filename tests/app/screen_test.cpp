@@ -99,7 +99,7 @@ TEST(Screen, AMenuReachedByWalkingLooksAsOpenedDirectly) {
 // A message box over the save-as dialog leaves nothing behind when it closes: the screen
 // is as it was before it opened, at any size of the screen.
 TEST(Screen, AMessageBoxLeavesNoPieceBehind) {
-    const std::pair<int, int> sizes[] = {{40, 12}, {50, 16}, {60, 20}, {80, 25}};
+    const std::pair<int, int> sizes[] = {{40, 12}, {50, 16}, {60, 20}, {80, 25}, {120, 36}};
     for (auto [cols, rows] : sizes) {
         SCOPED_TRACE(std::to_string(cols) + "x" + std::to_string(rows));
         Scenario s(cols, rows);
