@@ -169,3 +169,48 @@ TEST(Redraw, AChildIsClippedToItsParentsClientArea) {
         s->run(test_host::Run);
     }
 }
+
+// The same on pixels: the highlighted row of an enabled item holds white text, that of a
+// grayed one none.
+TEST(Redraw, AGrayedMenuItemUnderTheHighlightStaysGrayedOnPixels) {
+    Scenario s(platform::testing::PixelScreen{320, 240});
+    test_host::g_spec = test_host::MainWindow{"Main", RECT{0, 0, 320, 240}};
+    HMENU menu = 0;
+    // White pixels inside the highlight (the dark blue below the caption).
+    auto whiteInHighlight = [&] {
+        const auto& px = s.pixelDisplay().pixels();
+        using platform::display::Color;
+        int top = 1000, bottom = -1, left = 1000, right = -1;
+        for (int y = 40; y < 240; ++y)
+            for (int x = 0; x < 320; ++x)
+                if (px.at(x, y) == Color::DarkBlue) {
+                    top = std::min(top, y), bottom = std::max(bottom, y);
+                    left = std::min(left, x), right = std::max(right, x);
+                }
+        int white = 0;
+        for (int y = top; y <= bottom; ++y)
+            for (int x = left; x <= right; ++x)
+                white += px.at(x, y) == Color::White;
+        return white;
+    };
+    s.then([&] {
+         menu = CreatePopupMenu();
+         AppendMenu(menu, MF_STRING, 100, "Open");
+         AppendMenu(menu, MF_STRING | MF_GRAYED, 101, "Gray");
+         TrackPopupMenu(menu, 0, 16, 48, 0, test_host::g_main, nullptr);
+     })
+        .then([&] { s.key(VK_DOWN); })
+        .then([&] {
+            EXPECT_GT(whiteInHighlight(), 0) << "Open";
+            s.key(VK_DOWN);
+        })
+        .then([&] {
+            EXPECT_EQ(whiteInHighlight(), 0) << "Gray";
+            s.key(VK_ESCAPE);
+        })
+        .then([&] {
+            DestroyMenu(menu);
+            DestroyWindow(test_host::g_main);
+        });
+    s.run(test_host::Run);
+}
