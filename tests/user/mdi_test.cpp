@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -391,4 +392,39 @@ TEST_F(Mdi, IconTitlesStayApartAndTheActiveOneShowsWhole) {
             DestroyWindow(g_frame);
         });
     s.run(MdiMain);
+}
+
+// On both displays: the titles of inactive icons never overlap, the active one is as wide
+// as its text.
+TEST_F(Mdi, IconTitlesKeepApartOnBothDisplays) {
+    for (bool pixels : {false, true}) {
+        SCOPED_TRACE(pixels ? "pixels" : "cells");
+        std::unique_ptr<platform::testing::Scenario> s =
+            pixels ? std::make_unique<platform::testing::Scenario>(
+                         platform::testing::PixelScreen{640, 480})
+                   : std::make_unique<platform::testing::Scenario>();
+        auto titleOf = [](HWND icon) {
+            for (HWND t : IconTitles())
+                if (GetWindow(t, GW_OWNER) == icon)
+                    return t;
+            return HWND(0);
+        };
+        s->then([&] {
+             HWND a = NewDoc("A LONG TITLE.SNG");
+             HWND b = NewDoc("ANOTHER LONG ONE.SNG");
+             HWND c = NewDoc("C.SNG");
+             for (HWND h : {a, b, c})
+                 SendMessage(h, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+             SendMessage(g_client, WM_MDIACTIVATE, c, 0);
+             RECT ta, tb;
+             GetWindowRect(titleOf(a), &ta);
+             GetWindowRect(titleOf(b), &tb);
+             RECT both;
+             EXPECT_FALSE(IntersectRect(&both, &ta, &tb));
+             SendMessage(g_client, WM_MDIACTIVATE, a, 0);
+             GetWindowRect(titleOf(a), &ta);
+             EXPECT_GE(ta.right - ta.left, 16 * 8); // "A LONG TITLE.SNG" whole
+         }).then([&] { DestroyWindow(g_frame); });
+        s->run(MdiMain);
+    }
 }
