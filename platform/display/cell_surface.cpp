@@ -107,6 +107,20 @@ void CellSurface::put(int col, int row, const Cell& c) {
     set(col, row, c);
 }
 
+RECT CellSurface::wholeCharacters(const RECT& r) const {
+    const CellRange range = cellsOf(r);
+    RECT out = r;
+    if (range.col0 >= range.col1)
+        return out;
+    for (int row = range.row0; row < range.row1; ++row) {
+        if (at(range.col0, row).wideTrail)
+            out.left = std::min<int>(out.left, (range.col0 - 1) * kCellWidth);
+        if (at(range.col1 - 1, row).wideLead)
+            out.right = std::max<int>(out.right, (range.col1 + 1) * kCellWidth);
+    }
+    return out;
+}
+
 void CellSurface::fill(const Region& clip, const RECT& r, Color color) {
     forEachRun(clip, r, [&](int row, int col0, int col1) {
         putRun(row, col0, col1, [&](int col) { return Cell{U' ', cell(col, row).fg, color}; });

@@ -49,10 +49,6 @@ void Column(const Canvas& c, int x, int y, int n, char32_t g, Color fg, Color bg
 
 } // namespace
 
-Color CellTheme::sysColor(int index) const {
-    return DefaultSchemeColor(index);
-}
-
 void DrawBox(const Canvas& c, int left, int top, int cols, int rows, bool doubleLine, Color fg,
              Color bg) {
     if (cols < 1 || rows < 1)
@@ -72,7 +68,7 @@ void DrawBox(const Canvas& c, int left, int top, int cols, int rows, bool double
 
 void CellTheme::drawBorder(const Canvas& c, const FrameLook& f) const {
     const RECT& w = f.window;
-    Color bg = sysColor(f.active ? COLOR_ACTIVEBORDER : COLOR_INACTIVEBORDER);
+    Color bg = f.borderBand;
     if (f.border && !f.thickFrame && !f.dialogFrame)
         bg = sysColor(COLOR_WINDOW);
     Color fg = sysColor(COLOR_WINDOWFRAME);
@@ -88,38 +84,30 @@ void CellTheme::drawCaption(const Canvas& c, const FrameLook& f) const {
     }
     if (RectEmpty(cap))
         return;
-    Color bg = sysColor(f.active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
-    Color fg = f.active ? sysColor(COLOR_CAPTIONTEXT) : sysColor(COLOR_WINDOWTEXT);
+    const Color bg = f.captionBack, fg = f.captionText;
     c.fill(cap, bg);
 
-    int box = std::max(1, metrics_.cxSize / kCellWidth); // cells per caption box
-    int left = cap.left;
-    int right = cap.right;
-    auto drawBox = [&](int x, char32_t mark) {
+    // A box: its mark between brackets, across its cells.
+    auto drawBox = [&](const RECT& r, char32_t mark) {
+        const int box = Cols(r);
+        if (box < 1)
+            return;
         std::u32string g(static_cast<std::size_t>(box), U' ');
         if (box >= 3) {
             g.front() = U'[';
             g.back() = U']';
         }
         g[static_cast<std::size_t>(box / 2)] = mark;
-        c.clippedTo(cap).glyphs(x, cap.top, g, fg, bg);
+        c.clippedTo(cap).glyphs(r.left, cap.top, g, fg, bg);
     };
-    if (f.sysMenu) {
-        drawBox(left, U'-');
-        left += box * kCellWidth;
-    }
-    if (f.maximizeBox) {
-        right -= box * kCellWidth;
-        drawBox(right, f.maximized ? U'↕' : kArrowUp);
-    }
-    if (f.minimizeBox) {
-        right -= box * kCellWidth;
-        drawBox(right, kArrowDown);
-    }
+    drawBox(f.sysBox, U'-');
+    drawBox(f.minBox, kArrowDown);
+    drawBox(f.maxBox, f.maximized ? U'↕' : kArrowUp);
+    const RECT titleArea = RectIntersect(TitleArea(f), cap);
+    const int left = titleArea.left, right = titleArea.right;
     if (right <= left || f.title.empty())
         return;
 
-    RECT titleArea{left, cap.top, right, cap.bottom};
     int avail = (right - left) / kCellWidth;
     int cells = TextCells(f.title);
     int x = left;
@@ -135,63 +123,21 @@ void CellTheme::drawFrame(const Canvas& c, const FrameLook& f) {
         drawBorder(c, f);
     if (!RectEmpty(f.caption))
         drawCaption(c, f);
-    if (!RectEmpty(f.menuBar))
-        c.fill(f.menuBar, sysColor(COLOR_MENU));
-    if (!RectEmpty(f.vscroll) && !RectEmpty(f.hscroll)) {
-        // The corner between two scroll bars.
-        RECT corner{f.vscroll.left, f.hscroll.top, f.vscroll.right, f.hscroll.bottom};
-        c.fill(corner, sysColor(COLOR_BTNFACE));
-    }
-}
-
-int ScrollThumbCell(int trackCells, int pos, int min, int max) {
-    if (trackCells <= 0 || max <= min)
-        return -1;
-    long long p = std::clamp(pos, min, max) - static_cast<long long>(min);
-    long long span = static_cast<long long>(max) - min;
-    return static_cast<int>(p * (trackCells - 1) / span);
 }
 
 void CellTheme::drawScrollBar(const Canvas& c, const ScrollLook& s) {
-    const RECT& r = s.rect;
-    if (RectEmpty(r))
-        return;
     Color bg = sysColor(COLOR_SCROLLBAR);
     Color arrow = s.enabled ? sysColor(COLOR_BTNTEXT) : sysColor(COLOR_GRAYTEXT);
     Color track = sysColor(COLOR_BTNSHADOW);
-    // Along the bar, every cell whose corner lies in it, counted on the screen: a bar that
-    // does not end on a cell boundary still has its arrows on the first and last cell shown,
-    // where a click reaches the bar's first and last cell's worth of pixels.
-    const int unit = s.vertical ? kCellHeight : kCellWidth;
-    const RECT screen = c.toScreen(r);
-    const int firstCell = CeilUnits(s.vertical ? screen.top : screen.left, unit);
-    const int length = CeilUnits(s.vertical ? screen.bottom : screen.right, unit) - firstCell;
-    const int along = firstCell * unit - (s.vertical ? c.origin.y : c.origin.x);
-    int thickness = s.vertical ? std::max(1, Cols(r)) : std::max(1, Rows(r));
-    int thumb = s.enabled ? ScrollThumbCell(length - 2, s.pos, s.min, s.max) : -1;
-    // Cells [from, to) along the bar, across its whole thickness.
-    auto cells = [&](int from, int to, char32_t g, Color fg) {
-        if (from >= to)
-            return;
-        RECT part = s.vertical ? RECT{r.left, along + from * kCellHeight,
-                                      r.left + thickness * kCellWidth, along + to * kCellHeight}
-                               : RECT{along + from * kCellWidth, r.top, along + to * kCellWidth,
-                                      r.top + thickness * kCellHeight};
-        c.fillGlyph(part, g, fg, bg);
+    auto part = [&](const RECT& r, char32_t g, Color fg) {
+        if (!RectEmpty(r))
+            c.fillGlyph(r, g, fg, bg);
     };
-    if (length < 1)
-        return;
-    cells(0, 1, s.vertical ? kArrowUp : kArrowLeft, arrow);
-    if (length < 2)
-        return;
-    if (thumb >= 0) {
-        cells(1, thumb + 1, kTrack, track);
-        cells(thumb + 1, thumb + 2, kThumb, sysColor(COLOR_BTNTEXT));
-        cells(thumb + 2, length - 1, kTrack, track);
-    } else {
-        cells(1, length - 1, kTrack, track);
-    }
-    cells(length - 1, length, s.vertical ? kArrowDown : kArrowRight, arrow);
+    part(s.lineUp, s.vertical ? kArrowUp : kArrowLeft, arrow);
+    part(s.pageUp, kTrack, track);
+    part(s.thumb, kThumb, sysColor(COLOR_BTNTEXT));
+    part(s.pageDown, kTrack, track);
+    part(s.lineDown, s.vertical ? kArrowDown : kArrowRight, arrow);
 }
 
 } // namespace platform::display

@@ -11,15 +11,7 @@ class CellTheme : public Theme {
 public:
     explicit CellTheme(const Metrics& metrics = Metrics{}) : metrics_(metrics) {}
 
-    Color sysColor(int index) const override;
-    void drawFrame(const Canvas& c, const FrameLook& f) override;
-    void drawScrollBar(const Canvas& c, const ScrollLook& s) override;
-    void drawEdit(const Canvas& c, const EditLook& e) override;
-    void drawButton(const Canvas& c, const ButtonLook& b) override;
-    void drawLabel(const Canvas& c, const LabelLook& l) override;
-    void drawList(const Canvas& c, const ListLook& l) override;
-    void drawMenuBar(const Canvas& c, const RECT& bar, std::span<const MenuItemLook> items) override;
-    void drawMenuPopup(const Canvas& c, const RECT& box, std::span<const MenuItemLook> items) override;
+    DORVU_THEME_PARTS
 
 private:
     void drawBorder(const Canvas& c, const FrameLook& f) const;
@@ -31,9 +23,5 @@ private:
 // A box of single or double lines, cols x rows cells from (left, top).
 void DrawBox(const Canvas& c, int left, int top, int cols, int rows, bool doubleLine, Color fg,
              Color bg);
-
-// The cell of a scroll bar track (0 .. trackCells - 1) that holds the thumb, or
-// -1 when there is no thumb (no track, an empty range).
-int ScrollThumbCell(int trackCells, int pos, int min, int max);
 
 } // namespace platform::display

@@ -43,26 +43,24 @@ void CellTheme::drawButton(const Canvas& canvas, const ButtonLook& b) {
     const RECT& r = b.rect;
     int cols = std::max(0, (r.right - r.left) / kCellWidth);
     int y = MiddleRow(r);
-    Color text = sysColor(b.enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT);
+    Color text = b.roles.buttonText;
     using Kind = ButtonLook::Kind;
 
     if (b.kind == Kind::GroupBox) {
-        Color fg = sysColor(COLOR_WINDOWFRAME);
-        Color bg = sysColor(COLOR_WINDOW);
+        Color fg = b.roles.frame;
+        Color bg = b.roles.window;
         int rows = std::max(1, (r.bottom - r.top) / kCellHeight);
         int right = r.left + (std::max(cols, 1) - 1) * kCellWidth;
         DrawBox(c, r.left, r.top, std::max(cols, 1), rows, false, fg, bg);
         if (!b.text.empty())
             LabelText(c.clippedTo(RECT{r.left + kCellWidth, r.top, right, r.top + kCellHeight}),
-                      r.left + kCellWidth, r.top, b.text, b.mnemonicByte,
-                      sysColor(b.enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT), bg);
+                      r.left + kCellWidth, r.top, b.text, b.mnemonicByte, b.roles.text, bg);
         return;
     }
 
     if (b.kind == Kind::CheckBox || b.kind == Kind::RadioButton) {
-        Color bg = sysColor(COLOR_WINDOW);
-        Color fg = sysColor(b.enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT);
-        c.fill(r, bg);
+        const Roles& k = b.roles;
+        c.fill(r, k.window);
         bool radio = b.kind == Kind::RadioButton;
         char32_t mark = U' ';
         if (b.check == 1)
@@ -70,19 +68,19 @@ void CellTheme::drawButton(const Canvas& canvas, const ButtonLook& b) {
         else if (b.check == 2)
             mark = U'▒';
         std::u32string box{radio ? U'(' : U'[', mark, radio ? U')' : U']'};
-        c.glyphs(r.left, y, box, fg, bg);
+        c.glyphs(r.left, y, box, k.text, k.window);
         if (b.pushed)
             c.invert(RECT{r.left, y, r.left + 3 * kCellWidth, y + kCellHeight});
         int x = r.left + 4 * kCellWidth;
-        Color tfg = b.focused ? sysColor(COLOR_HIGHLIGHTTEXT) : fg;
-        Color tbg = b.focused ? sysColor(COLOR_HIGHLIGHT) : bg;
+        Color tfg = b.focused ? b.roles.highlightText : k.text;
+        Color tbg = b.focused ? b.roles.highlight : k.window;
         LabelText(c, x, y, b.text, b.mnemonicByte, tfg, tbg);
         return;
     }
 
     // Push buttons: the face with the label centred between two edge marks;
     // the default button has pointed edges.
-    Color face = sysColor(COLOR_BTNFACE);
+    Color face = b.roles.face;
     c.fill(r, face);
     bool isDefault = b.kind == Kind::DefaultPush;
     if (cols >= 2) {
@@ -93,8 +91,8 @@ void CellTheme::drawButton(const Canvas& canvas, const ButtonLook& b) {
     int inner = std::max(0, cols - 2);
     int x = r.left + kCellWidth + std::max(0, (inner - cells) / 2) * kCellWidth;
     Canvas inside = c.clippedTo(RECT{r.left + kCellWidth, r.top, r.right - kCellWidth, r.bottom});
-    Color tfg = b.focused ? sysColor(COLOR_HIGHLIGHTTEXT) : text;
-    Color tbg = b.focused ? sysColor(COLOR_HIGHLIGHT) : face;
+    Color tfg = b.focused ? b.roles.highlightText : text;
+    Color tbg = b.focused ? b.roles.highlight : face;
     LabelText(inside, x, y, b.text, b.mnemonicByte, tfg, tbg);
     if (b.pushed)
         c.invert(r);
@@ -102,8 +100,8 @@ void CellTheme::drawButton(const Canvas& canvas, const ButtonLook& b) {
 
 void CellTheme::drawLabel(const Canvas& canvas, const LabelLook& l) {
     Canvas c = canvas.clippedTo(l.rect);
-    Color bg = sysColor(COLOR_WINDOW);
-    Color fg = sysColor(l.enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT);
+    Color bg = l.roles.window;
+    Color fg = l.roles.text;
     c.fill(l.rect, bg);
     int cols = (l.rect.right - l.rect.left) / kCellWidth;
     int cells = TextCells(l.text);

@@ -7,11 +7,21 @@
 
 namespace platform::display {
 
+namespace {
+
+// A field has no border in cells: its own background shows it in colour, the underline
+// of its line in any mode (monochrome too), as input lines of terminal programs do.
+constexpr Color kFieldBack = Color::Cyan;
+
+} // namespace
+
 void CellTheme::drawEdit(const Canvas& c, const EditLook& e) {
     Canvas inside = c.clippedTo(e.rect);
-    Color bg = sysColor(COLOR_WINDOW);
-    Color fg = sysColor(e.enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT);
-    inside.fill(e.rect, bg);
+    Color bg = kFieldBack;
+    Color fg = e.roles.text;
+    const RECT line{e.rect.left, e.textTop, e.rect.right, e.textTop + kCellHeight};
+    inside.fill(e.rect, e.roles.window);
+    inside.fill(line, bg);
 
     const int size = static_cast<int>(e.text.size());
     int selStart = std::clamp(e.selStart, 0, size);
@@ -25,11 +35,11 @@ void CellTheme::drawEdit(const Canvas& c, const EditLook& e) {
     inside.text(x, e.textTop, before, fg, bg);
     x += TextCells(before) * kCellWidth;
     if (!selected.empty()) {
-        inside.text(x, e.textTop, selected, sysColor(COLOR_HIGHLIGHTTEXT),
-                    sysColor(COLOR_HIGHLIGHT));
+        inside.text(x, e.textTop, selected, e.roles.highlightText, e.roles.highlight);
         x += TextCells(selected) * kCellWidth;
     }
     inside.text(x, e.textTop, after, fg, bg);
+    inside.underline(line);
 }
 
 } // namespace platform::display

@@ -27,27 +27,15 @@ void Underline(const Canvas& c, int x, int y, const MenuItemLook& item) {
 
 } // namespace
 
-void CellTheme::drawMenuBar(const Canvas& c, const RECT& bar, std::span<const MenuItemLook> items) {
-    Canvas inside = c.clippedTo(bar);
-    Color menuBg = sysColor(COLOR_MENU);
-    inside.fill(bar, menuBg);
-    for (const MenuItemLook& item : items) {
-        Color fg = sysColor(item.grayed ? COLOR_GRAYTEXT : COLOR_MENUTEXT);
-        Color bg = menuBg;
-        if (item.selected) {
-            fg = sysColor(COLOR_HIGHLIGHTTEXT);
-            bg = sysColor(COLOR_HIGHLIGHT);
-        }
-        inside.fill(item.rect, bg);
-        if (item.kind == MenuItemLook::Kind::SysBox) {
-            Glyphs(inside, item.rect.left, item.rect.top, U"[-]", fg, bg);
-        } else if (item.kind == MenuItemLook::Kind::RestoreBox) {
-            Glyphs(inside, item.rect.left, item.rect.top, U"[↕]", fg, bg);
-        } else {
-            int x = item.rect.left + kCellWidth;
-            inside.text(x, item.rect.top, item.text, fg, bg);
-            Underline(inside, x, item.rect.top, item);
-        }
+void CellTheme::drawMenuBarItem(const Canvas& c, const MenuItemLook& item) {
+    const int x = item.rect.left, y = item.rect.top;
+    if (item.kind == MenuItemLook::Kind::SysBox) {
+        Glyphs(c, x, y, U"[-]", item.fg, item.bg);
+    } else if (item.kind == MenuItemLook::Kind::RestoreBox) {
+        Glyphs(c, x, y, U"[↕]", item.fg, item.bg);
+    } else {
+        c.text(x + kCellWidth, y, item.text, item.fg, item.bg);
+        Underline(c, x + kCellWidth, y, item);
     }
 }
 
@@ -76,22 +64,23 @@ void CellTheme::drawMenuPopup(const Canvas& c, const RECT& box,
         Glyphs(c, right, y, U"│", frameFg, menuBg);
         c.fill(RECT{box.left + kCellWidth, y, right, y + kCellHeight}, menuBg);
     }
-    // The shadow: right column and bottom row, offset by one cell.
+    // The shadow: right column and bottom row, offset by one cell; the two cells it leaves
+    // free in the box are the workspace's, never what an earlier popup left there.
     Color shadow = Color::Black;
     c.fill(RECT{right + kCellWidth, box.top + kCellHeight, box.right, box.bottom}, shadow);
     c.fill(RECT{box.left + kCellWidth, bottom + kCellHeight, box.right, box.bottom}, shadow);
+    c.fill(RECT{right + kCellWidth, box.top, box.right, box.top + kCellHeight},
+           sysColor(COLOR_APPWORKSPACE));
+    c.fill(RECT{box.left, bottom + kCellHeight, box.left + kCellWidth, box.bottom},
+           sysColor(COLOR_APPWORKSPACE));
 
     for (const MenuItemLook& item : items) {
         if (item.separator) {
             line(item.rect.top, U'├', U'─', U'┤');
             continue;
         }
-        Color fg = sysColor(item.grayed ? COLOR_GRAYTEXT : COLOR_MENUTEXT);
-        Color bg = menuBg;
-        if (item.selected) {
-            fg = sysColor(COLOR_HIGHLIGHTTEXT);
-            bg = sysColor(COLOR_HIGHLIGHT);
-        }
+        const Color fg = item.fg;
+        const Color bg = item.bg;
         c.fill(item.rect, bg);
         int y = item.rect.top;
         if (item.checked)

@@ -31,14 +31,6 @@ PixelGlyph MissingGlyph(int width) {
 
 } // namespace
 
-std::uint32_t PaletteRgb(Color c) {
-    static constexpr std::array<std::uint32_t, 16> kRgb{
-        0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
-        0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF,
-    };
-    return kRgb[static_cast<std::size_t>(c) & 0x0F];
-}
-
 PixelSurface::PixelSurface(int width, int height, const PixelFont& font) : font_(&font) {
     resize(width, height);
 }

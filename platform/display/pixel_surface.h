@@ -9,9 +9,6 @@
 
 namespace platform::display {
 
-// The 24-bit colour of each of the sixteen colours, 0xRRGGBB.
-std::uint32_t PaletteRgb(Color c);
-
 // A frame buffer of palette colours, one per pixel of the virtual screen. Text
 // comes from Unifont: 8 x 16 for a single-byte character, 16 x 16 for a
 // double-byte one. The characters written on whole cells are kept as well, so

@@ -119,23 +119,17 @@ int Label(const Canvas& c, int x, int y, std::string_view text, int mnemonicByte
 
 } // namespace pixel
 
-Color PixelTheme::sysColor(int index) const {
-    return DefaultSchemeColor(index);
-}
-
 void PixelTheme::drawCaption(const Canvas& canvas, const FrameLook& f) const {
     RECT cap = f.caption;
     Canvas c = canvas.clippedTo(cap);
-    Color bg = sysColor(f.active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
-    Color fg = f.active ? sysColor(COLOR_CAPTIONTEXT) : sysColor(COLOR_WINDOWTEXT);
+    const Color bg = f.captionBack, fg = f.captionText;
     c.fill(cap, bg);
     // A line parts the caption from what lies below.
     c.fill(RECT{cap.left, cap.bottom - 1, cap.right, cap.bottom}, Color::Black);
     RECT inner{cap.left, cap.top, cap.right, cap.bottom - 1};
-    int box = metrics_.cxSize;
-    int left = inner.left, right = inner.right;
-    if (f.sysMenu) {
-        RECT sys{left, inner.top, left + box, inner.bottom};
+    if (!RectEmpty(f.sysBox)) {
+        RECT sys{f.sysBox.left, inner.top, f.sysBox.right, inner.bottom};
+        const int box = sys.right - sys.left;
         c.fill(sys, Color::LightGray);
         c.fill(RECT{sys.right - 1, sys.top, sys.right, sys.bottom}, Color::Black);
         // The bar: long for a main window, short for a document.
@@ -145,10 +139,11 @@ void PixelTheme::drawCaption(const Canvas& canvas, const FrameLook& f) const {
         c.fill(RECT{bx + 1, by + 1, bx + barW + 1, by + 4}, Color::DarkGray);
         c.fill(RECT{bx, by, bx + barW, by + 3}, Color::White);
         pixel::Frame(c, RECT{bx, by, bx + barW, by + 3}, Color::Black);
-        left = sys.right;
     }
-    auto captionBox = [&](int x, bool restore, pixel::Arrow dir) {
-        RECT r{x, inner.top, x + box, inner.bottom};
+    auto captionBox = [&](const RECT& at, bool restore, pixel::Arrow dir) {
+        if (RectEmpty(at))
+            return;
+        RECT r{at.left, inner.top, at.right, inner.bottom};
         c.fill(RECT{r.left, r.top, r.left + 1, r.bottom}, Color::Black);
         RECT b{r.left + 1, r.top, r.right, r.bottom};
         c.fill(b, Color::LightGray);
@@ -163,14 +158,10 @@ void PixelTheme::drawCaption(const Canvas& canvas, const FrameLook& f) const {
             pixel::ArrowMark(c, b, dir, Color::Black);
         }
     };
-    if (f.maximizeBox) {
-        right -= box;
-        captionBox(right, f.maximized, pixel::Arrow::Up);
-    }
-    if (f.minimizeBox) {
-        right -= box;
-        captionBox(right, false, pixel::Arrow::Down);
-    }
+    captionBox(f.maxBox, f.maximized, pixel::Arrow::Up);
+    captionBox(f.minBox, false, pixel::Arrow::Down);
+    const RECT title = TitleArea(f);
+    const int left = title.left, right = title.right;
     if (right <= left || f.title.empty())
         return;
     RECT area{left, inner.top, right, inner.bottom};
@@ -183,7 +174,7 @@ void PixelTheme::drawCaption(const Canvas& canvas, const FrameLook& f) const {
 void PixelTheme::drawFrame(const Canvas& c, const FrameLook& f) {
     const RECT& w = f.window;
     if (f.thickFrame || f.dialogFrame) {
-        Color band = sysColor(f.active ? COLOR_ACTIVEBORDER : COLOR_INACTIVEBORDER);
+        Color band = f.borderBand;
         if (f.dialogFrame && !f.thickFrame)
             band = f.active ? sysColor(COLOR_ACTIVECAPTION) : Color::LightGray;
         int fx = metrics_.cxFrame;
@@ -217,12 +208,6 @@ void PixelTheme::drawFrame(const Canvas& c, const FrameLook& f) {
     }
     if (!RectEmpty(f.caption))
         drawCaption(c, f);
-    if (!RectEmpty(f.menuBar))
-        c.fill(f.menuBar, sysColor(COLOR_MENU));
-    if (!RectEmpty(f.vscroll) && !RectEmpty(f.hscroll)) {
-        RECT corner{f.vscroll.left, f.hscroll.top, f.vscroll.right, f.hscroll.bottom};
-        c.fill(corner, sysColor(COLOR_BTNFACE));
-    }
 }
 
 void PixelTheme::drawScrollBar(const Canvas& canvas, const ScrollLook& s) {
@@ -232,27 +217,17 @@ void PixelTheme::drawScrollBar(const Canvas& canvas, const ScrollLook& s) {
     Canvas c = canvas.clippedTo(r);
     c.fill(r, sysColor(COLOR_SCROLLBAR));
     pixel::Frame(c, r, Color::Black);
-    int length = s.vertical ? r.bottom - r.top : r.right - r.left;
-    int thick = s.vertical ? r.right - r.left : r.bottom - r.top;
-    int arrow = std::min(thick, length / 2);
     Color mark = s.enabled ? Color::Black : Color::DarkGray;
-    RECT first = s.vertical ? RECT{r.left, r.top, r.right, r.top + arrow}
-                            : RECT{r.left, r.top, r.left + arrow, r.bottom};
-    RECT last = s.vertical ? RECT{r.left, r.bottom - arrow, r.right, r.bottom}
-                           : RECT{r.right - arrow, r.top, r.right, r.bottom};
-    pixel::BoxButton(c, first);
-    pixel::BoxButton(c, last);
-    pixel::ArrowMark(c, first, s.vertical ? pixel::Arrow::Up : pixel::Arrow::Left, mark);
-    pixel::ArrowMark(c, last, s.vertical ? pixel::Arrow::Down : pixel::Arrow::Right, mark);
-    int track = length - 2 * arrow;
-    if (!s.enabled || s.max <= s.min || track < arrow)
-        return;
-    long long p = std::clamp(s.pos, s.min, s.max) - static_cast<long long>(s.min);
-    long long span = static_cast<long long>(s.max) - s.min;
-    int at = arrow + static_cast<int>(p * (track - arrow) / span);
-    RECT thumb = s.vertical ? RECT{r.left, r.top + at, r.right, r.top + at + arrow}
-                            : RECT{r.left + at, r.top, r.left + at + arrow, r.bottom};
-    pixel::BoxButton(c, thumb);
+    auto arrow = [&](const RECT& part, pixel::Arrow dir) {
+        if (RectEmpty(part))
+            return;
+        pixel::BoxButton(c, part);
+        pixel::ArrowMark(c, part, dir, mark);
+    };
+    arrow(s.lineUp, s.vertical ? pixel::Arrow::Up : pixel::Arrow::Left);
+    arrow(s.lineDown, s.vertical ? pixel::Arrow::Down : pixel::Arrow::Right);
+    if (!RectEmpty(s.thumb))
+        pixel::BoxButton(c, s.thumb);
 }
 
 } // namespace platform::display

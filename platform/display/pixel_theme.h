@@ -16,17 +16,7 @@ class PixelTheme : public Theme {
 public:
     explicit PixelTheme(const Metrics& metrics = PixelMetrics()) : metrics_(metrics) {}
 
-    Color sysColor(int index) const override;
-    void drawFrame(const Canvas& c, const FrameLook& f) override;
-    void drawScrollBar(const Canvas& c, const ScrollLook& s) override;
-    void drawEdit(const Canvas& c, const EditLook& e) override;
-    void drawButton(const Canvas& c, const ButtonLook& b) override;
-    void drawLabel(const Canvas& c, const LabelLook& l) override;
-    void drawList(const Canvas& c, const ListLook& l) override;
-    void drawMenuBar(const Canvas& c, const RECT& bar,
-                     std::span<const MenuItemLook> items) override;
-    void drawMenuPopup(const Canvas& c, const RECT& box,
-                       std::span<const MenuItemLook> items) override;
+    DORVU_THEME_PARTS
     PopupMetrics popupMetrics() const override;
     bool drawPicture(const Canvas& c, int x, int y, const PictureLook& p) override;
     bool drawSystemIcon(const Canvas& c, int x, int y, int id) override;

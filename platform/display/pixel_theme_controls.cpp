@@ -51,47 +51,45 @@ void CheckMark(const Canvas& c, int x, int y, int check, Color ink) {
 void PixelTheme::drawButton(const Canvas& canvas, const ButtonLook& b) {
     Canvas c = canvas.clippedTo(b.rect);
     const RECT& r = b.rect;
-    Color text = sysColor(b.enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT);
+    Color text = b.roles.buttonText;
     using Kind = ButtonLook::Kind;
     int tw = pixel::TextWidth(b.text);
 
     if (b.kind == Kind::GroupBox) {
-        Color bg = sysColor(COLOR_WINDOW);
+        Color bg = b.roles.window;
         int line = r.top + kCellH / 2;
-        pixel::Frame(c, RECT{r.left, line, r.right, r.bottom}, sysColor(COLOR_WINDOWFRAME));
+        pixel::Frame(c, RECT{r.left, line, r.right, r.bottom}, b.roles.frame);
         if (!b.text.empty())
-            pixel::Label(c, r.left + 8, r.top, b.text, b.mnemonicByte,
-                         sysColor(b.enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT), bg);
+            pixel::Label(c, r.left + 8, r.top, b.text, b.mnemonicByte, b.roles.text, bg);
         return;
     }
 
     if (b.kind == Kind::CheckBox || b.kind == Kind::RadioButton) {
-        Color bg = sysColor(COLOR_WINDOW);
-        Color fg = sysColor(b.enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT);
-        c.fill(r, bg);
+        const Roles& k = b.roles;
+        c.fill(r, k.window);
         int y = MiddleTop(r);
         int my = r.top + std::max(0, (r.bottom - r.top - 12) / 2);
         if (b.kind == Kind::RadioButton)
-            RadioMark(c, r.left, my, b.check == 1, fg);
+            RadioMark(c, r.left, my, b.check == 1, k.text);
         else
-            CheckMark(c, r.left, my, b.check, fg);
+            CheckMark(c, r.left, my, b.check, k.text);
         if (b.pushed)
-            pixel::Frame(c, RECT{r.left + 1, my + 1, r.left + 11, my + 11}, fg);
+            pixel::Frame(c, RECT{r.left + 1, my + 1, r.left + 11, my + 11}, k.text);
         int x = r.left + 16;
-        pixel::Label(c, x, y, b.text, b.mnemonicByte, fg, bg);
+        pixel::Label(c, x, y, b.text, b.mnemonicByte, k.text, k.window);
         if (b.focused)
-            pixel::Dotted(c, RECT{x - 1, y, x + tw + 1, y + kCellH}, fg);
+            pixel::Dotted(c, RECT{x - 1, y, x + tw + 1, y + kCellH}, k.text);
         return;
     }
 
     // A push button: a black outline with its corners cut, a raised face; the
     // default button's outline is twice as thick.
     bool isDefault = b.kind == Kind::DefaultPush;
-    Color face = sysColor(COLOR_BTNFACE);
-    c.fill(r, sysColor(COLOR_WINDOW));
+    Color face = b.roles.face;
+    c.fill(r, b.roles.window);
     RECT body{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
     c.fill(body, face);
-    Color frame = sysColor(COLOR_WINDOWFRAME);
+    Color frame = b.roles.frame;
     c.fill(RECT{r.left + 1, r.top, r.right - 1, r.top + 1}, frame);
     c.fill(RECT{r.left + 1, r.bottom - 1, r.right - 1, r.bottom}, frame);
     c.fill(RECT{r.left, r.top + 1, r.left + 1, r.bottom - 1}, frame);
@@ -101,12 +99,10 @@ void PixelTheme::drawButton(const Canvas& canvas, const ButtonLook& b) {
     RECT face3d =
         isDefault ? RECT{body.left + 1, body.top + 1, body.right - 1, body.bottom - 1} : body;
     if (b.pushed)
-        c.fill(RECT{face3d.left, face3d.top, face3d.right, face3d.top + 1},
-               sysColor(COLOR_BTNSHADOW)),
-            c.fill(RECT{face3d.left, face3d.top, face3d.left + 1, face3d.bottom},
-                   sysColor(COLOR_BTNSHADOW));
+        c.fill(RECT{face3d.left, face3d.top, face3d.right, face3d.top + 1}, b.roles.shadow),
+            c.fill(RECT{face3d.left, face3d.top, face3d.left + 1, face3d.bottom}, b.roles.shadow);
     else
-        pixel::Raised(c, face3d, Color::White, sysColor(COLOR_BTNSHADOW), 2);
+        pixel::Raised(c, face3d, Color::White, b.roles.shadow, 2);
     int shift = b.pushed ? 1 : 0;
     int x = r.left + std::max(2, (r.right - r.left - tw) / 2) + shift;
     int y = MiddleTop(r) + shift;
@@ -118,8 +114,8 @@ void PixelTheme::drawButton(const Canvas& canvas, const ButtonLook& b) {
 
 void PixelTheme::drawLabel(const Canvas& canvas, const LabelLook& l) {
     Canvas c = canvas.clippedTo(l.rect);
-    Color bg = sysColor(COLOR_WINDOW);
-    Color fg = sysColor(l.enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT);
+    Color bg = l.roles.window;
+    Color fg = l.roles.text;
     c.fill(l.rect, bg);
     int room = l.rect.right - l.rect.left;
     int w = pixel::TextWidth(l.text);
@@ -133,8 +129,8 @@ void PixelTheme::drawLabel(const Canvas& canvas, const LabelLook& l) {
 
 void PixelTheme::drawEdit(const Canvas& canvas, const EditLook& e) {
     Canvas c = canvas.clippedTo(e.rect);
-    Color bg = sysColor(COLOR_WINDOW);
-    Color fg = sysColor(e.enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT);
+    Color bg = e.roles.window;
+    Color fg = e.roles.text;
     c.fill(e.rect, bg);
     int size = static_cast<int>(e.text.size());
     int s0 = std::clamp(std::min(e.selStart, e.selEnd), 0, size);
@@ -142,15 +138,14 @@ void PixelTheme::drawEdit(const Canvas& canvas, const EditLook& e) {
     int x = e.rect.left;
     auto part = [&](int from, int to) { return e.text.substr(from, to - from); };
     x += c.text(x, e.textTop, part(0, s0), fg, bg);
-    x += c.text(x, e.textTop, part(s0, s1), sysColor(COLOR_HIGHLIGHTTEXT),
-                sysColor(COLOR_HIGHLIGHT));
+    x += c.text(x, e.textTop, part(s0, s1), e.roles.highlightText, e.roles.highlight);
     c.text(x, e.textTop, part(s1, size), fg, bg);
 }
 
 void PixelTheme::drawList(const Canvas& canvas, const ListLook& l) {
     Canvas c = canvas.clippedTo(l.rect);
-    Color bg = sysColor(COLOR_WINDOW);
-    Color fg = sysColor(l.enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT);
+    Color bg = l.roles.window;
+    Color fg = l.roles.text;
     c.fill(l.rect, bg);
     int h = std::max(1, l.itemHeight);
     for (std::size_t i = 0; i < l.items.size(); ++i) {
@@ -159,10 +154,10 @@ void PixelTheme::drawList(const Canvas& canvas, const ListLook& l) {
             break;
         RECT row{l.rect.left, top, l.rect.right, top + h};
         bool sel = static_cast<int>(i) == l.selected;
-        Color rowBg = sel ? sysColor(COLOR_HIGHLIGHT) : bg;
+        Color rowBg = sel ? l.roles.highlight : bg;
         c.fill(row, rowBg);
-        c.text(row.left + 2, MiddleTop(row), l.items[i], sel ? sysColor(COLOR_HIGHLIGHTTEXT) : fg,
-               rowBg, false);
+        c.text(row.left + 2, MiddleTop(row), l.items[i], sel ? l.roles.highlightText : fg, rowBg,
+               false);
         if (l.focused && static_cast<int>(i) == l.caret)
             pixel::Dotted(c, row, sel ? Color::White : Color::Black);
     }

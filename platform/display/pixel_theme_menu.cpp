@@ -19,40 +19,28 @@ void Check(const Canvas& c, int x, int y, Color ink) {
 
 } // namespace
 
-void PixelTheme::drawMenuBar(const Canvas& canvas, const RECT& bar,
-                             std::span<const MenuItemLook> items) {
-    Canvas c = canvas.clippedTo(bar);
-    Color menuBg = sysColor(COLOR_MENU);
-    c.fill(bar, menuBg);
-    for (const MenuItemLook& item : items) {
-        Color fg = sysColor(item.grayed ? COLOR_GRAYTEXT : COLOR_MENUTEXT);
-        Color bg = menuBg;
-        if (item.selected) {
-            fg = sysColor(COLOR_HIGHLIGHTTEXT);
-            bg = sysColor(COLOR_HIGHLIGHT);
-        }
-        c.fill(item.rect, bg);
-        const RECT& r = item.rect;
-        if (item.kind == MenuItemLook::Kind::SysBox) {
-            // A maximised document's system-menu box.
-            RECT box{r.left, r.top, std::min<LONG>(r.right, r.left + 20), r.bottom};
-            c.fill(box, Color::LightGray);
-            int by = (box.top + box.bottom) / 2 - 1;
-            c.fill(RECT{box.left + 5, by, box.right - 5, by + 3}, Color::White);
-            pixel::Frame(c, RECT{box.left + 5, by, box.right - 5, by + 3}, Color::Black);
-            if (item.selected)
-                c.invert(box);
-        } else if (item.kind == MenuItemLook::Kind::RestoreBox) {
-            RECT box{std::max<LONG>(r.left, r.right - 20), r.top, r.right, r.bottom};
-            pixel::BoxButton(c, box, item.selected);
-            int mid = (box.top + box.bottom) / 2;
-            pixel::ArrowMark(c, RECT{box.left, box.top, box.right, mid + 1}, pixel::Arrow::Up,
-                             Color::Black);
-            pixel::ArrowMark(c, RECT{box.left, mid - 1, box.right, box.bottom}, pixel::Arrow::Down,
-                             Color::Black);
-        } else {
-            pixel::Label(c, r.left + kCellW, r.top, item.text, item.mnemonicByte, fg, bg, false);
-        }
+void PixelTheme::drawMenuBarItem(const Canvas& c, const MenuItemLook& item) {
+    const RECT& r = item.rect;
+    if (item.kind == MenuItemLook::Kind::SysBox) {
+        // A maximised document's system-menu box.
+        RECT box{r.left, r.top, std::min<LONG>(r.right, r.left + 20), r.bottom};
+        c.fill(box, Color::LightGray);
+        int by = (box.top + box.bottom) / 2 - 1;
+        c.fill(RECT{box.left + 5, by, box.right - 5, by + 3}, Color::White);
+        pixel::Frame(c, RECT{box.left + 5, by, box.right - 5, by + 3}, Color::Black);
+        if (item.selected)
+            c.invert(box);
+    } else if (item.kind == MenuItemLook::Kind::RestoreBox) {
+        RECT box{std::max<LONG>(r.left, r.right - 20), r.top, r.right, r.bottom};
+        pixel::BoxButton(c, box, item.selected);
+        int mid = (box.top + box.bottom) / 2;
+        pixel::ArrowMark(c, RECT{box.left, box.top, box.right, mid + 1}, pixel::Arrow::Up,
+                         Color::Black);
+        pixel::ArrowMark(c, RECT{box.left, mid - 1, box.right, box.bottom}, pixel::Arrow::Down,
+                         Color::Black);
+    } else {
+        pixel::Label(c, r.left + kCellW, r.top, item.text, item.mnemonicByte, item.fg, item.bg,
+                     false);
     }
 }
 
@@ -94,12 +82,8 @@ void PixelTheme::drawMenuPopup(const Canvas& c, const RECT& box,
             c.fill(RECT{panel.left, y, panel.right, y + 1}, Color::Black);
             continue;
         }
-        Color fg = sysColor(item.grayed ? COLOR_GRAYTEXT : COLOR_MENUTEXT);
-        Color bg = menuBg;
-        if (item.selected) {
-            fg = sysColor(COLOR_HIGHLIGHTTEXT);
-            bg = sysColor(COLOR_HIGHLIGHT);
-        }
+        const Color fg = item.fg;
+        const Color bg = item.bg;
         Canvas row = c.clippedTo(r);
         row.fill(r, bg);
         int y = r.top + std::max<int>(0, (r.bottom - r.top - kCellH) / 2);

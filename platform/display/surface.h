@@ -31,6 +31,9 @@ public:
                            Color bg) = 0;
     // Swaps foreground and background (selection, caret blocks).
     virtual void invert(const Region& clip, const RECT& r) = 0;
+    // r grown so that it cuts no character drawn on the surface in two (a double-byte
+    // character on a cell surface); a redraw of the result redraws such characters whole.
+    virtual RECT wholeCharacters(const RECT& r) const { return r; }
     // Underlines what lies in r (the mnemonic of a label).
     virtual void underline(const Region& clip, const RECT& r) {
         (void)clip;

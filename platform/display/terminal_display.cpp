@@ -143,8 +143,9 @@ void TerminalDisplay::drawCell(int col, int row, char32_t ch, bool wide, const C
     }
     wchar_t text[2] = {static_cast<wchar_t>(Showable(ch, wide ? 2 : 1)), 0};
     if (wide && text[0] != static_cast<wchar_t>(ch)) {
-        // The terminal would not give it two columns: a placeholder and a blank.
-        drawCell(col, row, text[0], false, look);
+        // The terminal would not give it two columns: the character in one (a placeholder
+        // when it has no width there at all) and a blank, so that the row stays aligned.
+        drawCell(col, row, ch, false, look);
         drawCell(col + 1, row, U' ', false, look);
         return;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "display/canvas.h"
+#include "display/color_scheme.h"
 
 #include <cstdint>
 #include <span>
@@ -8,6 +9,20 @@
 #include <vector>
 
 namespace platform::display {
+
+// The colours of a control, resolved by USER from its state and the colour scheme: the
+// text (grayed when the control is disabled), the window behind it, a selection's or the
+// focus's highlight, a button's face, shadow and outline.
+struct Roles {
+    Color text = Color::Black;
+    Color buttonText = Color::Black;
+    Color window = Color::White;
+    Color highlightText = Color::White;
+    Color highlight = Color::DarkBlue;
+    Color face = Color::LightGray;
+    Color shadow = Color::DarkGray;
+    Color frame = Color::Black;
+};
 
 // How a window's non-client area looks; rectangles are window-local pixels.
 struct FrameLook {
@@ -20,21 +35,41 @@ struct FrameLook {
     bool thickFrame = false;
     bool dialogFrame = false;
     bool active = false;
-    bool sysMenu = false;
-    bool minimizeBox = false;
-    bool maximizeBox = false;
+    RECT sysBox{}; // the caption's boxes, as USER placed them (empty: none)
+    RECT minBox{};
+    RECT maxBox{};
     bool maximized = false;
+    Color captionText = Color::White; // active or inactive, as USER resolved them
+    Color captionBack = Color::DarkBlue;
+    Color borderBand = Color::LightGray; // a frame's band, active or inactive
     bool childWindow = false;
     std::string_view title; // CP932
 };
 
+// A scroll bar and its parts along it, as platform/user placed them: arrows, the track
+// before and after the thumb, the thumb (empty parts are not there; without a thumb the
+// whole track is pageUp).
+// The caption between its boxes, where the title goes.
+inline RECT TitleArea(const FrameLook& f) {
+    RECT r = f.caption;
+    if (!RectEmpty(f.sysBox))
+        r.left = f.sysBox.right;
+    if (!RectEmpty(f.minBox))
+        r.right = f.minBox.left;
+    else if (!RectEmpty(f.maxBox))
+        r.right = f.maxBox.left;
+    return r;
+}
+
 struct ScrollLook {
     RECT rect{};
     bool vertical = true;
-    int pos = 0;
-    int min = 0;
-    int max = 0;
     bool enabled = true;
+    RECT lineUp{};
+    RECT pageUp{};
+    RECT thumb{};
+    RECT pageDown{};
+    RECT lineDown{};
 };
 
 // A single-line edit control: text is the visible part (from the first shown
@@ -46,6 +81,7 @@ struct EditLook {
     int selStart = 0;
     int selEnd = 0;
     bool enabled = true;
+    Roles roles;
 };
 
 // One entry of a menu bar or a popup; rect is its row (popup) or its box (bar).
@@ -61,6 +97,8 @@ struct MenuItemLook {
     bool checked = false;
     bool selected = false;
     bool popup = false; // opens a cascading popup
+    Color fg = Color::Black; // the text and its background, as USER resolved them
+    Color bg = Color::White;
 };
 
 // A list box: the visible items from the first shown one, row by row; the
@@ -73,6 +111,7 @@ struct ListLook {
     int caret = -1;
     bool focused = false;
     bool enabled = true;
+    Roles roles;
 };
 
 // A button; text is its label without markers, mnemonicByte the index in it of
@@ -87,6 +126,7 @@ struct ButtonLook {
     bool pushed = false;
     bool focused = false;
     bool enabled = true;
+    Roles roles;
 };
 
 // A static text: one line aligned in its rectangle (SS_LEFT, SS_CENTER, SS_RIGHT).
@@ -96,6 +136,7 @@ struct LabelLook {
     int mnemonicByte = -1;
     int align = 0;
     bool enabled = true;
+    Roles roles;
 };
 
 // How a popup menu is laid out, in pixels: the room around its rows (the
@@ -128,14 +169,16 @@ class Theme {
 public:
     virtual ~Theme() = default;
 
-    virtual Color sysColor(int index) const = 0; // COLOR_* index
+    // The colour of a COLOR_* index: the default scheme unless a theme has its own.
+    virtual Color sysColor(int index) const { return DefaultSchemeColor(index); }
     virtual void drawFrame(const Canvas& c, const FrameLook& f) = 0;
     virtual void drawScrollBar(const Canvas& c, const ScrollLook& s) = 0;
     virtual void drawEdit(const Canvas& c, const EditLook& e) = 0;
     virtual void drawButton(const Canvas& c, const ButtonLook& b) = 0;
     virtual void drawLabel(const Canvas& c, const LabelLook& l) = 0;
     virtual void drawList(const Canvas& c, const ListLook& l) = 0;
-    virtual void drawMenuBar(const Canvas& c, const RECT& bar, std::span<const MenuItemLook> items) = 0;
+    // One entry of a menu bar, on its background (USER filled the bar and the entry).
+    virtual void drawMenuBarItem(const Canvas& c, const MenuItemLook& item) = 0;
     // box: the popup's whole rectangle, its last column and row are the shadow.
     virtual void drawMenuPopup(const Canvas& c, const RECT& box, std::span<const MenuItemLook> items) = 0;
     virtual PopupMetrics popupMetrics() const { return {}; }
@@ -151,5 +194,17 @@ public:
         return false;
     }
 };
+
+// What every theme draws, declared once for the themes' own classes.
+#define DORVU_THEME_PARTS                                                                          \
+    void drawFrame(const Canvas& c, const FrameLook& f) override;                                  \
+    void drawScrollBar(const Canvas& c, const ScrollLook& s) override;                             \
+    void drawEdit(const Canvas& c, const EditLook& e) override;                                    \
+    void drawButton(const Canvas& c, const ButtonLook& b) override;                                \
+    void drawLabel(const Canvas& c, const LabelLook& l) override;                                  \
+    void drawList(const Canvas& c, const ListLook& l) override;                                    \
+    void drawMenuBarItem(const Canvas& c, const MenuItemLook& item) override;                      \
+    void drawMenuPopup(const Canvas& c, const RECT& box, std::span<const MenuItemLook> items)      \
+        override;
 
 } // namespace platform::display

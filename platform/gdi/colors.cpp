@@ -10,34 +10,15 @@ namespace platform::gdi {
 
 namespace {
 
-// The VGA palette, in the order of display::Color.
-constexpr std::array<COLORREF, 16> kPalette{
-    RGB(0, 0, 0),       RGB(128, 0, 0),   RGB(0, 128, 0),   RGB(128, 128, 0),
-    RGB(0, 0, 128),     RGB(128, 0, 128), RGB(0, 128, 128), RGB(192, 192, 192),
-    RGB(128, 128, 128), RGB(255, 0, 0),   RGB(0, 255, 0),   RGB(255, 255, 0),
-    RGB(0, 0, 255),     RGB(255, 0, 255), RGB(0, 255, 255), RGB(255, 255, 255),
-};
-
-int Distance(COLORREF a, COLORREF b) {
-    int dr = GetRValue(a) - GetRValue(b);
-    int dg = GetGValue(a) - GetGValue(b);
-    int db = GetBValue(a) - GetBValue(b);
-    return dr * dr + dg * dg + db * db;
-}
-
 } // namespace
 
 display::Color NearestColor(COLORREF rgb) {
-    std::size_t best = 0;
-    for (std::size_t i = 1; i < kPalette.size(); ++i)
-        if (Distance(rgb, kPalette[i]) < Distance(rgb, kPalette[best]))
-            best = i;
-    return static_cast<display::Color>(best);
+    return display::NearestPaletteColor(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
 }
 
 COLORREF ToColorRef(display::Color c) {
-    auto i = static_cast<std::size_t>(c);
-    return i < kPalette.size() ? kPalette[i] : 0;
+    std::uint32_t v = display::PaletteRgb(c);
+    return RGB(v >> 16 & 0xFF, v >> 8 & 0xFF, v & 0xFF);
 }
 
 std::optional<display::Color> BrushColor(HBRUSH brush) {

@@ -2,6 +2,8 @@
 
 #include "kernel/resource_reader.h"
 
+#include "display/color.h"
+
 #include <array>
 
 namespace platform::resources {
@@ -11,42 +13,8 @@ namespace {
 constexpr WORD kIconType = 1;
 constexpr int kMaxIconSide = 256;
 
-struct Rgb {
-    int r, g, b;
-};
-
-// The sixteen colours in the order of display::Color.
-constexpr std::array<Rgb, 16> kVga{{
-    {0x00, 0x00, 0x00},
-    {0x80, 0x00, 0x00},
-    {0x00, 0x80, 0x00},
-    {0x80, 0x80, 0x00},
-    {0x00, 0x00, 0x80},
-    {0x80, 0x00, 0x80},
-    {0x00, 0x80, 0x80},
-    {0xC0, 0xC0, 0xC0},
-    {0x80, 0x80, 0x80},
-    {0xFF, 0x00, 0x00},
-    {0x00, 0xFF, 0x00},
-    {0xFF, 0xFF, 0x00},
-    {0x00, 0x00, 0xFF},
-    {0xFF, 0x00, 0xFF},
-    {0x00, 0xFF, 0xFF},
-    {0xFF, 0xFF, 0xFF},
-}};
-
-std::uint8_t NearestVga(Rgb c) {
-    std::uint8_t best = 0;
-    int bestDistance = 1 << 30;
-    for (std::size_t i = 0; i < kVga.size(); ++i) {
-        int dr = c.r - kVga[i].r, dg = c.g - kVga[i].g, db = c.b - kVga[i].b;
-        int d = dr * dr + dg * dg + db * db;
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = static_cast<std::uint8_t>(i);
-        }
-    }
-    return best;
+std::uint8_t NearestVga(int r, int g, int b) {
+    return static_cast<std::uint8_t>(display::NearestPaletteColor(r, g, b));
 }
 
 std::size_t RowBytes(std::size_t width, std::size_t bits) {
@@ -112,7 +80,7 @@ std::optional<IconImage> DecodeIconImage(std::span<const std::uint8_t> image) {
     for (std::size_t i = 0; i < paletteSize; ++i) {
         int b = body.byte(), g = body.byte(), red = body.byte();
         body.byte();
-        palette.push_back(NearestVga({red, g, b}));
+        palette.push_back(NearestVga(red, g, b));
     }
     auto colorRows = body.bytes(RowBytes(w, bits) * h);
     auto maskRows = body.bytes(RowBytes(w, 1) * h);

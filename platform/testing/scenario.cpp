@@ -175,6 +175,12 @@ void Scenario::clickScreen(POINT pt) {
     mouse(display::MouseEvent::Action::Up, pt);
 }
 
+void Scenario::dragScreen(POINT from, POINT to) {
+    mouse(display::MouseEvent::Action::Down, from);
+    mouse(display::MouseEvent::Action::Move, to);
+    mouse(display::MouseEvent::Action::Up, to);
+}
+
 void Scenario::doubleClick(HWND hwnd, int x, int y) {
     POINT pt = pointIn(hwnd, x, y);
     clickScreen(pt);

@@ -59,6 +59,7 @@ public:
     void click(HWND hwnd, int x = -1, int y = -1); // client coordinates; -1: the centre
     void doubleClick(HWND hwnd, int x = -1, int y = -1);
     void clickScreen(POINT pt);
+    void dragScreen(POINT from, POINT to); // the left button held from one point to the other
     void wheel(HWND hwnd, int steps);
     void endSession(); // the host asks the program to end (SIGTERM)
 

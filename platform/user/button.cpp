@@ -1,6 +1,7 @@
 // The button control: push buttons, the default push button, check boxes,
 // radio buttons and group boxes.
 
+#include "user/colour_roles.h"
 #include "user/classes.h"
 #include "user/dialog.h"
 #include "user/paint.h"
@@ -110,6 +111,7 @@ void Paint(HWND hwnd, Window& w) {
     look.pushed = st.pushed;
     look.focused = st.focused;
     look.enabled = w.enabled() && (!w.parent || IsWindowEnabled(w.parent));
+    look.roles = ControlRoles(look.enabled);
     display::ActiveDisplay().theme().drawButton(WindowCanvas(w, true), look);
     EndPaint(hwnd, &ps);
 }
@@ -242,3 +244,8 @@ void RegisterButtonClass() {
 }
 
 } // namespace platform::user
+
+bool platform::user::IsGroupBox(const Window& w) {
+    return w.cls && w.cls->system && lstrcmpi(w.cls->name.c_str(), "button") == 0 &&
+           Kind(w) == BS_GROUPBOX;
+}

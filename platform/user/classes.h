@@ -6,6 +6,11 @@
 
 namespace platform::user {
 
+struct Window;
+
+// A group box only frames the controls in it: it hides none of them, nor the dialog behind.
+bool IsGroupBox(const Window& w);
+
 void RegisterPredefinedClasses();
 void RegisterDialogClass();
 void RegisterButtonClass();

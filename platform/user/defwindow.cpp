@@ -3,8 +3,11 @@
 #include "user/move_size.h"
 #include "user/nonclient.h"
 #include "user/paint.h"
+#include "user/scroll_parts.h"
+#include "user/message_queue.h"
 #include "user/window.h"
 
+#include "display/display.h"
 #include "gdi/dc.h"
 #include "kernel/codepage.h"
 
@@ -12,6 +15,7 @@
 #include <cstring>
 
 using namespace platform::user;
+namespace display = platform::display;
 
 namespace {
 
@@ -45,30 +49,79 @@ LRESULT CopyText(const Window& w, WPARAM max, LPARAM lParam) {
     return static_cast<LRESULT>(i);
 }
 
+// The parts of one of the window's scroll bars (HTVSCROLL or HTHSCROLL), window-local.
+display::ScrollLook ScrollBarOf(const Window& w, bool vertical) {
+    NonClientLayout l = ComputeNonClient(w);
+    RECT wr = ScreenRect(w);
+    return ScrollBarParts(vertical ? l.vscroll : l.hscroll, POINT{wr.left, wr.top}, vertical,
+                          vertical ? w.vscroll : w.hscroll, w.enabled(),
+                          display::ActiveDisplay().metrics());
+}
+
+// Drags the thumb until the button goes up: SB_THUMBTRACK on each move, SB_THUMBPOSITION at
+// the end.
+void DragThumb(HWND hwnd, bool vertical, POINT screen) {
+    const UINT msg = vertical ? WM_VSCROLL : WM_HSCROLL;
+    Window* w = Find(hwnd);
+    if (!w)
+        return;
+    const display::ScrollLook start = ScrollBarOf(*w, vertical);
+    const ScrollState state = vertical ? w->vscroll : w->hscroll;
+    const RECT wr = ScreenRect(*w);
+    const int grab =
+        (vertical ? screen.y - wr.top - start.thumb.top : screen.x - wr.left - start.thumb.left);
+    int pos = state.pos;
+    auto track = [&](POINT pt) {
+        int along = vertical ? pt.y - wr.top : pt.x - wr.left;
+        pos = ScrollPosAt(start, state, along - grab, display::ActiveDisplay().metrics());
+        SendMessage(hwnd, msg, SB_THUMBTRACK, MAKELPARAM(pos, 0));
+    };
+    bool done = false;
+    SetCapture(hwnd);
+    RunModalLoop([&] { return done || !Find(hwnd); },
+                 [&](const MSG& m) {
+                     switch (m.message) {
+                         case WM_MOUSEMOVE:
+                         case WM_NCMOUSEMOVE:
+                             track(m.pt);
+                             return true;
+                         case WM_LBUTTONUP:
+                         case WM_NCLBUTTONUP:
+                             done = true;
+                             return true;
+                         case WM_KEYDOWN:
+                             if (m.wParam == VK_ESCAPE) {
+                                 pos = state.pos;
+                                 done = true;
+                             }
+                             return true;
+                         default:
+                             return false;
+                     }
+                 });
+    if (GetCapture() == hwnd)
+        ReleaseCapture();
+    if (Find(hwnd)) {
+        SendMessage(hwnd, msg, SB_THUMBPOSITION, MAKELPARAM(pos, 0));
+        SendMessage(hwnd, msg, SB_ENDSCROLL, 0);
+    }
+}
+
 void ScrollClick(HWND hwnd, int hit, POINT screen) {
     Window* w = Find(hwnd);
     if (!w)
         return;
-    NonClientLayout l = ComputeNonClient(*w);
-    RECT wr = ScreenRect(*w);
-    bool vertical = hit == HTVSCROLL;
-    RECT bar = vertical ? l.vscroll : l.hscroll;
-    int p = vertical ? screen.y - wr.top : screen.x - wr.left;
-    int start = vertical ? bar.top : bar.left;
-    int end = vertical ? bar.bottom : bar.right;
-    int cell = vertical ? 16 : 8;
-    WPARAM code;
-    if (p < start + cell)
-        code = SB_LINEUP;
-    else if (p >= end - cell)
-        code = SB_LINEDOWN;
-    else {
-        const ScrollState& s = vertical ? w->vscroll : w->hscroll;
-        int span = std::max(1, s.max - s.min);
-        int thumb = start + cell + (end - start - 3 * cell) * (s.pos - s.min) / span;
-        code = p < thumb ? SB_PAGEUP : SB_PAGEDOWN;
+    const bool vertical = hit == HTVSCROLL;
+    const RECT wr = ScreenRect(*w);
+    const ScrollPart part =
+        ScrollPartAt(ScrollBarOf(*w, vertical), POINT{screen.x - wr.left, screen.y - wr.top});
+    if (part == ScrollPart::Thumb) {
+        DragThumb(hwnd, vertical, screen);
+        return;
     }
-    SendMessage(hwnd, vertical ? WM_VSCROLL : WM_HSCROLL, code, 0);
+    const int code = ScrollCodeOf(part);
+    if (code >= 0)
+        SendMessage(hwnd, vertical ? WM_VSCROLL : WM_HSCROLL, static_cast<WPARAM>(code), 0);
 }
 
 void SysCommand(HWND hwnd, WPARAM cmd, LPARAM lParam) {
@@ -163,7 +216,7 @@ extern "C" LRESULT WINAPI DefWindowProc(HWND hWnd, UINT Msg, WPARAM wParam, LPAR
             return 0;
         case WM_NCACTIVATE:
             w->ncActive = wParam != 0;
-            w->ncDirty = true;
+            InvalidateNonClient(*w);
             return TRUE;
         case WM_NCHITTEST:
             return NonClientHitTest(
@@ -237,7 +290,7 @@ extern "C" LRESULT WINAPI DefWindowProc(HWND hWnd, UINT Msg, WPARAM wParam, LPAR
         }
         case WM_SETTEXT:
             w->text = lParam ? reinterpret_cast<const char*>(lParam) : "";
-            w->ncDirty = true;
+            InvalidateNonClient(*w);
             return TRUE;
         case WM_GETTEXT:
             return CopyText(*w, wParam, lParam);

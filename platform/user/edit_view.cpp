@@ -1,3 +1,4 @@
+#include "user/colour_roles.h"
 #include "user/edit_control.h"
 
 #include "user/paint.h"
@@ -102,6 +103,7 @@ void Paint(Window& w, const EditState& st) {
         look.selEnd = std::max(0, st.sel.end() - st.scroll);
     }
     look.enabled = w.enabled();
+    look.roles = ControlRoles(look.enabled);
     display::ActiveDisplay().theme().drawEdit(WindowCanvas(w, true), look);
     EndPaint(w.hwnd, &ps);
     ShowCaret(w, st);

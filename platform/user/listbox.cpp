@@ -3,6 +3,7 @@
 #include "user/classes.h"
 #include "user/dirlist.h"
 #include "user/listbox_control.h"
+#include "user/paint.h"
 
 #include <algorithm>
 #include <cstring>
@@ -143,7 +144,7 @@ LRESULT ListBoxMessage(Window& w, ListBoxState& st, UINT msg, WPARAM wParam, LPA
             w.redraw = wParam != 0;
             if (w.redraw) {
                 UpdateScrollBar(w, st);
-                w.ncDirty = true;
+                InvalidateNonClient(w);
                 InvalidateAll(w);
             }
             return 0;
@@ -158,6 +159,7 @@ LRESULT ListBoxMessage(Window& w, ListBoxState& st, UINT msg, WPARAM wParam, LPA
             Notify(w, LBN_KILLFOCUS);
             return 0;
         case WM_SIZE:
+            FitWholeRows(w);
             st.top = std::min(st.top, MaxTop(w, st));
             UpdateScrollBar(w, st);
             InvalidateAll(w);
@@ -252,6 +254,7 @@ LRESULT CALLBACK ListBoxWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
         return 0;
     ListBoxState& st = ClassState<ListBoxState>(*w);
     if (msg == WM_CREATE) {
+        FitWholeRows(*w);
         UpdateScrollBar(*w, st);
         return 0;
     }

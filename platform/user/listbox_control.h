@@ -29,6 +29,8 @@ int MaxTop(const Window& w, const ListBoxState& st);
 void SetTop(Window& w, ListBoxState& st, int top);
 void EnsureVisible(Window& w, ListBoxState& st, int index);
 void UpdateScrollBar(Window& w, const ListBoxState& st);
+// Shortens the list to whole rows (unless LBS_NOINTEGRALHEIGHT).
+void FitWholeRows(Window& w);
 void InvalidateItem(Window& w, const ListBoxState& st, int index);
 void InvalidateAll(Window& w);
 void Paint(Window& w, const ListBoxState& st);

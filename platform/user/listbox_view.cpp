@@ -1,6 +1,9 @@
+#include "user/colour_roles.h"
 #include "user/listbox_control.h"
 
+#include "user/nonclient.h"
 #include "user/paint.h"
+#include "user/window_pos.h"
 #include "user/scroll.h"
 
 #include "display/display.h"
@@ -33,8 +36,24 @@ void UpdateScrollBar(Window& w, const ListBoxState& st) {
     // A list whose redraw is off sets its bar once, when redraw comes back on.
     if (!(w.style & WS_VSCROLL) || !w.redraw)
         return;
+    // The bar shows only while the items do not all fit (the rows do not depend on it).
+    const bool needed = st.items.size() > VisibleRows(w);
+    if (w.vscroll.shown != needed) {
+        w.vscroll.shown = needed;
+        FrameChanged(w.hwnd);
+    }
     // A list filled item by item changes the range with every item: set directly.
     SetScrollState(w, SB_VERT, 0, MaxTop(w, st), st.top, w.redraw && w.visible());
+}
+
+void FitWholeRows(Window& w) {
+    if (w.style & LBS_NOINTEGRALHEIGHT)
+        return;
+    const int height = w.client.bottom - w.client.top;
+    const int cut = height % kItemHeight;
+    if (height > kItemHeight && cut != 0)
+        SetWindowPos(w.hwnd, 0, 0, 0, w.rect.right - w.rect.left, w.rect.bottom - w.rect.top - cut,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void InvalidateAll(Window& w) {
@@ -107,6 +126,7 @@ void Paint(Window& w, const ListBoxState& st) {
     look.caret = st.caret - st.top;
     look.focused = st.focused;
     look.enabled = w.enabled();
+    look.roles = ControlRoles(look.enabled);
     display::ActiveDisplay().theme().drawList(WindowCanvas(w, true), look);
     EndPaint(w.hwnd, &ps);
 }

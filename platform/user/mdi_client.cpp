@@ -74,10 +74,8 @@ void Renumber(MdiClientState& st) {
 }
 
 void SetFrameText(HWND frame, const std::string& text) {
-    if (Window* f = Find(frame)) {
-        f->text = text;
-        f->ncDirty = true;
-    }
+    // The frame's own WM_SETTEXT would come back here: its default handling sets the text.
+    DefWindowProc(frame, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
 void UpdateFrameTitle(HWND client) {
@@ -403,6 +401,11 @@ void MdiActivate(HWND client, HWND child) {
             EndMaximized(client);
         RebuildWindowMenu(client);
         UpdateFrameTitle(client);
+        // An icon's title shows whole and highlighted while it is active.
+        if (old && Find(old))
+            ShowIconTitle(old);
+        if (child && Find(child))
+            ShowIconTitle(child);
     }
     if (child && Find(child)) {
         HWND activeTop = GetActiveWindow();

@@ -1,9 +1,14 @@
 // The title under a minimised MDI child: a child of the client, owned by the document.
 #include "user/mdi.h"
 
+#include "user/paint.h"
 #include "user/window_pos.h"
 
+#include "display/cp932_text.h"
 #include "display/display.h"
+
+#include <algorithm>
+#include <string_view>
 
 using namespace platform::user;
 
@@ -19,11 +24,61 @@ IconTitleData* TitleData(HWND child) {
     return ExtensionData<IconTitleData>(child);
 }
 
+bool IsActiveIcon(HWND child) {
+    MdiClientState* st = MdiClient(MdiClientOf(child));
+    return st && st->active == child;
+}
+
+int TextWidth(std::string_view cp932) {
+    return platform::display::TextCells(cp932) * 8;
+}
+
+// The longest head of the text, cut on a whole character, no wider than `width`.
+std::string_view FitText(std::string_view cp932, int width) {
+    std::size_t end = 0;
+    int used = 0;
+    for (const auto& ch : platform::display::SplitCp932(cp932)) {
+        if (used + ch.cells * 8 > width)
+            break;
+        used += ch.cells * 8;
+        end = static_cast<std::size_t>(ch.offset + ch.bytes);
+    }
+    return cp932.substr(0, end);
+}
+
+// Under the icon, within its slot less a grid step of gap, so that neighbouring titles
+// never run together; the active icon's title is as wide as its text (within the client).
 RECT TitleRect(const Window& child) {
     const auto& m = platform::display::ActiveDisplay().metrics();
-    int slotW = m.cxIcon * 2;
-    int x = child.rect.left - (slotW - m.cxIcon) / 2;
-    return RECT{x, child.rect.bottom, x + slotW, child.rect.bottom + m.cyCaption};
+    int width = m.cxIcon * 2 - m.gridX;
+    if (IsActiveIcon(child.hwnd))
+        width = std::max(width, TextWidth(child.text) + 2 * m.gridX);
+    int x = child.rect.left + m.cxIcon / 2 - width / 2;
+    x = x / m.gridX * m.gridX;
+    if (Window* client = Find(child.parent)) {
+        int right = client->client.right - client->client.left;
+        x = std::max(0, std::min(x, right - width));
+    }
+    return RECT{x, child.rect.bottom, x + width, child.rect.bottom + m.cyCaption};
+}
+
+void PaintTitle(HWND hwnd, const Window& w) {
+    PAINTSTRUCT ps;
+    HDC hdc = BeginPaint(hwnd, &ps);
+    RECT r;
+    GetClientRect(hwnd, &r);
+    const Window* owner = Find(w.owner);
+    if (owner) {
+        const bool active = IsActiveIcon(owner->hwnd);
+        if (active)
+            FillRect(hdc, &r, COLOR_ACTIVECAPTION + 1);
+        SetBkMode(hdc, TRANSPARENT);
+        SetTextColor(hdc, GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_WINDOWTEXT));
+        std::string_view shown = FitText(owner->text, r.right - r.left);
+        DrawText(hdc, shown.data(), static_cast<int>(shown.size()), &r,
+                 DT_CENTER | DT_SINGLELINE | DT_NOPREFIX);
+    }
+    EndPaint(hwnd, &ps);
 }
 
 LRESULT CALLBACK IconTitleProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -31,17 +86,9 @@ LRESULT CALLBACK IconTitleProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
     if (!w)
         return 0;
     switch (msg) {
-        case WM_PAINT: {
-            PAINTSTRUCT ps;
-            HDC hdc = BeginPaint(hwnd, &ps);
-            RECT r;
-            GetClientRect(hwnd, &r);
-            if (Window* owner = Find(w->owner))
-                DrawText(hdc, owner->text.c_str(), static_cast<int>(owner->text.size()), &r,
-                         DT_CENTER | DT_SINGLELINE | DT_NOPREFIX);
-            EndPaint(hwnd, &ps);
+        case WM_PAINT:
+            PaintTitle(hwnd, *w);
             return 0;
-        }
         case WM_MOUSEACTIVATE:
         case WM_LBUTTONDOWN:
             if (HWND client = MdiClientOf(w->owner))
@@ -72,6 +119,10 @@ void ShowIconTitle(HWND child) {
     RECT r = TitleRect(*w);
     if (HWND title = IconTitleOf(child)) {
         SetWindowGeometry(title, r, true);
+        // The active title may reach over its neighbours: it lies above them.
+        if (IsActiveIcon(child))
+            SetWindowPos(title, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        InvalidateRect(title, nullptr, TRUE);
         return;
     }
     HWND title = CreateWindow(kClassName, nullptr, WS_CHILD, r.left, r.top, r.right - r.left,

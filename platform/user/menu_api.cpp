@@ -3,6 +3,7 @@
 #include "user/menu_table.h"
 #include "user/nonclient.h"
 #include "user/paint.h"
+#include "user/window_pos.h"
 #include "user/window.h"
 
 #include <algorithm>
@@ -80,8 +81,7 @@ BOOL WINAPI SetMenu(HWND hWnd, HMENU hMenu) {
     if (!w || w->isChild() || (hMenu && !FindMenu(hMenu)))
         return FALSE;
     w->menu = hMenu;
-    UpdateClientRect(*w);
-    InvalidateWindowFully(hWnd);
+    FrameChanged(hWnd);
     return TRUE;
 }
 
@@ -220,12 +220,7 @@ void WINAPI DrawMenuBar(HWND hWnd) {
     Window* w = Find(hWnd);
     if (!w || !HasMenuBar(*w))
         return;
-    RECT before = w->client;
-    UpdateClientRect(*w);
-    if (!EqualRect(&before, &w->client))
-        InvalidateWindowFully(hWnd); // the bar grew or shrank: the client moved
-    else
-        w->ncDirty = true;
+    FrameChanged(hWnd);
 }
 
 } // extern "C"

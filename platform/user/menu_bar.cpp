@@ -6,8 +6,11 @@
 #include "display/display.h"
 #include "display/label.h"
 #include "display/theme.h"
+#include "user/colour_roles.h"
 #include "user/hooks.h"
 #include "user/menu_table.h"
+#include "user/paint.h"
+#include "user/window_pos.h"
 #include "user/window.h"
 
 #include <algorithm>
@@ -40,8 +43,8 @@ void SetMenuBarChild(HWND frame, HWND child) {
         BarChildren()[frame] = child;
     else
         BarChildren().erase(frame);
-    if (Window* w = Find(frame))
-        w->ncDirty = true;
+    // The boxes of a maximised document take room: the bar may need another line.
+    FrameChanged(frame);
 }
 
 HWND MenuBarChild(HWND frame) {
@@ -101,8 +104,8 @@ std::vector<BarEntry> LayoutMenuBar(HWND hwnd, HMENU menu, const RECT& bar) {
     return entries;
 }
 
-int MenuBarHeight(HMENU menu, int width) {
-    std::vector<BarEntry> entries = LayoutMenuBar(0, menu, RECT{0, 0, std::max(width, 1), 0});
+int MenuBarHeight(HWND hwnd, HMENU menu, int width) {
+    std::vector<BarEntry> entries = LayoutMenuBar(hwnd, menu, RECT{0, 0, std::max(width, 1), 0});
     int bottom = kCellHeight;
     for (const BarEntry& e : entries)
         bottom = std::max<int>(bottom, e.rect.bottom);
@@ -131,9 +134,18 @@ void PaintMenuBar(HWND hwnd, HMENU menu, const display::Canvas& canvas, const RE
             look.mnemonicByte = labels[i].mnemonicByte;
             look.grayed = (item.flags & MF_GRAYED) != 0;
         }
+        const ItemColours colours = MenuItemColours(look.selected, look.grayed);
+        look.fg = colours.text;
+        look.bg = colours.back;
         looks.push_back(look);
     }
-    display::ActiveDisplay().theme().drawMenuBar(canvas, bar, looks);
+    display::Theme& theme = display::ActiveDisplay().theme();
+    const display::Canvas inside = canvas.clippedTo(bar);
+    inside.fill(bar, theme.sysColor(COLOR_MENU));
+    for (const display::MenuItemLook& look : looks) {
+        inside.fill(look.rect, look.bg);
+        theme.drawMenuBarItem(inside, look);
+    }
 }
 
 } // namespace platform::user

@@ -13,7 +13,7 @@ namespace platform::user {
 // Draws a window's menu bar into `bar` (window-local) of the canvas.
 void PaintMenuBar(HWND hwnd, HMENU menu, const display::Canvas& canvas, const RECT& bar);
 // Height the menu bar needs for a given width (one line when it fits).
-int MenuBarHeight(HMENU menu, int width);
+int MenuBarHeight(HWND hwnd, HMENU menu, int width);
 // Runs the menu loop: from a click on the bar (screen point), or from the
 // keyboard (F10/Alt: key 0; Alt+letter: that letter).
 void TrackMenuBarMouse(HWND hwnd, POINT screen);

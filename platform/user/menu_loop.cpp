@@ -8,6 +8,7 @@
 #include "user/hooks.h"
 #include "user/message_queue.h"
 #include "user/nonclient.h"
+#include "user/paint.h"
 #include "user/window.h"
 
 #include <cctype>
@@ -61,7 +62,7 @@ char MnemonicOf(const MenuItem& item) {
 
 void BarChanged(Loop& loop) {
     if (Window* w = Find(loop.hwnd))
-        w->ncDirty = true;
+        InvalidateNonClient(*w);
 }
 
 void CloseLevelsFrom(Loop& loop, std::size_t from) {

@@ -6,6 +6,7 @@
 #include "display/display.h"
 #include "display/label.h"
 #include "display/theme.h"
+#include "user/colour_roles.h"
 #include "user/menu_table.h"
 #include "user/paint.h"
 #include "user/window.h"
@@ -57,6 +58,9 @@ void PaintPopup(HWND hwnd) {
             look.checked = (item.flags & MF_CHECKED) != 0;
             look.popup = item.popup() != 0;
             look.selected = static_cast<int>(i) == data->selected;
+            const ItemColours colours = MenuItemColours(look.selected, look.grayed);
+            look.fg = colours.text;
+            look.bg = colours.back;
             looks.push_back(look);
         }
         RECT box{0, 0, layout.width, layout.height};

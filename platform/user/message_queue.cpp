@@ -108,6 +108,12 @@ bool Next(MSG& out, HWND hwnd, UINT lo, UINT hi, bool remove, bool wait) {
             return true;
         }
         if (HWND p = NextWindowToPaint()) {
+            if (Window* w = Find(p); w && w->update.empty()) {
+                // Only the frame waits: it is painted through its own message.
+                w->ncDirty = false;
+                SendMessage(p, WM_NCPAINT, 1, 0);
+                continue;
+            }
             out = MSG{};
             out.hwnd = p;
             out.message = WM_PAINT;
@@ -179,10 +185,7 @@ const display::Modifiers& CurrentModifiers() {
 extern "C" {
 
 LRESULT WINAPI SendMessage(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
-    Window* w = Find(hWnd);
-    if (!w || !w->proc)
-        return 0;
-    return w->proc(hWnd, Msg, wParam, lParam);
+    return CallProc(hWnd, Msg, wParam, lParam);
 }
 
 BOOL WINAPI InSendMessage(void) {

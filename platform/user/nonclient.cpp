@@ -3,6 +3,7 @@
 #include "user/focus.h"
 #include "user/menu_bar.h"
 #include "user/paint.h"
+#include "user/scroll_parts.h"
 
 #include "display/display.h"
 #include "display/theme.h"
@@ -63,7 +64,7 @@ NonClientLayout ComputeNonClient(const Window& w) {
     }
     if (HasMenuBar(w) && !w.iconic()) {
         int barWidth = width - 2 * l.frameX;
-        int h = MenuBarHeight(w.menu, barWidth);
+        int h = MenuBarHeight(w.hwnd, w.menu, barWidth);
         l.menuBar = RECT{l.frameX, top, width - l.frameX, top + h};
         top += h;
     }
@@ -151,8 +152,6 @@ namespace {
 // A minimised window shows its class icon.
 void PaintIcon(const Window& w) {
     HDC hdc = GetWindowDC(w.hwnd);
-    RECT r{0, 0, w.rect.right - w.rect.left, w.rect.bottom - w.rect.top};
-    FillRect(hdc, &r, COLOR_APPWORKSPACE + 1);
     HICON icon = w.cls->wc.hIcon ? w.cls->wc.hIcon : LoadIcon(0, IDI_APPLICATION);
     DrawIcon(hdc, 0, 0, icon);
     ReleaseDC(w.hwnd, hdc);
@@ -187,23 +186,28 @@ void PaintNonClient(HWND hwnd) {
     f.thickFrame = l.thick;
     f.dialogFrame = (w->exStyle & WS_EX_DLGMODALFRAME) || (w->style & WS_DLGFRAME);
     f.active = IsActiveFrame(*w);
-    f.sysMenu = (w->style & WS_SYSMENU) != 0;
-    f.minimizeBox = (w->style & WS_MINIMIZEBOX) != 0;
-    f.maximizeBox = (w->style & WS_MAXIMIZEBOX) != 0;
+    f.sysBox = l.sysBox;
+    f.minBox = l.minBox;
+    f.maxBox = l.maxBox;
+    f.captionText = theme.sysColor(f.active ? COLOR_CAPTIONTEXT : COLOR_WINDOWTEXT);
+    f.captionBack = theme.sysColor(f.active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
+    f.borderBand = theme.sysColor(f.active ? COLOR_ACTIVEBORDER : COLOR_INACTIVEBORDER);
     f.maximized = w->zoomed();
     f.childWindow = w->isChild();
     f.title = w->text;
     theme.drawFrame(canvas, f);
     if (!display::RectEmpty(l.menuBar))
         PaintMenuBar(hwnd, w->menu, canvas, l.menuBar);
+    if (!display::RectEmpty(l.vscroll) && !display::RectEmpty(l.hscroll))
+        canvas.fill(RECT{l.vscroll.left, l.hscroll.top, l.vscroll.right, l.hscroll.bottom},
+                    theme.sysColor(COLOR_BTNFACE)); // the corner between the two bars
+    const auto& m = display::ActiveDisplay().metrics();
     if (!display::RectEmpty(l.vscroll))
-        theme.drawScrollBar(canvas,
-                            display::ScrollLook{l.vscroll, true, w->vscroll.pos, w->vscroll.min,
-                                                w->vscroll.max, w->enabled()});
+        theme.drawScrollBar(
+            canvas, ScrollBarParts(l.vscroll, canvas.origin, true, w->vscroll, w->enabled(), m));
     if (!display::RectEmpty(l.hscroll))
-        theme.drawScrollBar(canvas,
-                            display::ScrollLook{l.hscroll, false, w->hscroll.pos, w->hscroll.min,
-                                                w->hscroll.max, w->enabled()});
+        theme.drawScrollBar(
+            canvas, ScrollBarParts(l.hscroll, canvas.origin, false, w->hscroll, w->enabled(), m));
 }
 
 } // namespace platform::user

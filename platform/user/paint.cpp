@@ -1,5 +1,6 @@
 #include "user/paint.h"
 
+#include "user/classes.h"
 #include "user/nonclient.h"
 
 #include "display/display.h"
@@ -24,9 +25,15 @@ RECT ClientBounds(const Window& w) {
     return RECT{0, 0, w.client.right - w.client.left, w.client.bottom - w.client.top};
 }
 
+// An icon, or a group box, is drawn over what lies behind it: it hides nothing, and is
+// painted after the windows below it.
+bool SeeThrough(const Window& w) {
+    return w.iconic() || IsGroupBox(w);
+}
+
 // What is visible of `area` (screen pixels, within w) with `hole` left out: inside every
-// ancestor's client area, below no sibling above it, outside w's children. The hole goes
-// first, so that cutting the children out of a frame costs next to nothing.
+// ancestor's client area, below no sibling above it, outside w's children (icons aside).
+// The hole goes first, so that cutting the children out of a frame costs next to nothing.
 display::Region VisiblePart(const Window& w, const RECT& area, const RECT& hole) {
     const display::Surface& surface = display::ActiveDisplay().surface();
     display::Region r(area);
@@ -43,26 +50,50 @@ display::Region VisiblePart(const Window& w, const RECT& area, const RECT& hole)
             if (s == cur->hwnd)
                 break;
             const Window* sib = Find(s);
-            if (sib && sib->visible())
+            if (sib && sib->visible() && !SeeThrough(*sib))
                 r.subtract(Offset(sib->rect, origin));
         }
         cur = zp;
     }
+    // A child shows only inside w's client area: beyond it, w's frame and scroll bars stay.
     const POINT origin = ClientOrigin(w);
     for (HWND ch : w.children) {
         const Window* child = Find(ch);
-        if (child && child->visible())
-            r.subtract(Offset(child->rect, origin));
+        if (child && child->visible() && !SeeThrough(*child))
+            r.subtract(Offset(display::RectIntersect(child->rect, ClientBounds(w)), origin));
     }
     return r;
+}
+
+// The see-through windows that lie over `drawn` (screen pixels, drawn by w) must be drawn
+// again after it: those above w and its ancestors, and w's own.
+void RepaintSeeThroughOver(const Window& w, const RECT& drawn) {
+    auto check = [&](HWND h, POINT origin) {
+        Window* over = Find(h);
+        if (over && over->visible() && SeeThrough(*over) && over != &w &&
+            !display::RectEmpty(display::RectIntersect(Offset(over->rect, origin), drawn)))
+            InvalidateWindowFully(over->hwnd);
+    };
+    for (HWND ch : w.children)
+        check(ch, ClientOrigin(w));
+    for (const Window* cur = &w; const Window* zp = ZParent(*cur); cur = zp) {
+        for (HWND s : zp->children) {
+            if (s == cur->hwnd)
+                break;
+            check(s, ClientOrigin(*zp));
+        }
+    }
 }
 
 display::Canvas CanvasOf(const Window& w, const RECT& area, const RECT& hole) {
     display::Canvas c;
     c.surface = &display::ActiveDisplay().surface();
     c.origin = POINT{area.left, area.top};
-    if (ReallyVisible(w))
+    if (ReallyVisible(w)) {
         c.clip = VisiblePart(w, area, hole);
+        if (!c.clip.empty())
+            RepaintSeeThroughOver(w, c.clip.bounds());
+    }
     return c;
 }
 
@@ -88,7 +119,7 @@ void InvalidateIn(Window& w, const RECT& screen, POINT parentClient) {
     const RECT wr = Offset(RECT{0, 0, w.rect.right - w.rect.left, w.rect.bottom - w.rect.top}, at);
     if (display::RectEmpty(display::RectIntersect(wr, screen)))
         return;
-    w.ncDirty = true;
+    InvalidateNonClient(w);
     const POINT o{at.x + w.client.left, at.y + w.client.top};
     RECT hit = display::RectIntersect(Offset(ClientBounds(w), o), screen);
     if (!display::RectEmpty(hit)) {
@@ -104,33 +135,34 @@ bool NeedsPaint(const Window& w) {
     return !w.update.empty();
 }
 
-// The first of w and its children, in z-order, that waits for painting; the non-client
-// areas found dirty on the way are painted at once (that sends no messages).
+// The first of w and its children, in z-order, whose client or non-client area waits for
+// painting; icons after the windows they lie over.
 HWND Search(Window& w) {
     if (!w.visible() || !w.redraw)
         return 0;
-    if (w.ncDirty) {
-        PaintNonClient(w.hwnd);
-        w.ncDirty = false;
-    }
-    if (NeedsPaint(w))
+    if (w.ncDirty || NeedsPaint(w))
         return w.hwnd;
-    for (HWND k : w.children)
-        if (Window* c = Find(k))
-            if (HWND h = Search(*c))
-                return h;
+    for (bool icons : {false, true})
+        for (HWND k : w.children)
+            if (Window* c = Find(k); c && SeeThrough(*c) == icons)
+                if (HWND h = Search(*c))
+                    return h;
     return 0;
 }
 
 } // namespace
 
-void InvalidateScreenArea(const RECT& screen) {
+void InvalidateScreenArea(const RECT& area) {
+    // One grid step more on either side: a double-byte character half of which lies in the
+    // area is drawn again whole (where it is visible whole).
+    const int step = display::ActiveDisplay().metrics().gridX;
+    const RECT screen{area.left - step, area.top, area.right + step, area.bottom};
     Window& d = Desktop();
     const RECT all{0, 0, 1 << 15, 1 << 15};
     RECT hit = display::RectIntersect(all, screen);
     if (!d.visible() || display::RectEmpty(hit))
         return;
-    d.ncDirty = true;
+    InvalidateNonClient(d);
     d.update.add(hit);
     d.erase = true;
     for (HWND k : d.children)
@@ -138,11 +170,15 @@ void InvalidateScreenArea(const RECT& screen) {
             InvalidateIn(*c, screen, POINT{0, 0});
 }
 
+void InvalidateNonClient(Window& w) {
+    w.ncDirty = true;
+}
+
 void InvalidateWindowFully(HWND hwnd) {
     Window* w = Find(hwnd);
     if (!w)
         return;
-    w->ncDirty = true;
+    InvalidateNonClient(*w);
     w->update.add(ClientBounds(*w));
     w->erase = true;
 }
@@ -198,7 +234,7 @@ HDC WINAPI BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint) {
         return 0;
     if (w->ncDirty) {
         w->ncDirty = false;
-        SendMessage(hWnd, WM_NCPAINT, 0, 0);
+        SendMessage(hWnd, WM_NCPAINT, 1, 0);
         if (!(w = Find(hWnd)))
             return 0;
     }
@@ -207,13 +243,16 @@ HDC WINAPI BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint) {
     bool erase = w->erase;
     w->erase = false;
     display::Canvas canvas = WindowCanvas(*w, true);
-    display::Region clip = update;
-    clip.offset(canvas.origin.x, canvas.origin.y);
+    // The update grows to whole characters, so that no character is drawn in half.
+    display::Region clip;
+    for (const RECT& r : update.rects())
+        clip.add(canvas.surface->wholeCharacters(Offset(r, canvas.origin)));
     canvas.clip.intersect(clip);
+    clip.offset(-canvas.origin.x, -canvas.origin.y);
     HDC hdc = gdi::AllocDc(hWnd, canvas);
     *lpPaint = PAINTSTRUCT{};
     lpPaint->hdc = hdc;
-    lpPaint->rcPaint = update.bounds();
+    lpPaint->rcPaint = display::RectIntersect(clip.bounds(), ClientBounds(*w));
     lpPaint->fErase = FALSE;
     if (erase)
         lpPaint->fErase = SendMessage(hWnd, WM_ERASEBKGND, hdc, 0) ? FALSE : TRUE;
@@ -252,7 +291,7 @@ void WINAPI UpdateWindow(HWND hWnd) {
         return;
     if (w->ncDirty) {
         w->ncDirty = false;
-        PaintNonClient(hWnd);
+        SendMessage(hWnd, WM_NCPAINT, 1, 0);
     }
     if ((w = Find(hWnd)) && !w->update.empty())
         SendMessage(hWnd, WM_PAINT, 0, 0);

@@ -1,5 +1,6 @@
 #include "user/nonclient.h"
 #include "user/paint.h"
+#include "user/window_pos.h"
 #include "user/scroll.h"
 #include "user/window.h"
 
@@ -31,7 +32,7 @@ void platform::user::SetScrollState(Window& w, int bar, int min, int max, int po
     s->max = max;
     s->pos = pos;
     if (redraw)
-        w.ncDirty = true;
+        InvalidateNonClient(w);
 }
 
 extern "C" {
@@ -73,8 +74,7 @@ void WINAPI ShowScrollBar(HWND hWnd, int wBar, BOOL bShow) {
         w->vscroll.shown = bShow != 0;
     if (wBar == SB_HORZ || wBar == SB_BOTH)
         w->hscroll.shown = bShow != 0;
-    UpdateClientRect(*w);
-    InvalidateWindowFully(hWnd);
+    FrameChanged(hWnd);
 }
 
 } // extern "C"

@@ -1,6 +1,7 @@
 // The static control: left, centred or right aligned text with its mnemonic,
 // icons, and the plain rectangles and frames.
 
+#include "user/colour_roles.h"
 #include "user/classes.h"
 #include "user/paint.h"
 
@@ -96,6 +97,7 @@ void Paint(HWND hwnd, Window& w) {
             look.mnemonicByte = label.mnemonicByte;
             look.align = (kind == SS_CENTER || kind == SS_RIGHT) ? kind : SS_LEFT;
             look.enabled = w.enabled();
+            look.roles = ControlRoles(look.enabled);
             theme.drawLabel(canvas, look);
             break;
         }

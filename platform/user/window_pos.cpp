@@ -57,6 +57,24 @@ void SetWindowGeometry(HWND hwnd, const RECT& rect, bool repaint) {
                  MAKELPARAM(w->client.left + w->rect.left, w->client.top + w->rect.top));
 }
 
+void FrameChanged(HWND hwnd) {
+    Window* w = Find(hwnd);
+    if (!w)
+        return;
+    const RECT before = w->client;
+    UpdateClientRect(*w);
+    if (EqualRect(&before, &w->client)) {
+        InvalidateNonClient(*w);
+        return;
+    }
+    InvalidateWindowFully(hwnd);
+    const int cx = w->client.right - w->client.left, cy = w->client.bottom - w->client.top;
+    if (cx != before.right - before.left || cy != before.bottom - before.top) {
+        WPARAM kind = w->iconic() ? SIZE_MINIMIZED : w->zoomed() ? SIZE_MAXIMIZED : SIZE_RESTORED;
+        CallProc(hwnd, WM_SIZE, kind, MAKELPARAM(cx, cy));
+    }
+}
+
 void RaiseWindow(HWND hwnd) {
     Window* w = Find(hwnd);
     if (!w)

@@ -8,6 +8,9 @@ namespace platform::user {
 
 // Moves and sizes a window (parent-client coordinates), sending WM_SIZE/WM_MOVE.
 void SetWindowGeometry(HWND hwnd, const RECT& rect, bool repaint);
+// The parts of a window's frame changed (menu bar, scroll bars): its client area is placed
+// again, with WM_SIZE when its size changed, and what moved is drawn again.
+void FrameChanged(HWND hwnd);
 // Puts a window on top of its siblings (owned windows stay above their owner).
 void RaiseWindow(HWND hwnd);
 // The parent's client area (the screen for top-level windows), parent-client coordinates.

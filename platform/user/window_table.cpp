@@ -1,6 +1,7 @@
 #include "user/window.h"
 
 #include "user/hooks.h"
+#include "user/message_trace.h"
 
 #include "display/display.h"
 
@@ -137,6 +138,8 @@ LRESULT CallProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     Window* w = Find(hwnd);
     if (!w || !w->proc)
         return 0;
+    if (TracingMessages())
+        return TraceCall(w->proc, hwnd, msg, wParam, lParam);
     return w->proc(hwnd, msg, wParam, lParam);
 }
 

@@ -3,6 +3,7 @@
 #include "display/pixel_surface.h"
 #include "testing/scenario.h"
 
+#include "document.h"
 #include "dorvu.h"
 #include "filedlg.h"
 #include "resource.h"
@@ -274,4 +275,46 @@ TEST(PixelScreens, TheStopIconIsARedDiscWithAWhiteCross) {
          s.key(VK_RETURN);
      }).then([&] { Quit(s); });
     s.run(WinMain, "missing.sng");
+}
+
+// A document's icon is drawn over what lies behind it: where the icon is transparent, the
+// window under it shows (here the frame of another document), not a box of its own.
+TEST(PixelScreens, AnIconShowsWhatLiesBehindItWhereItIsTransparent) {
+    Scenario s(PixelScreen{640, 480});
+    s.writeFile("SONG1.SNG", Song("ONE"));
+    s.writeFile("SONG2.SNG", Song("TWO"));
+    HWND first = 0;
+    RECT icon{};
+    s.then([&] {
+         first = g_hwndActiveDoc;
+         SendMessage(first, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+     })
+        .then([&] {
+            char name[] = "SONG2.SNG";
+            HWND second = OpenSongDocument(name);
+            ASSERT_TRUE(second);
+            icon = ScreenRectOf(first);
+            POINT at{icon.left + 8, icon.top - 100};
+            ScreenToClient(g_hwndClient, &at);
+            MoveWindow(second, at.x, at.y, 200, 200, TRUE);
+            SendMessage(g_hwndClient, WM_MDIACTIVATE, first, 0); // the icon above it
+        })
+        .then([&] {
+            const auto* picture =
+                platform::resources::FindIcon(LoadIcon(g_hInstance, MAKEINTRESOURCE(IDI_SONG)));
+            ASSERT_TRUE(picture);
+            int seen = 0, box = 0;
+            for (int y = 0; y < picture->height; ++y)
+                for (int x = 8; x < 12; ++x) { // the other document's frame runs here
+                    auto i = static_cast<size_t>(y * picture->width + x);
+                    if (!picture->transparent[i])
+                        continue;
+                    ++seen;
+                    box += At(s, icon.left + x, icon.top + y) == Color::White;
+                }
+            EXPECT_GT(seen, 0);
+            EXPECT_EQ(box, 0);
+            Quit(s);
+        });
+    s.run(WinMain, "SONG1.SNG");
 }

@@ -195,6 +195,29 @@ test_escape_sequences_show_as_placeholders() {
     wait_for "EXIT=0"
 }
 
+# CP932 symbols that the terminal draws one column wide show as themselves, each followed
+# by a blank, so that the row stays aligned.
+test_narrow_symbols_show_as_themselves() {
+    local dir=$work/symbols
+    mkdir -p "$dir"
+    python3 - "$dir/SYM.SNG" <<'EOF2'
+import sys
+name = '♪★※→○×αΩ①Ⅱ―…─'.encode('cp932')
+open(sys.argv[1], 'wb').write(b'H' * 25 + name + b'\r\n' + bytes(range(200)))
+EOF2
+    start "$dir" SYM.SNG
+    wait_for "SYM.SNG" || return 1
+    wait_for "♪ ★ ※ → ○ × α Ω ① Ⅱ ― … ─ " || return 1
+    screen | grep -qF "�" && {
+        echo "FAIL: a placeholder is shown"
+        return 1
+    }
+    keys M-f
+    wait_for "終了(X)" || return 1
+    keys x
+    wait_for "EXIT=0"
+}
+
 # The desktop follows the terminal's size; too small a terminal shows a notice.
 test_resize_mid_session() {
     local dir=$work/resize
@@ -544,6 +567,7 @@ test_dash_name_and_command_line() {
 run test_edit_and_save_by_keys
 run test_open_by_song_name_and_delete
 run test_escape_sequences_show_as_placeholders
+run test_narrow_symbols_show_as_themselves
 run test_resize_mid_session
 run test_edit_and_save_by_mouse
 run test_keystroke_output_is_small

@@ -59,14 +59,7 @@ int PASCAL AccelMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int nCmdShow) {
     g_accel = LoadAccelerators(hInstance, MAKEINTRESOURCE(1)); // F1 -> 5001
     ShowWindow(g_frame, nCmdShow);
     SetFocus(g_editor);
-    MSG msg;
-    while (GetMessage(&msg, 0, 0, 0)) {
-        if (!TranslateAccelerator(g_frame, g_accel, &msg)) {
-            TranslateMessage(&msg);
-            DispatchMessage(&msg);
-        }
-    }
-    return static_cast<int>(msg.wParam);
+    return test_host::MessageLoop(test_host::Translators{0, g_frame, g_accel});
 }
 
 TEST(AcceleratorTest, F1ReachesTheFrameFromAGrandchild) {

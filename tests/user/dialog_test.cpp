@@ -100,15 +100,16 @@ protected:
 
 struct Place {
     int id, x, y, cx, cy;
+    bool list = false; // a list box: shortened to whole rows of 16 pixels
 };
 
 TEST_F(Dialogs, TemplateControlsSitAtTheirPlacesInPixels) {
     platform::testing::Scenario s;
     int children = 0;
     std::vector<RECT> rects;
-    const std::vector<Place> places{{201, 74, 10, 80, 12},      {203, 170, 25, 80, 12},
-                                    {202, 10, 38, 1, 85},       {205, 10, 38, 150, 85},
-                                    {204, 170, 53, 60, 70},     {IDOK, 250, 10, 40, 14},
+    const std::vector<Place> places{{201, 74, 10, 80, 12},        {203, 170, 25, 80, 12},
+                                    {202, 10, 38, 1, 85, true},   {205, 10, 38, 150, 85, true},
+                                    {204, 170, 53, 60, 70, true}, {IDOK, 250, 10, 40, 14},
                                     {IDCANCEL, 250, 30, 40, 14}};
     int focus = 0;
     DWORD sel = 0;
@@ -137,7 +138,7 @@ TEST_F(Dialogs, TemplateControlsSitAtTheirPlacesInPixels) {
         EXPECT_EQ(rects[i].left, p.x * 2) << p.id;
         EXPECT_EQ(rects[i].top, p.y * 2) << p.id;
         EXPECT_EQ(rects[i].right - rects[i].left, p.cx * 2) << p.id;
-        EXPECT_EQ(rects[i].bottom - rects[i].top, p.cy * 2) << p.id;
+        EXPECT_EQ(rects[i].bottom - rects[i].top, p.list ? p.cy * 2 / 16 * 16 : p.cy * 2) << p.id;
     }
     EXPECT_EQ(g_initParam, 1234);
     EXPECT_EQ(focus, 201);

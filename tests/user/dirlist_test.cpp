@@ -55,11 +55,7 @@ LRESULT CALLBACK HostProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 // A window standing in for a dialog: an unsorted list 204, a sorted list 202
 // and a path window 203.
 int PASCAL DirMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int nCmdShow) {
-    WNDCLASS wc{};
-    wc.lpfnWndProc = HostProc;
-    wc.hInstance = hInstance;
-    wc.lpszClassName = "dirhost";
-    if (!RegisterClass(&wc))
+    if (!test_host::RegisterTestClass(hInstance, "dirhost", HostProc))
         return -1;
     g_main = CreateWindow("dirhost", "Dirs", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, 0, 0, hInstance,
                           nullptr);

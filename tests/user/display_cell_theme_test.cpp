@@ -1,6 +1,8 @@
 #include "display/cell_theme.h"
 #include "display/headless_display.h"
 
+#include "user/scroll_parts.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -40,7 +42,9 @@ TEST(CellTheme, FrameWithCaptionBoxesAndTitle) {
     f.caption = RECT{0, 0, 20 * 8, 16};
     f.thickFrame = true;
     f.active = true;
-    f.sysMenu = f.minimizeBox = f.maximizeBox = true;
+    f.sysBox = RECT{8, 0, 32, 16}; // as the non-client layout places them
+    f.minBox = RECT{104, 0, 128, 16};
+    f.maxBox = RECT{128, 0, 152, 16};
     f.title = "Song";
     d.theme().drawFrame(c, f);
     std::vector<std::string> rows = Lines(d.screenText());
@@ -53,6 +57,8 @@ TEST(CellTheme, FrameWithCaptionBoxesAndTitle) {
 
     f.maximized = true;
     f.active = false;
+    f.captionBack = Color::White;
+    f.captionText = Color::Black;
     f.title = "A title far too long for this caption";
     d.theme().drawFrame(c, f);
     rows = Lines(d.screenText());
@@ -62,20 +68,24 @@ TEST(CellTheme, FrameWithCaptionBoxesAndTitle) {
 
 TEST(CellTheme, ScrollBarThumbFollowsThePosition) {
     struct Case {
-        int pos, min, max, cells, want;
+        int pos, min, max;
+        const char* want;
     };
     const Case cases[] = {
-        {0, 0, 100, 5, 0},   {100, 0, 100, 5, 4}, {50, 0, 100, 5, 2}, {-7, 0, 100, 5, 0},
-        {900, 0, 100, 5, 4}, {3, 3, 3, 5, -1},    {1, 0, 10, 0, -1},  {5, 10, 0, 5, -1},
+        {0, 0, 100, "▲\n█\n░\n░\n░\n▼\n"},   {100, 0, 100, "▲\n░\n░\n░\n█\n▼\n"},
+        {50, 0, 100, "▲\n░\n█\n░\n░\n▼\n"},  {-7, 0, 100, "▲\n█\n░\n░\n░\n▼\n"},
+        {900, 0, 100, "▲\n░\n░\n░\n█\n▼\n"}, {3, 3, 3, "▲\n░\n░\n░\n░\n▼\n"},
+        {5, 10, 0, "▲\n░\n░\n░\n░\n▼\n"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(ScrollThumbCell(c.cells, c.pos, c.min, c.max), c.want)
-            << c.pos << " in " << c.min << ".." << c.max;
-
-    HeadlessDisplay d(1, 6);
-    Canvas canvas{&d.surface(), POINT{0, 0}, Region(RECT{0, 0, 8, 96})};
-    d.theme().drawScrollBar(canvas, ScrollLook{RECT{0, 0, 8, 96}, true, 100, 0, 100, true});
-    EXPECT_EQ(d.screenText(), "▲\n░\n░\n░\n█\n▼\n");
+    for (const Case& k : cases) {
+        HeadlessDisplay d(1, 6);
+        Canvas canvas{&d.surface(), POINT{0, 0}, Region(RECT{0, 0, 8, 96})};
+        platform::user::ScrollState st{k.min, k.max, k.pos, true};
+        d.theme().drawScrollBar(canvas,
+                                platform::user::ScrollBarParts(RECT{0, 0, 8, 96}, POINT{}, true, st,
+                                                               true, d.metrics()));
+        EXPECT_EQ(d.screenText(), k.want) << k.pos << " in " << k.min << ".." << k.max;
+    }
 }
 
 // A bar that does not end on a cell boundary: its arrows sit on the first and the last cell
@@ -94,8 +104,10 @@ TEST(CellTheme, ScrollBarArrowsSitOnTheCellsAClickReaches) {
     for (const Case& k : cases) {
         HeadlessDisplay d(1, 6);
         Canvas canvas{&d.surface(), POINT{0, k.originY}, Region(RECT{0, 0, 8, 96})};
+        platform::user::ScrollState st{0, 10, 0, true};
         d.theme().drawScrollBar(
-            canvas, ScrollLook{RECT{0, k.top, 8, k.top + k.height}, true, 0, 0, 10, true});
+            canvas, platform::user::ScrollBarParts(RECT{0, k.top, 8, k.top + k.height},
+                                                   canvas.origin, true, st, true, d.metrics()));
         EXPECT_EQ(d.screenText(), k.want) << k.originY << " " << k.top << " " << k.height;
     }
 }

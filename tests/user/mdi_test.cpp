@@ -1,11 +1,16 @@
 // MDI through the scenario harness: activation messages, the window menu,
 // minimised children and their icon titles, maximising, arranging.
 
+#include "test_host.h"
 #include "testing/scenario.h"
 #include "user/menu_bar.h"
 
+#include "kernel/codepage.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -58,15 +63,9 @@ LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 int PASCAL MdiMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int) {
-    WNDCLASS wc{};
-    wc.lpfnWndProc = FrameProc;
-    wc.hInstance = hInstance;
-    wc.lpszClassName = "frame";
-    RegisterClass(&wc);
-    wc.lpfnWndProc = ChildProc;
-    wc.lpszClassName = "doc";
-    wc.hIcon = LoadIcon(0, IDI_APPLICATION);
-    RegisterClass(&wc);
+    if (!test_host::RegisterTestClass(hInstance, "frame", FrameProc) ||
+        !test_host::RegisterTestClass(hInstance, "doc", ChildProc, LoadIcon(0, IDI_APPLICATION)))
+        return -1;
     HMENU bar = CreateMenu();
     g_windowMenu = CreateMenu();
     AppendMenu(g_windowMenu, MF_STRING, 4001, "Tile");
@@ -74,13 +73,7 @@ int PASCAL MdiMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int) {
     g_frame = CreateWindow("frame", "Frame", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0, 640, 400,
                            0, bar, hInstance, nullptr);
     ShowWindow(g_frame, SW_SHOW);
-    MSG msg;
-    while (GetMessage(&msg, 0, 0, 0)) {
-        if (!TranslateMDISysAccel(g_client, &msg)) {
-            TranslateMessage(&msg);
-            DispatchMessage(&msg);
-        }
-    }
+    test_host::MessageLoop(test_host::Translators{g_client});
     return 0;
 }
 
@@ -346,12 +339,92 @@ TEST_F(Mdi, IconArrangeLinesUpTheIcons) {
          EXPECT_EQ(RectIn(a).top, first.top);
          EXPECT_EQ(RectIn(b).top, first.top);
          EXPECT_GT(RectIn(b).left, first.left);
-         for (HWND t : IconTitles()) {
-             RECT owner = RectIn(GetWindow(t, GW_OWNER));
-             EXPECT_EQ(RectIn(t).top, owner.bottom);
-         }
      }).then([&] { DestroyWindow(g_frame); });
     s.run(MdiMain);
 }
 
 } // namespace
+
+// Icon titles: a long one never runs into its neighbour, a double-byte one keeps its first
+// character, the active icon's title shows whole and highlighted.
+TEST_F(Mdi, IconTitlesStayApartAndTheActiveOneShowsWhole) {
+    platform::testing::Scenario s;
+    const std::string kana = platform::codepage::Utf8ToCp932("ソングの題名です").value();
+    HWND a = 0, b = 0, c = 0;
+    auto titleRow = [&](HWND icon) {
+        RECT r;
+        GetWindowRect(icon, &r);
+        std::string screen = s.screen();
+        size_t at = 0;
+        for (int row = 0; row < r.bottom / 16; ++row)
+            at = screen.find('\n', at) + 1;
+        return screen.substr(at, screen.find('\n', at) - at);
+    };
+    s.then([&] {
+         a = NewDoc("SONG1.SNG");
+         b = NewDoc("LOWER.SNG");
+         c = NewDoc(kana.c_str());
+         SendMessage(a, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+         SendMessage(b, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+         SendMessage(c, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+         SendMessage(g_client, WM_MDIACTIVATE, c, 0);
+     })
+        .then([&] {
+            std::string row = titleRow(a);
+            EXPECT_EQ(row.find("SONG1.SNLOWER"), std::string::npos) << row;
+            EXPECT_NE(row.find("ソングの題名です"), std::string::npos) << row; // active: whole
+            SendMessage(g_client, WM_MDIACTIVATE, a, 0);
+        })
+        .then([&] {
+            std::string row = titleRow(a);
+            EXPECT_NE(row.find("SONG1.SNG"), std::string::npos) << row;
+            EXPECT_NE(row.find("ソング"), std::string::npos) << row; // cut, first one kept
+            RECT t;
+            GetWindowRect(a, &t);
+            // The active title is highlighted: "SONG1.SNG" stands on the caption colour.
+            const std::string before = row.substr(0, row.find("SONG1"));
+            const int col =
+                static_cast<int>(std::count_if(before.begin(), before.end(), [](char ch) {
+                    return (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
+                }));
+            EXPECT_EQ(s.display().cells().at(col, t.bottom / 16).bg,
+                      platform::display::Color::DarkBlue);
+            DestroyWindow(g_frame);
+        });
+    s.run(MdiMain);
+}
+
+// On both displays: the titles of inactive icons never overlap, the active one is as wide
+// as its text.
+TEST_F(Mdi, IconTitlesKeepApartOnBothDisplays) {
+    for (bool pixels : {false, true}) {
+        SCOPED_TRACE(pixels ? "pixels" : "cells");
+        std::unique_ptr<platform::testing::Scenario> s =
+            pixels ? std::make_unique<platform::testing::Scenario>(
+                         platform::testing::PixelScreen{640, 480})
+                   : std::make_unique<platform::testing::Scenario>();
+        auto titleOf = [](HWND icon) {
+            for (HWND t : IconTitles())
+                if (GetWindow(t, GW_OWNER) == icon)
+                    return t;
+            return HWND(0);
+        };
+        s->then([&] {
+             HWND a = NewDoc("A LONG TITLE.SNG");
+             HWND b = NewDoc("ANOTHER LONG ONE.SNG");
+             HWND c = NewDoc("C.SNG");
+             for (HWND h : {a, b, c})
+                 SendMessage(h, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+             SendMessage(g_client, WM_MDIACTIVATE, c, 0);
+             RECT ta, tb;
+             GetWindowRect(titleOf(a), &ta);
+             GetWindowRect(titleOf(b), &tb);
+             RECT both;
+             EXPECT_FALSE(IntersectRect(&both, &ta, &tb));
+             SendMessage(g_client, WM_MDIACTIVATE, a, 0);
+             GetWindowRect(titleOf(a), &ta);
+             EXPECT_GE(ta.right - ta.left, 16 * 8); // "A LONG TITLE.SNG" whole
+         }).then([&] { DestroyWindow(g_frame); });
+        s->run(MdiMain);
+    }
+}

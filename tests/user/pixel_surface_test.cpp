@@ -3,6 +3,8 @@
 #include "display/pixel_surface.h"
 #include "display/pixel_theme.h"
 
+#include "user/scroll_parts.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -189,7 +191,9 @@ TEST(PixelTheme, CaptionHasTheSystemBoxAndArrowsInTheActiveColour) {
     f.caption = RECT{4, 4, 296, 24};
     f.thickFrame = true;
     f.active = true;
-    f.sysMenu = f.minimizeBox = f.maximizeBox = true;
+    f.sysBox = RECT{4, 4, 24, 24}; // as the non-client layout places them
+    f.minBox = RECT{256, 4, 276, 24};
+    f.maxBox = RECT{276, 4, 296, 24};
     d.theme().drawFrame(c, f);
     PixelSurface& s = d.pixels();
     EXPECT_EQ(s.at(0, 80), Color::Black);     // outer frame line
@@ -203,6 +207,7 @@ TEST(PixelTheme, CaptionHasTheSystemBoxAndArrowsInTheActiveColour) {
     EXPECT_EQ(s.at(286, 13), Color::Black);
     EXPECT_EQ(s.at(278, 8), Color::White); // the box's highlight
     f.active = false;
+    f.captionBack = Color::White; // the inactive caption
     d.theme().drawFrame(c, f);
     EXPECT_EQ(s.at(150, 6), Color::White);
 }
@@ -216,11 +221,11 @@ TEST(PixelTheme, ScrollBarThumbFollowsThePosition) {
     for (const Case& k : cases) {
         PixelDisplay d(64, 120);
         Canvas c{&d.surface(), POINT{0, 0}, Region(RECT{0, 0, 64, 120})};
-        ScrollLook sb;
-        sb.rect = RECT{0, 0, 16, 100};
-        sb.pos = k.pos;
-        sb.max = 100;
-        d.theme().drawScrollBar(c, sb);
+        platform::user::ScrollState st;
+        st.pos = k.pos;
+        st.max = 100;
+        d.theme().drawScrollBar(c, platform::user::ScrollBarParts(RECT{0, 0, 16, 100}, POINT{},
+                                                                  true, st, true, d.metrics()));
         PixelSurface& s = d.pixels();
         // The thumb's highlight runs along its left, inside the outline.
         EXPECT_EQ(s.at(2, k.thumbTop), Color::White) << k.pos;

@@ -7,6 +7,8 @@
 // letters, top row first: K r g y b m c w k R G Y B M C W for the sixteen
 // colours of the VGA palette (black to white) and '.' for a transparent pixel.
 
+#include "display/color.h"
+
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -23,29 +25,6 @@ namespace {
 constexpr int kSize = 32;
 constexpr std::string_view kLetters = "KrgybmcwkRGYBMCW";
 constexpr int kTransparent = -1;
-
-struct Rgb {
-    std::uint8_t r, g, b;
-};
-
-constexpr std::array<Rgb, 16> kPalette{{
-    {0x00, 0x00, 0x00},
-    {0x80, 0x00, 0x00},
-    {0x00, 0x80, 0x00},
-    {0x80, 0x80, 0x00},
-    {0x00, 0x00, 0x80},
-    {0x80, 0x00, 0x80},
-    {0x00, 0x80, 0x80},
-    {0xC0, 0xC0, 0xC0},
-    {0x80, 0x80, 0x80},
-    {0xFF, 0x00, 0x00},
-    {0x00, 0xFF, 0x00},
-    {0xFF, 0xFF, 0x00},
-    {0x00, 0x00, 0xFF},
-    {0xFF, 0x00, 0xFF},
-    {0x00, 0xFF, 0xFF},
-    {0xFF, 0xFF, 0xFF},
-}};
 
 using Picture = std::vector<std::vector<int>>; // rows of palette indices or kTransparent
 
@@ -111,10 +90,10 @@ std::string EncodeImage(const Picture& pic) {
     PutDword(img, 0);
     PutDword(img, 16);
     PutDword(img, 0);
-    for (const Rgb& c : kPalette) {
-        img.push_back(static_cast<char>(c.b));
-        img.push_back(static_cast<char>(c.g));
-        img.push_back(static_cast<char>(c.r));
+    for (std::uint32_t c : platform::display::kPaletteRgb) {
+        img.push_back(static_cast<char>(c & 0xFF));
+        img.push_back(static_cast<char>(c >> 8 & 0xFF));
+        img.push_back(static_cast<char>(c >> 16 & 0xFF));
         img.push_back(0);
     }
     for (int y = kSize - 1; y >= 0; --y) {

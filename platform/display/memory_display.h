@@ -1,0 +1,48 @@
+#pragma once
+
+#include "display/display.h"
+
+#include <deque>
+
+namespace platform::display {
+
+// What the displays without a host (headless, pixels in memory) share: input comes only
+// from push(); beeps, the cursor shape and the caret are recorded for tests to read.
+class MemoryDisplay : public Display {
+public:
+    void present() override { ++presents_; }
+    // Returns the next queued event at once; with none queued, waits timeoutMs (negative:
+    // until a signal) and returns nothing. A queued ResizeEvent resizes the surface as it
+    // is delivered.
+    std::optional<InputEvent> waitInput(int timeoutMs) override;
+    void beep() override { ++beeps_; }
+    void setCursorShape(CursorShape shape) override { cursor_ = shape; }
+    void setCaret(bool visible, POINT pt) override {
+        caretVisible_ = visible;
+        caretPos_ = pt;
+    }
+
+    void push(InputEvent event) { input_.push_back(std::move(event)); }
+    bool inputPending() const { return !input_.empty(); }
+    int beeps() const { return beeps_; }
+    int presents() const { return presents_; }
+    CursorShape cursorShape() const { return cursor_; }
+    bool caretVisible() const { return caretVisible_; }
+    POINT caretPos() const { return caretPos_; }
+
+    Modifiers mods;
+
+protected:
+    // The screen became width x height pixels.
+    virtual void resize(int width, int height) = 0;
+
+private:
+    std::deque<InputEvent> input_;
+    int beeps_ = 0;
+    int presents_ = 0;
+    CursorShape cursor_ = CursorShape::Arrow;
+    bool caretVisible_ = false;
+    POINT caretPos_{0, 0};
+};
+
+} // namespace platform::display

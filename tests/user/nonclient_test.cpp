@@ -1,0 +1,84 @@
+// The non-client area: painted through WM_NCPAINT, which the window's procedure sees; its
+// title follows WM_SETTEXT; every call of a procedure can be traced.
+
+#include "test_host.h"
+#include "testing/scenario.h"
+#include "user/message_trace.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <unistd.h>
+
+using platform::testing::Scenario;
+
+namespace {
+
+int g_ncPaints = 0;
+bool g_swallowNcPaint = false;
+
+bool CountNcPaint(HWND, UINT msg, WPARAM, LPARAM, LRESULT& result) {
+    if (msg != WM_NCPAINT)
+        return false;
+    ++g_ncPaints;
+    result = 0;
+    return g_swallowNcPaint; // when swallowed, the frame is not drawn
+}
+
+std::string FirstLine(const std::string& screen) {
+    return screen.substr(0, screen.find('\n'));
+}
+
+} // namespace
+
+TEST(NonClient, TheFrameIsPaintedThroughTheProceduresWmNcPaint) {
+    for (bool swallow : {false, true}) {
+        Scenario s(40, 12);
+        test_host::g_spec = test_host::MainWindow{"Main", RECT{0, 0, 240, 96}};
+        test_host::g_spec.handle = CountNcPaint;
+        g_ncPaints = 0;
+        g_swallowNcPaint = swallow;
+        s.then([&] {
+             EXPECT_GE(g_ncPaints, 1);
+             EXPECT_EQ(FirstLine(s.screen()).find("Main") != std::string::npos, !swallow)
+                 << s.screen();
+             g_ncPaints = 0;
+             SetWindowText(test_host::g_main, "Other");
+         }).then([&] {
+            EXPECT_EQ(g_ncPaints, 1);
+            EXPECT_EQ(FirstLine(s.screen()).find("Other") != std::string::npos, !swallow);
+            DestroyWindow(test_host::g_main);
+        });
+        s.run(test_host::Run);
+    }
+}
+
+TEST(NonClient, TheTraceListsEachCallOfAProcedure) {
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("dorvu-trace-" + std::to_string(getpid())))
+            .string();
+    Scenario s(40, 12);
+    test_host::g_spec = test_host::MainWindow{"Main", RECT{0, 0, 240, 96}};
+    s.then([&] {
+         platform::user::SetMessageTraceFile(path.c_str());
+         SetWindowText(test_host::g_main, "Traced");
+     }).then([&] {
+        platform::user::SetMessageTraceFile(nullptr);
+        DestroyWindow(test_host::g_main);
+    });
+    s.run(test_host::Run);
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::remove(path.c_str());
+    const std::string log = text.str();
+    EXPECT_NE(log.find("testhost"), std::string::npos) << log;
+    EXPECT_NE(log.find("WM_SETTEXT"), std::string::npos) << log;
+    EXPECT_NE(log.find("WM_NCPAINT"), std::string::npos) << log;
+    EXPECT_NE(log.find("result=1"), std::string::npos) << log; // WM_SETTEXT answers TRUE
+}
