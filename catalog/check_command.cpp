@@ -108,7 +108,10 @@ bool CheckDirectory(const std::string& arg, Findings& findings) {
 } // namespace
 
 std::string Quoted(const std::string& cp932) {
-    return "\"" + ShowCp932(cp932) + "\"";
+    std::string quoted(1, '"');
+    quoted += ShowCp932(cp932);
+    quoted += '"';
+    return quoted;
 }
 
 int CheckCommand(const std::vector<std::string>& dirs) {

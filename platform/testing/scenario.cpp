@@ -199,6 +199,10 @@ void Scenario::endSession() {
     push(display::SessionEvent{display::SessionEvent::Kind::EndSession});
 }
 
+void Scenario::resize(int width, int height) {
+    push(display::ResizeEvent{width, height});
+}
+
 std::string Scenario::screen() const {
     return display_->screenText();
 }

@@ -62,6 +62,7 @@ public:
     void dragScreen(POINT from, POINT to); // the left button held from one point to the other
     void wheel(HWND hwnd, int steps);
     void endSession(); // the host asks the program to end (SIGTERM)
+    void resize(int width, int height); // the terminal or the host window, in pixels
 
     // Reading.
     std::string screen() const;        // UTF-8, one line per row

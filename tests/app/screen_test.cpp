@@ -158,15 +158,13 @@ TEST(Screen, AResizedScreenKeepsItsScrollBarsAndLeavesNoOldEdge) {
     s.writeFile("SONG1.SNG", app_test::Song("MYSONG"));
     const std::string up = U8(u8"▲║"), down = U8(u8"▼║"), left = U8(u8"║◄█░");
     const std::string twoEdges = U8(u8"║║");
-    s.then([&] {
-         s.display().push(platform::display::ResizeEvent{40 * 8, 12 * 16});
-     })
+    s.then([&] { s.resize(40 * 8, 12 * 16); })
         .then([&] {
             const std::string screen = s.screen();
             EXPECT_EQ(Row(screen, 3).substr(Row(screen, 3).size() - up.size()), up) << screen;
             EXPECT_EQ(Row(screen, 9).substr(Row(screen, 9).size() - down.size()), down) << screen;
             EXPECT_EQ(Row(screen, 10).substr(0, left.size()), left) << screen;
-            s.display().push(platform::display::ResizeEvent{41 * 8, 12 * 16});
+            s.resize(41 * 8, 12 * 16);
         })
         .then([&] {
             const std::string screen = s.screen();

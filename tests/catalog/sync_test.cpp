@@ -159,8 +159,10 @@ TEST(Sync, AFullTableTakesWhatFits) {
     SongFolder dir;
     std::vector<std::string> records;
     for (int k = 0; k < 1309; ++k) {
-        records.push_back(Record("S", "R" + std::to_string(k)));
-        dir.Put("R" + std::to_string(k) + ".SNG", SongImage("S"));
+        std::string base = "R";
+        base += std::to_string(k);
+        records.push_back(Record("S", base));
+        dir.Put(base + ".SNG", SongImage("S"));
     }
     dir.Put("SONGS.TBL", Table(records));
     for (const char* name : {"X1.SNG", "X2.SNG", "X3.SNG"})
