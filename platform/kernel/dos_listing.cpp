@@ -1,5 +1,6 @@
 #include "kernel/dos_names.h"
 
+#include "kernel/codepage.h"
 #include "kernel/dos_names_detail.h"
 #include "kernel/host_dir.h"
 
@@ -68,6 +69,22 @@ Kind KindOf(int dirFd, const dirent& e) {
     }
 }
 
+// A name as bytes whose plain order is the order lstrcmpi gives: single-byte letters folded,
+// double-byte characters as they stand. Where two names first differ, a folded single byte
+// against a lead byte decides as lstrcmpi's weights do; a single byte can equal a lead byte
+// only as a name's last byte, whose key is then the shorter.
+std::string SortKey(const std::string& name) {
+    std::string key(name);
+    for (std::size_t i = 0; i < key.size(); ++i) {
+        auto b = static_cast<unsigned char>(key[i]);
+        if (b >= 'A' && b <= 'Z')
+            key[i] = static_cast<char>(b - 'A' + 'a');
+        else if (b >= 0x80 && codepage::IsLeadByte(b) && i + 1 < key.size())
+            ++i;
+    }
+    return key;
+}
+
 std::vector<DirEntry> ReadListing(DIR* dir, bool atRoot) {
     std::vector<DirEntry> entries;
     while (dirent* e = readdir(dir)) {
@@ -87,13 +104,22 @@ std::vector<DirEntry> ReadListing(DIR* dir, bool atRoot) {
             continue;
         entries.push_back(DirEntry{std::move(*dosName), kind == Kind::Directory, false});
     }
-    std::sort(entries.begin(), entries.end(), [](const DirEntry& a, const DirEntry& b) {
-        int order = lstrcmpi(a.name.c_str(), b.name.c_str());
+    // Each name is folded once into a key that orders as lstrcmpi does, exact order breaking ties.
+    std::vector<std::pair<std::string, std::size_t>> keys;
+    keys.reserve(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        keys.emplace_back(SortKey(entries[i].name), i);
+    std::sort(keys.begin(), keys.end(), [&](const auto& a, const auto& b) {
+        int order = a.first.compare(b.first);
         if (order == 0)
-            order = std::strcmp(a.name.c_str(), b.name.c_str());
+            order = std::strcmp(entries[a.second].name.c_str(), entries[b.second].name.c_str());
         return order < 0;
     });
-    return entries;
+    std::vector<DirEntry> sorted;
+    sorted.reserve(entries.size());
+    for (const auto& k : keys)
+        sorted.push_back(std::move(entries[k.second]));
+    return sorted;
 }
 
 } // namespace
