@@ -126,6 +126,7 @@ std::vector<DirEntry> ReadListing(DIR* dir, bool atRoot) {
 
 void ForgetListings() {
     CachedListing() = ListingCache{};
+    EndListingTrust();
 }
 
 void VisitDirectory(std::string_view dosDir, bool readOnlyBits,
@@ -152,6 +153,7 @@ void VisitDirectory(std::string_view dosDir, bool readOnlyBits,
         cache.changed = st.st_ctim;
     }
     const std::shared_ptr<const std::vector<DirEntry>> entries = cache.entries;
+    TrustListedDirectory(st.st_dev, st.st_ino);
     if (!readOnlyBits) {
         for (const DirEntry& e : *entries)
             visit(e);

@@ -367,6 +367,18 @@ DirectoryCache& CachedDirectory() {
     return cache;
 }
 
+// The directory a listing found as listed, until the next input or change.
+struct ListingTrust {
+    bool active = false;
+    dev_t dev = 0;
+    ino_t ino = 0;
+};
+
+ListingTrust& Trust() {
+    static ListingTrust trust;
+    return trust;
+}
+
 void ForgetCachedDirectory() {
     CachedDirectory() = DirectoryCache{};
 }
@@ -475,6 +487,14 @@ Resolved LookUpDosName(std::string_view dosName) {
     return WalkHost(*parsed).result;
 }
 
+void TrustListedDirectory(dev_t device, ino_t inode) {
+    Trust() = ListingTrust{true, device, inode};
+}
+
+void EndListingTrust() {
+    Trust().active = false;
+}
+
 OpenedName OpenDosName(std::string_view dosName, int flags, bool wantHostPath) {
     OpenedName out;
     const auto& parsed = ParseDosName(dosName);
@@ -483,23 +503,32 @@ OpenedName OpenDosName(std::string_view dosName, int flags, bool wantHostPath) {
     if (InCachedDirectory(*parsed, false)) {
         // A name as the directory spells it opens by its whole host path, which the host
         // resolves as it stands now: a directory replaced under its name is never read through,
-        // and no stat is needed to tell. A miss takes the walk below, which checks the kept one.
+        // and no stat is needed to tell. A name read from the directory just listed opens in
+        // that directory itself. A miss takes the walk below, which checks the kept one.
         DirectoryCache& c = CachedDirectory();
         if (auto utf8 = codepage::Cp932ToUtf8(parsed->comps.back())) {
-            std::string& path = c.openPath;
-            path.assign(c.hostPath);
-            if (path.empty() || path.back() != '/')
-                path.push_back('/');
-            path.append(*utf8);
-            host::UniqueFd fd(::open(path.c_str(), flags | O_CLOEXEC));
-            if (fd.Valid() || (errno != ENOENT && errno != ENOTDIR)) {
-                out.status = Lookup::Found;
+            const ListingTrust& t = Trust();
+            host::UniqueFd fd;
+            if (t.active && t.dev == c.dev && t.ino == c.ino && !wantHostPath &&
+                (flags & O_ACCMODE) == O_RDONLY) {
+                fd = host::UniqueFd(::openat(c.fd.Get(), utf8->c_str(), flags | O_CLOEXEC));
+            } else {
+                std::string& path = c.openPath;
+                path.assign(c.hostPath);
+                if (path.empty() || path.back() != '/')
+                    path.push_back('/');
+                path.append(*utf8);
+                fd = host::UniqueFd(::open(path.c_str(), flags | O_CLOEXEC));
                 if (wantHostPath)
                     out.hostPath = path;
+            }
+            if (fd.Valid() || (errno != ENOENT && errno != ENOTDIR)) {
+                out.status = Lookup::Found;
                 out.error = fd.Valid() ? 0 : errno;
                 out.fd = std::move(fd);
                 return out;
             }
+            out.hostPath.clear();
         }
     }
     Walk walk = WalkHost(*parsed);
