@@ -437,10 +437,47 @@ bool WalkCached(const Parsed& parsed, Walk& walk) {
     return true;
 }
 
+// The kept directory itself, while its path still leads to it: one stat instead of a walk.
+bool WalkToCachedDirectory(const Parsed& parsed, Walk& walk) {
+    const DirectoryCache& c = CachedDirectory();
+    if (!c.fd.Valid() || c.drive != parsed.drive || parsed.comps.size() != c.comps.size() ||
+        !std::equal(c.comps.begin(), c.comps.end(), parsed.comps.begin()))
+        return false;
+    struct stat st;
+    if (::stat(c.hostPath.c_str(), &st) != 0 || st.st_dev != c.dev || st.st_ino != c.ino) {
+        ForgetCachedDirectory();
+        return false;
+    }
+    walk.hostSpelling = c.hostSpelling;
+    walk.result.status = Lookup::Found;
+    walk.result.hostPath = c.hostPath;
+    return true;
+}
+
+// Keeps a directory just walked to, for the names in it that follow; false when it is none.
+bool RememberDirectoryItself(const Parsed& parsed, const Walk& walk) {
+    DirectoryCache& c = CachedDirectory();
+    c = DirectoryCache{};
+    host::UniqueFd fd(::open(walk.result.hostPath.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    struct stat st;
+    if (!fd.Valid() || fstat(fd.Get(), &st) != 0)
+        return false;
+    c.dev = st.st_dev;
+    c.ino = st.st_ino;
+    c.drive = parsed.drive;
+    c.comps = parsed.comps;
+    c.hostPath = walk.result.hostPath;
+    c.hostSpelling = walk.hostSpelling;
+    c.fd = std::move(fd);
+    return true;
+}
+
 Walk WalkHost(const Parsed& parsed) {
     Walk walk;
     walk.result.dosPath = DosPathOf(parsed.drive, parsed.comps);
     if (InCachedDirectory(parsed) && WalkCached(parsed, walk))
+        return walk;
+    if (WalkToCachedDirectory(parsed, walk))
         return walk;
     std::string host = State().roots[parsed.drive];
     for (size_t i = 0; i < parsed.comps.size(); ++i) {
@@ -450,8 +487,23 @@ Walk WalkHost(const Parsed& parsed) {
             walk.result.status = Lookup::Invalid;
             return walk;
         }
-        if (last)
+        if (last) {
             RememberDirectory(parsed, walk, host);
+        } else {
+            // A directory on the way under its exact name: one stat finds it and tells that it
+            // is one (a miss looks for another spelling below).
+            std::string exact = host::Join(host, *utf8);
+            struct stat st;
+            if (stat(exact.c_str(), &st) == 0) {
+                if (!S_ISDIR(st.st_mode)) {
+                    walk.result.status = Lookup::PathMissing;
+                    return walk;
+                }
+                host = std::move(exact);
+                walk.hostSpelling.push_back(parsed.comps[i]);
+                continue;
+            }
+        }
         auto found = FindInHostDir(host, *utf8);
         if (!found) {
             if (last) {
@@ -574,12 +626,16 @@ bool SetCurrentDosDirectory(std::string_view dosDir) {
     const auto& parsed = ParseDosName(dosDir);
     if (!parsed)
         return false;
-    ForgetCachedDirectory(); // the new current directory is walked afresh
-    Walk walk = WalkHost(*parsed);
-    struct stat st;
-    if (walk.result.status != Lookup::Found || stat(walk.result.hostPath.c_str(), &st) != 0 ||
-        !S_ISDIR(st.st_mode))
-        return false;
+    // The kept directory again (a chooser lists one directory in turn), or walked afresh; the
+    // new current directory is kept for the names in it that follow.
+    Walk walk;
+    walk.result.dosPath = DosPathOf(parsed->drive, parsed->comps);
+    if (!WalkToCachedDirectory(*parsed, walk)) {
+        ForgetCachedDirectory();
+        walk = WalkHost(*parsed);
+        if (walk.result.status != Lookup::Found || !RememberDirectoryItself(*parsed, walk))
+            return false;
+    }
     for (const auto& name : walk.hostSpelling)
         if (name.empty())
             return false;

@@ -120,6 +120,27 @@ TEST_F(KeptState, AListedDirectoryReadsAsListedUntilTheNextInput) {
     EXPECT_EQ(ReadAll("SUB\\A.SNG"), "NEW");
 }
 
+// The current directory set again is the kept one only while its path still leads to it.
+TEST_F(KeptState, ACurrentDirectorySetAgainFollowsAReplacement) {
+    std::filesystem::create_directory(Host("SUB"));
+    WriteHost(Host("SUB/OLD.SNG"), "old");
+    const std::string sub = Dos("SUB");
+    ASSERT_TRUE(SetCurrentDosDirectory(sub));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"OLD.SNG"}));
+    ASSERT_TRUE(SetCurrentDosDirectory(sub)); // the kept directory, as it stands
+    EXPECT_EQ(ReadAll("OLD.SNG"), "old");
+    std::filesystem::rename(Host("SUB"), Host("MOVED"));
+    std::filesystem::create_directory(Host("SUB"));
+    WriteHost(Host("SUB/NEW.SNG"), "new");
+    ASSERT_TRUE(SetCurrentDosDirectory(sub));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"NEW.SNG"}));
+    EXPECT_EQ(ReadAll("NEW.SNG"), "new");
+    std::filesystem::remove_all(Host("SUB"));
+    EXPECT_FALSE(SetCurrentDosDirectory(sub));
+    WriteHost(Host("SUB"), "a file under the name");
+    EXPECT_FALSE(SetCurrentDosDirectory(sub));
+}
+
 TEST_F(KeptState, AFifoUnderASongsNameDoesNotBlockAndIsNoFile) {
     ASSERT_EQ(mkfifo(Host("PIPE.SNG").c_str(), 0644), 0);
     EXPECT_EQ(_lopen("PIPE.SNG", OF_READ), HFILE_ERROR);
