@@ -42,7 +42,6 @@ void TerminalOutput::start(int fd) {
     clear_ = Capability("clear");
     bel_ = Capability("bel");
     lastCellScrolls_ = Flag("am") && !Flag("xenl");
-    out_.reserve(1 << 16);
 }
 
 // Terminfo strings may hold padding ("$<5>", "$<2*/>"): a delay, never bytes for the
