@@ -163,9 +163,13 @@ DosPattern::DosPattern(std::string_view pattern)
       starTail_(singleByte_ && IsStarTail(pattern)) {}
 
 bool DosPattern::matches(std::string_view name) const {
+    // A name whose last bytes are not the tail cannot match it character by character either
+    // (the tail holds no double-byte character): most names of a listing are refused here.
+    if (starTail_ && !EndsWithFolded(name, std::string_view(pattern_).substr(1)))
+        return false;
     if (!singleByte_ || !SingleByte(name))
         return MatchesDosPattern(name, pattern_);
-    return MatchBytes(name, pattern_, starTail_);
+    return starTail_ || MatchBytes(name, pattern_, false);
 }
 
 } // namespace platform::dos
