@@ -134,7 +134,7 @@ std::vector<double> TimeChooser(platform::testing::Scenario& s, int rounds, int 
 // directory anew), then as many openings that find the listing kept from the one before.
 void BM_ChooserSongs(benchmark::State& state) {
     int count = static_cast<int>(state.range(0));
-    int rounds = count > 20000 ? 3 : 5;
+    int rounds = count > 20000 ? 3 : 9;
     platform::testing::Scenario s(100, 30);
     WriteSongs(s.dir(), count);
     const std::string dir = s.dir();
