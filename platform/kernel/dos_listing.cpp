@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <fcntl.h>
@@ -85,16 +86,17 @@ std::string SortKey(const std::string& name) {
     return key;
 }
 
-std::vector<DirEntry> ReadListing(DIR* dir, bool atRoot) {
+std::vector<DirEntry> ReadListing(DIR* dir, bool atRoot, std::size_t expected) {
     std::vector<DirEntry> entries;
+    entries.reserve(expected);
     while (dirent* e = readdir(dir)) {
-        std::string hostName = e->d_name;
-        if (hostName == "..") {
-            if (!atRoot)
+        const char* hostName = e->d_name;
+        if (hostName[0] == '.') {
+            if (hostName[1] == '.' && hostName[2] == 0 && !atRoot)
                 entries.push_back(DirEntry{"..", true, false});
             continue;
         }
-        if (hostName.empty() || hostName[0] == '.')
+        if (!hostName[0])
             continue;
         Kind kind = KindOf(dirfd(dir), *e);
         if (kind == Kind::Other)
@@ -104,21 +106,25 @@ std::vector<DirEntry> ReadListing(DIR* dir, bool atRoot) {
             continue;
         entries.push_back(DirEntry{std::move(*dosName), kind == Kind::Directory, false});
     }
-    // Each name is folded once into a key that orders as lstrcmpi does, exact order breaking ties.
-    std::vector<std::pair<std::string, std::size_t>> keys;
+    // Each name is folded once into a key that orders as lstrcmpi does, exact order breaking
+    // ties; the sort moves indices, not names.
+    std::vector<std::string> keys;
     keys.reserve(entries.size());
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        keys.emplace_back(SortKey(entries[i].name), i);
-    std::sort(keys.begin(), keys.end(), [&](const auto& a, const auto& b) {
-        int order = a.first.compare(b.first);
-        if (order == 0)
-            order = std::strcmp(entries[a.second].name.c_str(), entries[b.second].name.c_str());
-        return order < 0;
+    for (const DirEntry& e : entries)
+        keys.push_back(SortKey(e.name));
+    std::vector<std::uint32_t> order(entries.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = static_cast<std::uint32_t>(i);
+    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+        int c = keys[a].compare(keys[b]);
+        if (c == 0)
+            c = entries[a].name.compare(entries[b].name);
+        return c < 0;
     });
     std::vector<DirEntry> sorted;
     sorted.reserve(entries.size());
-    for (const auto& k : keys)
-        sorted.push_back(std::move(entries[k.second]));
+    for (std::uint32_t i : order)
+        sorted.push_back(std::move(entries[i]));
     return sorted;
 }
 
@@ -142,9 +148,12 @@ void VisitDirectory(std::string_view dosDir, bool readOnlyBits,
         auto handle = host::OpenDir(dir.hostPath);
         if (!handle)
             return;
+        // a directory listed again after a change holds about as many names as before
+        const std::size_t expected =
+            cache.entries && cache.hostPath == dir.hostPath ? cache.entries->size() : 0;
         ForgetListings();
-        cache.entries =
-            std::make_shared<const std::vector<DirEntry>>(ReadListing(handle.get(), atRoot));
+        cache.entries = std::make_shared<const std::vector<DirEntry>>(
+            ReadListing(handle.get(), atRoot, expected));
         cache.hostPath = dir.hostPath;
         cache.atRoot = atRoot;
         cache.device = st.st_dev;
