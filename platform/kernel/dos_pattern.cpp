@@ -119,9 +119,13 @@ bool MatchUnits(const Units& name, const Units& pat) {
 // Single-byte text, which may be matched byte by byte; a listing matches each entry, and most
 // names are plain ASCII.
 bool SingleByte(std::string_view s) {
+    unsigned char high = 0; // plain ASCII, the usual case, in one tight pass
     for (char c : s)
-        if (codepage::IsLeadByte(static_cast<unsigned char>(c)))
-            return false;
+        high |= static_cast<unsigned char>(c);
+    if (high & 0x80)
+        for (char c : s)
+            if (codepage::IsLeadByte(static_cast<unsigned char>(c)))
+                return false;
     return s.size() <= Characters::kMax;
 }
 
