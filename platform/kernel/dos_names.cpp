@@ -558,18 +558,24 @@ OpenedName OpenDosName(std::string_view dosName, int flags, bool wantHostPath) {
         // and no stat is needed to tell. A name read from the directory just listed opens in
         // that directory itself. A miss takes the walk below, which checks the kept one.
         DirectoryCache& c = CachedDirectory();
-        if (auto utf8 = codepage::Cp932ToUtf8(parsed->comps.back())) {
+        const std::string& last = parsed->comps.back();
+        const bool plain = codepage::IsPrintableAscii(last); // the same bytes on the host
+        std::optional<std::string> converted;
+        if (!plain)
+            converted = codepage::Cp932ToUtf8(last);
+        if (plain || converted) {
+            const std::string& utf8 = plain ? last : *converted;
             const ListingTrust& t = Trust();
             host::UniqueFd fd;
             if (t.active && t.dev == c.dev && t.ino == c.ino && !wantHostPath &&
                 (flags & O_ACCMODE) == O_RDONLY) {
-                fd = host::UniqueFd(::openat(c.fd.Get(), utf8->c_str(), flags | O_CLOEXEC));
+                fd = host::UniqueFd(::openat(c.fd.Get(), utf8.c_str(), flags | O_CLOEXEC));
             } else {
                 std::string& path = c.openPath;
                 path.assign(c.hostPath);
                 if (path.empty() || path.back() != '/')
                     path.push_back('/');
-                path.append(*utf8);
+                path.append(utf8);
                 fd = host::UniqueFd(::open(path.c_str(), flags | O_CLOEXEC));
                 if (wantHostPath)
                     out.hostPath = path;
