@@ -107,24 +107,35 @@ std::vector<DirEntry> ReadListing(DIR* dir, bool atRoot, std::size_t expected) {
         entries.push_back(DirEntry{std::move(*dosName), kind == Kind::Directory, false});
     }
     // Each name is folded once into a key that orders as lstrcmpi does, exact order breaking
-    // ties; the sort moves indices, not names.
+    // ties. The sort moves indices, not names, and compares the keys' first eight bytes as
+    // one number (zero-padded, so a shorter key still comes first) before their whole text.
+    struct Keyed {
+        std::uint64_t head;
+        std::uint32_t index;
+    };
     std::vector<std::string> keys;
     keys.reserve(entries.size());
-    for (const DirEntry& e : entries)
-        keys.push_back(SortKey(e.name));
-    std::vector<std::uint32_t> order(entries.size());
-    for (std::size_t i = 0; i < order.size(); ++i)
-        order[i] = static_cast<std::uint32_t>(i);
-    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-        int c = keys[a].compare(keys[b]);
+    std::vector<Keyed> order(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        keys.push_back(SortKey(entries[i].name));
+        std::uint64_t head = 0;
+        const std::string& k = keys.back();
+        for (std::size_t b = 0; b < 8; ++b)
+            head = head << 8 | (b < k.size() ? static_cast<unsigned char>(k[b]) : 0u);
+        order[i] = Keyed{head, static_cast<std::uint32_t>(i)};
+    }
+    std::sort(order.begin(), order.end(), [&](const Keyed& a, const Keyed& b) {
+        if (a.head != b.head)
+            return a.head < b.head;
+        int c = keys[a.index].compare(keys[b.index]);
         if (c == 0)
-            c = entries[a].name.compare(entries[b].name);
+            c = entries[a.index].name.compare(entries[b.index].name);
         return c < 0;
     });
     std::vector<DirEntry> sorted;
     sorted.reserve(entries.size());
-    for (std::uint32_t i : order)
-        sorted.push_back(std::move(entries[i]));
+    for (const Keyed& k : order)
+        sorted.push_back(std::move(entries[k.index]));
     return sorted;
 }
 
