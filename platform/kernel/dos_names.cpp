@@ -106,6 +106,11 @@ bool IsValidComponent(std::string_view name, bool noSeparators = false) {
 
 // The CP932 form of a host name, if it converts both ways without change.
 std::optional<std::string> HostNameToDos(const std::string& hostName) {
+    if (codepage::IsPrintableAscii(hostName)) { // the same bytes both ways
+        if (!IsValidComponent(hostName, true))
+            return std::nullopt;
+        return hostName;
+    }
     auto cp = codepage::Utf8ToCp932(hostName);
     if (!cp)
         return std::nullopt;
