@@ -70,20 +70,28 @@ Kind KindOf(int dirFd, const dirent& e) {
     }
 }
 
-// A name as bytes whose plain order is the order lstrcmpi gives: single-byte letters folded,
-// double-byte characters as they stand. Where two names first differ, a folded single byte
-// against a lead byte decides as lstrcmpi's weights do; a single byte can equal a lead byte
-// only as a name's last byte, whose key is then the shorter.
-std::string SortKey(const std::string& name) {
-    std::string key(name);
-    for (std::size_t i = 0; i < key.size(); ++i) {
-        auto b = static_cast<unsigned char>(key[i]);
+// The first eight bytes of a name's sort key as one number: single-byte letters folded,
+// double-byte characters as they stand, zero-padded. Compared as numbers these order as
+// lstrcmpi does wherever they differ: where two names first differ, a folded single byte
+// against a lead byte decides as lstrcmpi's weights do, and a single byte can equal a lead
+// byte only as a name's last byte, whose key is then the shorter.
+std::uint64_t SortHead(const std::string& name) {
+    std::uint64_t head = 0;
+    std::size_t i = 0;
+    for (int n = 0; n < 8; ++n) {
+        unsigned b = i < name.size() ? static_cast<unsigned char>(name[i]) : 0u;
         if (b >= 'A' && b <= 'Z')
-            key[i] = static_cast<char>(b - 'A' + 'a');
-        else if (b >= 0x80 && codepage::IsLeadByte(b) && i + 1 < key.size())
+            b += 'a' - 'A';
+        head = head << 8 | b;
+        if (b >= 0x80 && codepage::IsLeadByte(static_cast<unsigned char>(b)) &&
+            i + 1 < name.size() && n < 7) {
+            head = head << 8 | static_cast<unsigned char>(name[i + 1]);
+            ++n;
             ++i;
+        }
+        ++i;
     }
-    return key;
+    return head;
 }
 
 std::vector<DirEntry> ReadListing(DIR* dir, bool atRoot, std::size_t expected) {
@@ -106,30 +114,24 @@ std::vector<DirEntry> ReadListing(DIR* dir, bool atRoot, std::size_t expected) {
             continue;
         entries.push_back(DirEntry{std::move(*dosName), kind == Kind::Directory, false});
     }
-    // Each name is folded once into a key that orders as lstrcmpi does, exact order breaking
-    // ties. The sort moves indices, not names, and compares the keys' first eight bytes as
-    // one number (zero-padded, so a shorter key still comes first) before their whole text.
+    // Each name's first eight key bytes are folded once into a number that orders as lstrcmpi
+    // does; names whose numbers tie (rare: file names mostly differ there) are compared whole,
+    // exact order breaking ties. The sort moves indices, not names.
     struct Keyed {
         std::uint64_t head;
         std::uint32_t index;
     };
-    std::vector<std::string> keys;
-    keys.reserve(entries.size());
     std::vector<Keyed> order(entries.size());
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        keys.push_back(SortKey(entries[i].name));
-        std::uint64_t head = 0;
-        const std::string& k = keys.back();
-        for (std::size_t b = 0; b < 8; ++b)
-            head = head << 8 | (b < k.size() ? static_cast<unsigned char>(k[b]) : 0u);
-        order[i] = Keyed{head, static_cast<std::uint32_t>(i)};
-    }
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        order[i] = Keyed{SortHead(entries[i].name), static_cast<std::uint32_t>(i)};
     std::sort(order.begin(), order.end(), [&](const Keyed& a, const Keyed& b) {
         if (a.head != b.head)
             return a.head < b.head;
-        int c = keys[a.index].compare(keys[b.index]);
+        const std::string& x = entries[a.index].name;
+        const std::string& y = entries[b.index].name;
+        int c = lstrcmpi(x.c_str(), y.c_str());
         if (c == 0)
-            c = entries[a.index].name.compare(entries[b.index].name);
+            c = x.compare(y);
         return c < 0;
     });
     std::vector<DirEntry> sorted;
