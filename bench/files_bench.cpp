@@ -69,10 +69,11 @@ bool MatchesSongPattern(const char* name) {
     return n > 4 && name[0] != '.' && strcasecmp(name + n - 4, ".SNG") == 0;
 }
 
-// readdir and the pattern match of the plain programs; readHead(dirFd, name, head) reads the
-// head of one song and returns the bytes it got. Returns the seconds taken.
-template <typename ReadHead>
-double ListHeads(const std::string& dir, ReadHead readHead) {
+// The plain program: readdir (getdents), the pattern match, and per song openat on the open
+// directory, fstat (a song must be a plain file longer than its head, as the quick read
+// checks), pread of its 115-byte head and close, each head kept in a vector. Returns the
+// seconds taken.
+double ListHeadsBaseline(const std::string& dir) {
     double t0 = bench::Now();
     std::vector<std::string> heads;
     DIR* d = opendir(dir.c_str());
@@ -80,7 +81,15 @@ double ListHeads(const std::string& dir, ReadHead readHead) {
         if (!MatchesSongPattern(e->d_name))
             continue;
         char head[kQuickHead];
-        ssize_t got = readHead(dirfd(d), e->d_name, head);
+        ssize_t got = -1;
+        int fd = openat(dirfd(d), e->d_name, O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            struct stat st;
+            if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+                st.st_size > static_cast<off_t>(kQuickHead))
+                got = pread(fd, head, kQuickHead, 0);
+            close(fd);
+        }
         heads.emplace_back(head, got > 0 ? static_cast<size_t>(got) : 0);
     }
     closedir(d);
@@ -88,49 +97,24 @@ double ListHeads(const std::string& dir, ReadHead readHead) {
     return bench::Now() - t0;
 }
 
-// The plain program: readdir, pattern match, 115 bytes of each file.
-double ListHeadsBaseline(const std::string& dir) {
-    return ListHeads(dir, [](int dirFd, const char* name, char* head) -> ssize_t {
-        int fd = openat(dirFd, name, O_RDONLY);
-        if (fd < 0)
-            return -1;
-        ssize_t got = read(fd, head, kQuickHead);
-        close(fd);
-        return got;
-    });
-}
-
-// The host calls Dorvu's quick read makes, in a plain program: the open by the whole path, the
-// fstat that refuses anything but a plain file and gives the length the program asks for, the
-// read and the close. What Dorvu takes beyond this is its own work.
-double ListHeadsHostCalls(const std::string& dir) {
-    std::string path;
-    return ListHeads(dir, [&](int, const char* name, char* head) -> ssize_t {
-        path.assign(dir).append("/").append(name);
-        int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0)
-            return -1;
-        struct stat st;
-        ssize_t got = -1;
-        if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-            st.st_size > static_cast<off_t>(kQuickHead))
-            got = pread(fd, head, kQuickHead, 0);
-        close(fd);
-        return got;
-    });
+// A change of the directory's times, as any change in it makes: the listing kept from the
+// last opening no longer holds, so the next opening is a first one.
+void TouchDirectory(const std::string& dir) {
+    if (utimensat(AT_FDCWD, dir.c_str(), nullptr, 0) != 0)
+        throw std::runtime_error("cannot touch " + dir);
 }
 
 // Opens the chooser rounds times, timing each from the command to the
 // dialog's first idle turn, when both lists are filled and painted. Each round
 // runs the plain program first, so both sides meet the same moment of the machine.
 std::vector<double> TimeChooser(platform::testing::Scenario& s, int rounds, int expected,
-                                const std::function<double()>& plain,
+                                const std::function<double(int)>& plain,
                                 std::vector<double>& baseline) {
     std::vector<double> times;
     double t0 = 0;
     for (int r = 0; r < rounds; ++r) {
-        s.then([&] {
-             baseline.push_back(plain());
+        s.then([&, r] {
+             baseline.push_back(plain(r));
              t0 = bench::Now();
              PostMessage(g_hwndFrame, WM_COMMAND, kCmdOpen, 0L);
          }).then([&, expected] {
@@ -146,23 +130,28 @@ std::vector<double> TimeChooser(platform::testing::Scenario& s, int rounds, int 
     return times;
 }
 
+// First openings (the listing forgotten before each round, and the plain program reading the
+// directory anew), then as many openings that find the listing kept from the one before.
 void BM_ChooserSongs(benchmark::State& state) {
     int count = static_cast<int>(state.range(0));
-    int rounds = count > 20000 ? 3 : 5;
+    int rounds = count > 20000 ? 3 : 9;
     platform::testing::Scenario s(100, 30);
     WriteSongs(s.dir(), count);
-    std::vector<double> baseline;
-    std::vector<double> hostCalls;
     const std::string dir = s.dir();
+    std::vector<double> both;
     std::vector<double> times = TimeChooser(
-        s, rounds, count,
-        [&] {
-            hostCalls.push_back(ListHeadsHostCalls(dir));
+        s, 2 * rounds, count,
+        [&](int r) {
+            if (r < rounds)
+                TouchDirectory(dir);
             return ListHeadsBaseline(dir);
         },
-        baseline);
-    Report(state, times, baseline);
-    state.counters["host_calls"] = Median(hostCalls);
+        both);
+    std::vector<double> first(times.begin(), times.begin() + rounds);
+    std::vector<double> baseline(both.begin(), both.begin() + rounds);
+    Report(state, first, baseline);
+    state.counters["kept"] = Median({times.begin() + rounds, times.end()});
+    state.counters["kept_baseline"] = Median({both.begin() + rounds, both.end()});
 }
 
 constexpr int kTableHeader = 16;
@@ -211,7 +200,7 @@ void BM_ChooserTable(benchmark::State& state) {
     std::vector<double> baseline;
     const std::string table = s.dir() + "/SONGS.TBL";
     std::vector<double> times = TimeChooser(
-        s, 9, records, [&] { return ReadTableBaseline(table); }, baseline);
+        s, 9, records, [&](int) { return ReadTableBaseline(table); }, baseline);
     Report(state, times, baseline);
 }
 
@@ -221,7 +210,7 @@ void BM_ChooserEmpty(benchmark::State& state) {
     platform::testing::Scenario s(100, 30);
     std::vector<double> none;
     std::vector<double> times = TimeChooser(
-        s, 9, 0, [] { return 0.0; }, none);
+        s, 9, 0, [](int) { return 0.0; }, none);
     Report(state, times, none);
 }
 

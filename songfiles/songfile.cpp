@@ -22,6 +22,8 @@ int WholeCharLength(const BYTE FAR* s, int len) {
 
     p = s;
     end = s + len;
+    while (p < end && *p < 0x80) /* the usual plain text first */
+        p++;
     while (p < end) {
         if (*p < 0x81 || !IsDBCSLeadByte(*p))
             p++;
@@ -56,8 +58,7 @@ void ExtractSongName(const BYTE FAR* image, DWORD imageLength, LPSTR out) {
 int ReadSongNameQuick(LPSTR out, LPCSTR name) {
     OFSTRUCT of;
     HFILE h;
-    HLOCAL hHead;
-    BYTE* head;
+    BYTE head[SONG_QUICK_LENGTH]; /* a chooser reads thousands: scratch on the stack */
     UINT got;
 
     h = OpenFile(name, &of, OF_READ);
@@ -67,27 +68,11 @@ int ReadSongNameQuick(LPSTR out, LPCSTR name) {
         _lclose(h);
         return -1;
     }
-    hHead = LocalAlloc(LHND, SONG_QUICK_LENGTH);
-    if (!hHead) {
-        _lclose(h);
-        return -1;
-    }
-    head = (BYTE*)LocalLock(hHead);
-    if (!head) {
-        LocalFree(hHead);
-        _lclose(h);
-        return -1;
-    }
     got = _lread(h, head, SONG_QUICK_LENGTH);
     _lclose(h);
-    if (got != SONG_QUICK_LENGTH) {
-        LocalUnlock(hHead);
-        LocalFree(hHead);
+    if (got != SONG_QUICK_LENGTH)
         return -1;
-    }
     ExtractSongName(head, got, out);
-    LocalUnlock(hHead);
-    LocalFree(hHead);
     return lstrlen(out);
 }
 

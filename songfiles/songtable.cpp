@@ -284,16 +284,49 @@ void RemoveTableRecord(LPCSTR tablePath, LPCSTR baseName) {
     _lclose(h);
 }
 
-/* The song file name and the song name of one record. */
-static void GetRecordNames(const BYTE FAR* record, LPSTR fileName, LPSTR songName) {
+/* The file name of a record's base-name field with ".SNG" after it, checked as it is
+   copied: whole characters up to the field's zero (a lead byte cut off by the zero or the
+   field's end is left out), no separator, not "." or ".."; an unfit one gives an empty
+   name, as IsPlainBaseName would. */
+static void GetRecordFileName(const BYTE FAR* field, LPSTR fileName) {
     int n;
 
-    CopyBoundedText(songName, record + TREC_SONGNAME, TREC_SONGNAME_SIZE, TREC_SONGNAME_SIZE);
-    n = CopyBoundedText(fileName, record + TREC_BASENAME, TREC_BASENAME_SIZE, TREC_BASENAME_SIZE);
-    if (IsPlainBaseName(fileName))
-        memcpy(fileName + n, ".SNG", sizeof(".SNG"));
-    else
+    n = 0;
+    while (n < TREC_BASENAME_SIZE && field[n]) {
+        BYTE b = field[n];
+        if (b < 0x80) {
+            if (b == '\\' || b == '/' || b == ':')
+                break;
+            fileName[n++] = (char)b;
+        } else if (!IsDBCSLeadByte(b)) {
+            fileName[n++] = (char)b;
+        } else if (n + 1 >= TREC_BASENAME_SIZE || !field[n + 1]) {
+            n = -n - 1; /* the whole characters before it make the name */
+            break;
+        } else if (IsDBCSPair(field + n)) {
+            fileName[n] = (char)b;
+            fileName[n + 1] = (char)field[n + 1];
+            n += 2;
+        } else {
+            break;
+        }
+    }
+    if (n < 0)
+        n = -n - 1;
+    else if (n < TREC_BASENAME_SIZE && field[n])
+        n = 0; /* stopped on a byte no base name holds */
+    fileName[n] = 0;
+    if (!n || (fileName[0] == '.' && (!fileName[1] || (fileName[1] == '.' && !fileName[2])))) {
         fileName[0] = 0;
+        return;
+    }
+    memcpy(fileName + n, ".SNG", sizeof(".SNG"));
+}
+
+/* The song file name and the song name of one record. */
+static void GetRecordNames(const BYTE FAR* record, LPSTR fileName, LPSTR songName) {
+    CopyBoundedText(songName, record + TREC_SONGNAME, TREC_SONGNAME_SIZE, TREC_SONGNAME_SIZE);
+    GetRecordFileName(record + TREC_BASENAME, fileName);
 }
 
 int ReadTableEntries(LPCSTR tableName, TABLEENTRYPROC proc, LPVOID context) {
@@ -317,7 +350,8 @@ int ReadTableEntries(LPCSTR tableName, TABLEENTRYPROC proc, LPVOID context) {
         _lclose(h);
         return 0;
     }
-    hImage = GlobalAlloc(GHND, length);
+    /* the read fills the block: only what it leaves is zeroed, below */
+    hImage = GlobalAlloc(GMEM_MOVEABLE, length);
     if (!hImage) {
         _lclose(h);
         return -1;
@@ -335,6 +369,8 @@ int ReadTableEntries(LPCSTR tableName, TABLEENTRYPROC proc, LPVOID context) {
         GlobalFree(hImage);
         return -1;
     }
+    if (got < (UINT)length)
+        memset(image + got, 0, (UINT)length - got);
     count = got < TABLE_HEADER_SIZE ? 0 : (got - TABLE_HEADER_SIZE) / TABLE_RECORD_SIZE;
     for (k = 0; k < count; k++) {
         GetRecordNames(image + TABLE_HEADER_SIZE + TABLE_RECORD_SIZE * k, fileName, songName);

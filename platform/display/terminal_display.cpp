@@ -1,5 +1,6 @@
 #include "display/terminal_display.h"
 
+#include "display/terminal_output.h"
 #include "display/terminal_signals.h"
 
 #include <langinfo.h>
@@ -77,6 +78,8 @@ struct TerminalScreen {
             return;
         // Also after a hangup: a terminal that is really gone just refuses the bytes.
         WriteAll(kModesOff, sizeof kModesOff - 1);
+        if (const char* cnorm = tigetstr("cnorm"); cnorm && cnorm != reinterpret_cast<char*>(-1))
+            WriteAll(cnorm, std::strlen(cnorm));
         endwin();
         delscreen(screen);
         tcsetattr(STDIN_FILENO, TCSANOW, &saved);
@@ -92,7 +95,8 @@ std::unique_ptr<TerminalDisplay> TerminalDisplay::open() {
     return d;
 }
 
-TerminalDisplay::TerminalDisplay() : surface_(kMinCols, kMinRows), theme_(metrics_) {}
+TerminalDisplay::TerminalDisplay()
+    : surface_(kMinCols, kMinRows), theme_(metrics_), out_(std::make_unique<TerminalOutput>()) {}
 
 TerminalDisplay::~TerminalDisplay() {
     screen_.reset();
@@ -116,42 +120,37 @@ bool TerminalDisplay::start() {
     raw();
     noecho();
     nonl();
-    curs_set(0);
     if (has_colors() && start_color() == OK)
         depth_ = DepthForColors(COLORS);
     getmaxyx(stdscr, termRows_, termCols_);
     surface_.resize(std::max(termCols_, kMinCols), std::max(termRows_, kMinRows));
+    // curses sets the terminal up (its own screen, a blank page); the frames are ours.
     refresh();
-    WriteAll(kModesOn, sizeof kModesOn - 1);
+    out_->start(STDOUT_FILENO);
+    out_->append(kModesOn);
+    out_->forget();
     return true;
 }
 
 void TerminalDisplay::drawCell(int col, int row, char32_t ch, bool wide, const Cell& look) {
-    TerminalColors tc = MapColors(look.shownFg(), look.shownBg(), depth_);
-    attr_t attrs = A_NORMAL;
-    if (tc.bold)
-        attrs |= A_BOLD;
-    if (tc.reverse)
-        attrs |= A_REVERSE;
-    if (look.underline)
-        attrs |= A_UNDERLINE;
-    int pair = 0;
-    if (depth_ != ColorDepth::None) {
-        pair = alloc_pair(tc.fg, tc.bg);
-        if (pair < 0)
-            pair = 0;
-    }
-    wchar_t text[2] = {static_cast<wchar_t>(Showable(ch, wide ? 2 : 1)), 0};
-    if (wide && text[0] != static_cast<wchar_t>(ch)) {
+    if (out_->lastCellScrolls() && row == termRows_ - 1 && col + (wide ? 2 : 1) >= termCols_)
+        return;
+    TerminalOutput::Pen pen;
+    pen.colors = MapColors(look.shownFg(), look.shownBg(), depth_);
+    pen.underline = look.underline;
+    char32_t shown = ch;
+    if (ch < 0x20 || ch >= 0x7F)
+        shown = Showable(ch, wide ? 2 : 1);
+    if (wide && shown != ch) {
         // The terminal would not give it two columns: the character in one (a placeholder
         // when it has no width there at all) and a blank, so that the row stays aligned.
         drawCell(col, row, ch, false, look);
         drawCell(col + 1, row, U' ', false, look);
         return;
     }
-    cchar_t cc;
-    setcchar(&cc, text, attrs, 0, &pair);
-    mvadd_wch(row, col, &cc);
+    out_->moveTo(row, col);
+    out_->setPen(pen, depth_ != ColorDepth::None);
+    out_->put(shown, wide ? 2 : 1, termCols_);
 }
 
 void TerminalDisplay::drawRow(int row) {
@@ -200,16 +199,19 @@ void TerminalDisplay::drawBusySign() {
 }
 
 void TerminalDisplay::drawNotice() {
-    erase();
+    out_->clearScreen();
     const char* lines[] = {"Dorvu needs a terminal", "of at least 40 x 12."};
     int top = std::max(0, termRows_ / 2 - 1);
     for (int i = 0; i < 2; ++i) {
         int len = static_cast<int>(std::strlen(lines[i]));
-        if (top + i < termRows_)
-            mvaddnstr(top + i, std::max(0, (termCols_ - len) / 2), lines[i], termCols_);
+        if (top + i >= termRows_)
+            continue;
+        out_->moveTo(top + i, std::max(0, (termCols_ - len) / 2));
+        for (int k = 0; k < len && k < termCols_; ++k)
+            out_->put(static_cast<unsigned char>(lines[i][k]), 1, termCols_);
     }
-    curs_set(0);
-    refresh();
+    out_->showCursor(false);
+    out_->flush();
     noticeShown_ = true;
 }
 
@@ -219,10 +221,10 @@ void TerminalDisplay::placeCursor() {
     int col = cellOf(caret_.x, kCellWidth);
     int row = cellOf(caret_.y, kCellHeight);
     if (caretVisible_ && col >= 0 && col < termCols_ && row >= 0 && row < termRows_) {
-        move(row, col);
-        curs_set(1);
+        out_->moveTo(row, col);
+        out_->showCursor(true);
     } else {
-        curs_set(0);
+        out_->showCursor(false);
     }
 }
 
@@ -234,7 +236,11 @@ void TerminalDisplay::present() {
             drawNotice();
         return;
     }
-    bool changed = caretMoved_;
+    bool changed = caretMoved_ || signChanged_;
+    if (cleared_) {
+        out_->clearScreen();
+        cleared_ = false;
+    }
     for (int row = 0; row < surface_.rows(); ++row) {
         if (!surface_.dirty(row).empty()) {
             changed = true;
@@ -244,16 +250,19 @@ void TerminalDisplay::present() {
     surface_.clearDirty();
     if (!changed)
         return;
-    if (shape_ == CursorShape::Wait)
+    if (shape_ == CursorShape::Wait || signChanged_)
         drawBusySign();
     placeCursor();
-    refresh();
+    out_->flush();
     caretMoved_ = false;
+    signChanged_ = false;
 }
 
 void TerminalDisplay::beep() {
-    if (!lost_ && screen_)
-        ::beep();
+    if (lost_ || !screen_)
+        return;
+    out_->bell();
+    out_->flush();
 }
 
 void TerminalDisplay::setCursorShape(CursorShape shape) {
@@ -262,10 +271,15 @@ void TerminalDisplay::setCursorShape(CursorShape shape) {
     shape_ = shape;
     if (lost_ || !screen_ || tooSmall())
         return;
+    if (shape != CursorShape::Wait) {
+        // Taken away with the next frame, which follows the work that showed it.
+        signChanged_ = signShown_;
+        return;
+    }
     // Shown at once: the busy sign matters most while nothing else is drawn.
     drawBusySign();
     placeCursor();
-    refresh();
+    out_->flush();
 }
 
 void TerminalDisplay::setCaret(bool visible, POINT pt) {
@@ -283,7 +297,8 @@ std::optional<InputEvent> TerminalDisplay::resized() {
     termCols_ = ws.ws_col;
     termRows_ = ws.ws_row;
     resizeterm(termRows_, termCols_);
-    clearok(curscr, TRUE);
+    cleared_ = true;
+    out_->forget();
     noticeShown_ = false;
     signShown_ = false;
     caretMoved_ = true;

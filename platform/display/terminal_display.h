@@ -11,6 +11,7 @@
 
 namespace platform::display {
 
+class TerminalOutput;
 class TerminalSignals;
 struct TerminalScreen;
 
@@ -57,6 +58,7 @@ private:
     std::deque<InputEvent> pending_;
     std::unique_ptr<TerminalSignals> signals_;
     std::unique_ptr<TerminalScreen> screen_;
+    std::unique_ptr<TerminalOutput> out_; // the bytes of the frame being built
     ColorDepth depth_ = ColorDepth::None;
     int termCols_ = 0;
     int termRows_ = 0;
@@ -67,6 +69,8 @@ private:
     bool caretMoved_ = true;
     CursorShape shape_ = CursorShape::Arrow;
     bool signShown_ = false;
+    bool signChanged_ = false; // the sign is to go with the next frame
+    bool cleared_ = false;     // the next frame starts from a cleared screen
 };
 
 } // namespace platform::display

@@ -120,14 +120,6 @@ bool IsWideOutsideCp932(char32_t c) {
            (c >= 0x20000 && c <= 0x3FFFD);
 }
 
-// Printable ASCII is the same in CP932 and UTF-8, so most names need no converter.
-bool IsPrintableAscii(std::string_view text) {
-    for (char c : text)
-        if (c < 0x20 || c > 0x7E)
-            return false;
-    return true;
-}
-
 } // namespace
 
 std::optional<std::string> Cp932ToUtf8(std::string_view cp932) {

@@ -8,6 +8,14 @@
 
 namespace platform::codepage {
 
+// Printable ASCII is the same in CP932 and UTF-8, so most names need no converter.
+inline bool IsPrintableAscii(std::string_view text) {
+    for (char c : text)
+        if (c < 0x20 || c > 0x7E)
+            return false;
+    return true;
+}
+
 // nullopt when the input is not valid CP932.
 std::optional<std::string> Cp932ToUtf8(std::string_view cp932);
 // nullopt when the input is not valid UTF-8 or CP932 cannot hold one of its characters.

@@ -1,11 +1,13 @@
 #include "kernel/dos_names.h"
 
+#include "kernel/codepage.h"
 #include "kernel/dos_names_detail.h"
 #include "kernel/host_dir.h"
 
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <fcntl.h>
@@ -68,16 +70,41 @@ Kind KindOf(int dirFd, const dirent& e) {
     }
 }
 
-std::vector<DirEntry> ReadListing(DIR* dir, bool atRoot) {
+// The first eight bytes of a name's sort key as one number: single-byte letters folded,
+// double-byte characters as they stand, zero-padded. Compared as numbers these order as
+// lstrcmpi does wherever they differ: where two names first differ, a folded single byte
+// against a lead byte decides as lstrcmpi's weights do, and a single byte can equal a lead
+// byte only as a name's last byte, whose key is then the shorter.
+std::uint64_t SortHead(const std::string& name) {
+    std::uint64_t head = 0;
+    std::size_t i = 0;
+    for (int n = 0; n < 8; ++n) {
+        unsigned b = i < name.size() ? static_cast<unsigned char>(name[i]) : 0u;
+        if (b >= 'A' && b <= 'Z')
+            b += 'a' - 'A';
+        head = head << 8 | b;
+        if (b >= 0x80 && codepage::IsLeadByte(static_cast<unsigned char>(b)) &&
+            i + 1 < name.size() && n < 7) {
+            head = head << 8 | static_cast<unsigned char>(name[i + 1]);
+            ++n;
+            ++i;
+        }
+        ++i;
+    }
+    return head;
+}
+
+std::vector<DirEntry> ReadListing(DIR* dir, bool atRoot, std::size_t expected) {
     std::vector<DirEntry> entries;
+    entries.reserve(expected);
     while (dirent* e = readdir(dir)) {
-        std::string hostName = e->d_name;
-        if (hostName == "..") {
-            if (!atRoot)
+        const char* hostName = e->d_name;
+        if (hostName[0] == '.') {
+            if (hostName[1] == '.' && hostName[2] == 0 && !atRoot)
                 entries.push_back(DirEntry{"..", true, false});
             continue;
         }
-        if (hostName.empty() || hostName[0] == '.')
+        if (!hostName[0])
             continue;
         Kind kind = KindOf(dirfd(dir), *e);
         if (kind == Kind::Other)
@@ -87,19 +114,38 @@ std::vector<DirEntry> ReadListing(DIR* dir, bool atRoot) {
             continue;
         entries.push_back(DirEntry{std::move(*dosName), kind == Kind::Directory, false});
     }
-    std::sort(entries.begin(), entries.end(), [](const DirEntry& a, const DirEntry& b) {
-        int order = lstrcmpi(a.name.c_str(), b.name.c_str());
-        if (order == 0)
-            order = std::strcmp(a.name.c_str(), b.name.c_str());
-        return order < 0;
+    // Each name's first eight key bytes are folded once into a number that orders as lstrcmpi
+    // does; names whose numbers tie (rare: file names mostly differ there) are compared whole,
+    // exact order breaking ties. The sort moves indices, not names.
+    struct Keyed {
+        std::uint64_t head;
+        std::uint32_t index;
+    };
+    std::vector<Keyed> order(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        order[i] = Keyed{SortHead(entries[i].name), static_cast<std::uint32_t>(i)};
+    std::sort(order.begin(), order.end(), [&](const Keyed& a, const Keyed& b) {
+        if (a.head != b.head)
+            return a.head < b.head;
+        const std::string& x = entries[a.index].name;
+        const std::string& y = entries[b.index].name;
+        int c = lstrcmpi(x.c_str(), y.c_str());
+        if (c == 0)
+            c = x.compare(y);
+        return c < 0;
     });
-    return entries;
+    std::vector<DirEntry> sorted;
+    sorted.reserve(entries.size());
+    for (const Keyed& k : order)
+        sorted.push_back(std::move(entries[k.index]));
+    return sorted;
 }
 
 } // namespace
 
 void ForgetListings() {
     CachedListing() = ListingCache{};
+    EndListingTrust();
 }
 
 void VisitDirectory(std::string_view dosDir, bool readOnlyBits,
@@ -115,9 +161,12 @@ void VisitDirectory(std::string_view dosDir, bool readOnlyBits,
         auto handle = host::OpenDir(dir.hostPath);
         if (!handle)
             return;
+        // a directory listed again after a change holds about as many names as before
+        const std::size_t expected =
+            cache.entries && cache.hostPath == dir.hostPath ? cache.entries->size() : 0;
         ForgetListings();
-        cache.entries =
-            std::make_shared<const std::vector<DirEntry>>(ReadListing(handle.get(), atRoot));
+        cache.entries = std::make_shared<const std::vector<DirEntry>>(
+            ReadListing(handle.get(), atRoot, expected));
         cache.hostPath = dir.hostPath;
         cache.atRoot = atRoot;
         cache.device = st.st_dev;
@@ -126,6 +175,7 @@ void VisitDirectory(std::string_view dosDir, bool readOnlyBits,
         cache.changed = st.st_ctim;
     }
     const std::shared_ptr<const std::vector<DirEntry>> entries = cache.entries;
+    TrustListedDirectory(st.st_dev, st.st_ino);
     if (!readOnlyBits) {
         for (const DirEntry& e : *entries)
             visit(e);

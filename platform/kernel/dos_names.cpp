@@ -102,6 +102,11 @@ bool IsValidComponent(std::string_view name, bool noSeparators = false) {
 
 // The CP932 form of a host name, if it converts both ways without change.
 std::optional<std::string> HostNameToDos(const std::string& hostName) {
+    if (codepage::IsPrintableAscii(hostName)) { // the same bytes both ways
+        if (!IsValidComponent(hostName, true))
+            return std::nullopt;
+        return hostName;
+    }
     auto cp = codepage::Utf8ToCp932(hostName);
     if (!cp)
         return std::nullopt;
@@ -362,6 +367,18 @@ DirectoryCache& CachedDirectory() {
     return cache;
 }
 
+// The directory a listing found as listed, until the next input or change.
+struct ListingTrust {
+    bool active = false;
+    dev_t dev = 0;
+    ino_t ino = 0;
+};
+
+ListingTrust& Trust() {
+    static ListingTrust trust;
+    return trust;
+}
+
 void ForgetCachedDirectory() {
     CachedDirectory() = DirectoryCache{};
 }
@@ -420,10 +437,47 @@ bool WalkCached(const Parsed& parsed, Walk& walk) {
     return true;
 }
 
+// The kept directory itself, while its path still leads to it: one stat instead of a walk.
+bool WalkToCachedDirectory(const Parsed& parsed, Walk& walk) {
+    const DirectoryCache& c = CachedDirectory();
+    if (!c.fd.Valid() || c.drive != parsed.drive || parsed.comps.size() != c.comps.size() ||
+        !std::equal(c.comps.begin(), c.comps.end(), parsed.comps.begin()))
+        return false;
+    struct stat st;
+    if (::stat(c.hostPath.c_str(), &st) != 0 || st.st_dev != c.dev || st.st_ino != c.ino) {
+        ForgetCachedDirectory();
+        return false;
+    }
+    walk.hostSpelling = c.hostSpelling;
+    walk.result.status = Lookup::Found;
+    walk.result.hostPath = c.hostPath;
+    return true;
+}
+
+// Keeps a directory just walked to, for the names in it that follow; false when it is none.
+bool RememberDirectoryItself(const Parsed& parsed, const Walk& walk) {
+    DirectoryCache& c = CachedDirectory();
+    c = DirectoryCache{};
+    host::UniqueFd fd(::open(walk.result.hostPath.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    struct stat st;
+    if (!fd.Valid() || fstat(fd.Get(), &st) != 0)
+        return false;
+    c.dev = st.st_dev;
+    c.ino = st.st_ino;
+    c.drive = parsed.drive;
+    c.comps = parsed.comps;
+    c.hostPath = walk.result.hostPath;
+    c.hostSpelling = walk.hostSpelling;
+    c.fd = std::move(fd);
+    return true;
+}
+
 Walk WalkHost(const Parsed& parsed) {
     Walk walk;
     walk.result.dosPath = DosPathOf(parsed.drive, parsed.comps);
     if (InCachedDirectory(parsed) && WalkCached(parsed, walk))
+        return walk;
+    if (WalkToCachedDirectory(parsed, walk))
         return walk;
     std::string host = State().roots[parsed.drive];
     for (size_t i = 0; i < parsed.comps.size(); ++i) {
@@ -433,8 +487,23 @@ Walk WalkHost(const Parsed& parsed) {
             walk.result.status = Lookup::Invalid;
             return walk;
         }
-        if (last)
+        if (last) {
             RememberDirectory(parsed, walk, host);
+        } else {
+            // A directory on the way under its exact name: one stat finds it and tells that it
+            // is one (a miss looks for another spelling below).
+            std::string exact = host::Join(host, *utf8);
+            struct stat st;
+            if (stat(exact.c_str(), &st) == 0) {
+                if (!S_ISDIR(st.st_mode)) {
+                    walk.result.status = Lookup::PathMissing;
+                    return walk;
+                }
+                host = std::move(exact);
+                walk.hostSpelling.push_back(parsed.comps[i]);
+                continue;
+            }
+        }
         auto found = FindInHostDir(host, *utf8);
         if (!found) {
             if (last) {
@@ -470,6 +539,14 @@ Resolved LookUpDosName(std::string_view dosName) {
     return WalkHost(*parsed).result;
 }
 
+void TrustListedDirectory(dev_t device, ino_t inode) {
+    Trust() = ListingTrust{true, device, inode};
+}
+
+void EndListingTrust() {
+    Trust().active = false;
+}
+
 OpenedName OpenDosName(std::string_view dosName, int flags, bool wantHostPath) {
     OpenedName out;
     const auto& parsed = ParseDosName(dosName);
@@ -478,23 +555,38 @@ OpenedName OpenDosName(std::string_view dosName, int flags, bool wantHostPath) {
     if (InCachedDirectory(*parsed, false)) {
         // A name as the directory spells it opens by its whole host path, which the host
         // resolves as it stands now: a directory replaced under its name is never read through,
-        // and no stat is needed to tell. A miss takes the walk below, which checks the kept one.
+        // and no stat is needed to tell. A name read from the directory just listed opens in
+        // that directory itself. A miss takes the walk below, which checks the kept one.
         DirectoryCache& c = CachedDirectory();
-        if (auto utf8 = codepage::Cp932ToUtf8(parsed->comps.back())) {
-            std::string& path = c.openPath;
-            path.assign(c.hostPath);
-            if (path.empty() || path.back() != '/')
-                path.push_back('/');
-            path.append(*utf8);
-            host::UniqueFd fd(::open(path.c_str(), flags | O_CLOEXEC));
-            if (fd.Valid() || (errno != ENOENT && errno != ENOTDIR)) {
-                out.status = Lookup::Found;
+        const std::string& last = parsed->comps.back();
+        const bool plain = codepage::IsPrintableAscii(last); // the same bytes on the host
+        std::optional<std::string> converted;
+        if (!plain)
+            converted = codepage::Cp932ToUtf8(last);
+        if (plain || converted) {
+            const std::string& utf8 = plain ? last : *converted;
+            const ListingTrust& t = Trust();
+            host::UniqueFd fd;
+            if (t.active && t.dev == c.dev && t.ino == c.ino && !wantHostPath &&
+                (flags & O_ACCMODE) == O_RDONLY) {
+                fd = host::UniqueFd(::openat(c.fd.Get(), utf8.c_str(), flags | O_CLOEXEC));
+            } else {
+                std::string& path = c.openPath;
+                path.assign(c.hostPath);
+                if (path.empty() || path.back() != '/')
+                    path.push_back('/');
+                path.append(utf8);
+                fd = host::UniqueFd(::open(path.c_str(), flags | O_CLOEXEC));
                 if (wantHostPath)
                     out.hostPath = path;
+            }
+            if (fd.Valid() || (errno != ENOENT && errno != ENOTDIR)) {
+                out.status = Lookup::Found;
                 out.error = fd.Valid() ? 0 : errno;
                 out.fd = std::move(fd);
                 return out;
             }
+            out.hostPath.clear();
         }
     }
     Walk walk = WalkHost(*parsed);
@@ -544,12 +636,16 @@ bool SetCurrentDosDirectory(std::string_view dosDir) {
     const auto& parsed = ParseDosName(dosDir);
     if (!parsed)
         return false;
-    ForgetCachedDirectory(); // the new current directory is walked afresh
-    Walk walk = WalkHost(*parsed);
-    struct stat st;
-    if (walk.result.status != Lookup::Found || stat(walk.result.hostPath.c_str(), &st) != 0 ||
-        !S_ISDIR(st.st_mode))
-        return false;
+    // The kept directory again (a chooser lists one directory in turn), or walked afresh; the
+    // new current directory is kept for the names in it that follow.
+    Walk walk;
+    walk.result.dosPath = DosPathOf(parsed->drive, parsed->comps);
+    if (!WalkToCachedDirectory(*parsed, walk)) {
+        ForgetCachedDirectory();
+        walk = WalkHost(*parsed);
+        if (walk.result.status != Lookup::Found || !RememberDirectoryItself(*parsed, walk))
+            return false;
+    }
     for (const auto& name : walk.hostSpelling)
         if (name.empty())
             return false;

@@ -5,6 +5,8 @@
 
 #include "kernel/unique_fd.h"
 
+#include <sys/types.h>
+
 #include <functional>
 #include <map>
 #include <optional>
@@ -75,6 +77,13 @@ void VisitDirectory(std::string_view dosDir, bool readOnlyBits,
                     const std::function<void(const DirEntry&)>& visit);
 // Drops what listings keep between calls; every change the kernel makes to a directory calls it.
 void ForgetListings();
+// Names read for reading from the directory listed last, while the listing holds, open in
+// the very directory that was listed (by openat on the kept one, without resolving its path
+// again) until the next input or change. This ends that; the message queue calls it for
+// every input it hands out.
+void EndListingTrust();
+// What a listing calls once it found the directory (dev, ino) still as listed.
+void TrustListedDirectory(dev_t device, ino_t inode);
 
 // Letters of the known drives, in order; 'C' at least.
 std::vector<char> Drives();

@@ -119,9 +119,13 @@ bool MatchUnits(const Units& name, const Units& pat) {
 // Single-byte text, which may be matched byte by byte; a listing matches each entry, and most
 // names are plain ASCII.
 bool SingleByte(std::string_view s) {
+    unsigned char high = 0; // plain ASCII, the usual case, in one tight pass
     for (char c : s)
-        if (codepage::IsLeadByte(static_cast<unsigned char>(c)))
-            return false;
+        high |= static_cast<unsigned char>(c);
+    if (high & 0x80)
+        for (char c : s)
+            if (codepage::IsLeadByte(static_cast<unsigned char>(c)))
+                return false;
     return s.size() <= Characters::kMax;
 }
 
@@ -163,9 +167,13 @@ DosPattern::DosPattern(std::string_view pattern)
       starTail_(singleByte_ && IsStarTail(pattern)) {}
 
 bool DosPattern::matches(std::string_view name) const {
+    // A name whose last bytes are not the tail cannot match it character by character either
+    // (the tail holds no double-byte character): most names of a listing are refused here.
+    if (starTail_ && !EndsWithFolded(name, std::string_view(pattern_).substr(1)))
+        return false;
     if (!singleByte_ || !SingleByte(name))
         return MatchesDosPattern(name, pattern_);
-    return MatchBytes(name, pattern_, starTail_);
+    return starTail_ || MatchBytes(name, pattern_, false);
 }
 
 } // namespace platform::dos

@@ -43,9 +43,20 @@ void FillOfStruct(LPOFSTRUCT of, std::string_view dosPath, DosError error) {
     of->fFixedDisk = 1;
     of->nErrCode = static_cast<WORD>(error);
     size_t n = std::min(dosPath.size(), sizeof(of->szPathName) - 1);
-    std::memcpy(of->szPathName, dosPath.data(), n);
+    // Copied and upper-cased in one pass as plain ASCII (nearly every path); a path with
+    // double-byte characters is copied again and goes through AnsiUpper.
+    unsigned char high = 0;
+    for (size_t i = 0; i < n; ++i) {
+        auto b = static_cast<unsigned char>(dosPath[i]);
+        high |= b;
+        of->szPathName[i] =
+            static_cast<char>(static_cast<unsigned char>(b - 'a') < 26 ? b - ('a' - 'A') : b);
+    }
     of->szPathName[n] = '\0';
-    AnsiUpper(of->szPathName);
+    if (high & 0x80) {
+        std::memcpy(of->szPathName, dosPath.data(), n);
+        AnsiUpper(of->szPathName);
+    }
 }
 
 HFILE OpenFileByStyle(const std::string& name, UINT uStyle, DosError& error) {

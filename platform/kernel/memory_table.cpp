@@ -7,8 +7,9 @@ namespace platform::memory {
 BlockTable::BlockTable(uint16_t first, uint16_t last, size_t maxBytes)
     : first_(first), capacity_(static_cast<size_t>(last - first) + 1), maxBytes_(maxBytes) {}
 
-BlockTable::Bytes BlockTable::Allocate(size_t bytes) {
-    return Bytes(static_cast<std::byte*>(std::calloc(bytes == 0 ? 1 : bytes, 1))); // zero-filled
+BlockTable::Bytes BlockTable::Allocate(size_t bytes, bool zeroed) {
+    const size_t n = bytes == 0 ? 1 : bytes;
+    return Bytes(static_cast<std::byte*>(zeroed ? std::calloc(n, 1) : std::malloc(n)));
 }
 
 BlockTable::Block* BlockTable::Find(uint16_t handle) {
@@ -29,7 +30,7 @@ uint16_t BlockTable::Alloc(unsigned flags, size_t bytes) {
         size_t index = (next_ + tried) % capacity_;
         if (index < slots_.size() && slots_[index].data)
             continue;
-        auto data = Allocate(bytes);
+        auto data = Allocate(bytes, (flags & kZeroInit) != 0);
         if (!data)
             return 0;
         Block block{std::move(data), bytes, flags, 0};

@@ -38,7 +38,8 @@ private:
     struct FreeBytes {
         void operator()(std::byte* p) const { std::free(p); }
     };
-    // calloc'ed, so a large block gets fresh zero pages without a fill; grows by realloc
+    // calloc'ed when zero-filled (a large block gets fresh zero pages without a fill), else
+    // malloc'ed: a block about to be read into needs no fill; grows by realloc
     using Bytes = std::unique_ptr<std::byte, FreeBytes>;
 
     struct Block {
@@ -50,7 +51,7 @@ private:
 
     Block* Find(uint16_t handle);
     const Block* Find(uint16_t handle) const;
-    static Bytes Allocate(size_t bytes);
+    static Bytes Allocate(size_t bytes, bool zeroed = true);
 
     uint16_t first_;
     size_t capacity_; // handles the table may give

@@ -6,6 +6,7 @@
 #include "user/window.h"
 
 #include "display/display.h"
+#include "kernel/dos_names.h"
 #include "kernel/file_lock.h"
 
 #include <chrono>
@@ -93,8 +94,10 @@ bool Next(MSG& out, HWND hwnd, UINT lo, UINT hi, bool remove, bool wait) {
             if (!Matches(it->msg, hwnd, lo, hi))
                 continue;
             out = it->msg;
-            if (it->input)
+            if (it->input) {
                 q.mods = it->mods;
+                platform::dos::EndListingTrust(); // the user may have seen the listing change
+            }
             if (remove)
                 q.posted.erase(it);
             return true;

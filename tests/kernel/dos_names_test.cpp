@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <cstring>
 #include <optional>
 #include <unistd.h>
 
@@ -164,6 +166,66 @@ TEST_F(DosNames, ListsInNameOrderLeavingOutWhatDosCannotShow) {
         Cp("ｿﾝｸﾞ.sng"),
     };
     EXPECT_EQ(names, expected);
+}
+
+// The listing's order is lstrcmpi's (exact order breaking ties), also where a folded letter,
+// a sign between the two cases and double-byte characters with letter trail bytes meet.
+TEST_F(DosNames, ListingOrderIsLstrcmpiOrder) {
+    const std::vector<std::string> names = {
+        "a_",
+        "A[",
+        "a^",
+        "Ab",
+        "aB",
+        "AB",
+        "ab",
+        "a",
+        "A",
+        "b",
+        "z",
+        "Z_",
+        "z[",
+        "ソ",
+        "ソa",
+        "ソA",
+        "ソ_",
+        "ア",
+        "アb",
+        "ｱ",
+        "ｱa",
+        "aソ",
+        "Aア",
+        "~",
+        "0",
+        "9a",
+        "9A",
+        // longer than the eight bytes the sort compares first
+        "LONGNAME_A",
+        "longname_b",
+        "LongName[",
+        "longnameソ",
+        "LONGNAMEア1",
+        "longnamﾝ",
+        "abcdefgソ",
+        "ABCDEFGア",
+        "abcdefgソa",
+        "ABCDEFGソA",
+    };
+    std::filesystem::create_directory(Host("order"));
+    for (const auto& n : names)
+        WriteHost(Host("order/" + n), "x");
+    std::vector<std::string> listed;
+    for (const auto& e : ListDirectory("ORDER"))
+        if (e.name != "..")
+            listed.push_back(e.name);
+    std::vector<std::string> expected;
+    for (const auto& n : names)
+        expected.push_back(Cp(n.c_str()));
+    std::sort(expected.begin(), expected.end(), [](const std::string& a, const std::string& b) {
+        int order = lstrcmpi(a.c_str(), b.c_str());
+        return (order != 0 ? order : std::strcmp(a.c_str(), b.c_str())) < 0;
+    });
+    EXPECT_EQ(listed, expected);
 }
 
 TEST_F(DosNames, RootListsNoParent) {

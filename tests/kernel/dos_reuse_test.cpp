@@ -96,6 +96,51 @@ TEST_F(KeptState, ADirectoryMovedAwayIsNotWrittenThrough) {
     EXPECT_FALSE(std::filesystem::exists(Host("MOVED/B.SNG")));
 }
 
+// Names read right after their directory was listed open in the directory listed, as the
+// list the user sees describes it; a write never does, and the next input ends that.
+TEST_F(KeptState, AListedDirectoryReadsAsListedUntilTheNextInput) {
+    std::filesystem::create_directory(Host("SUB"));
+    WriteHost(Host("SUB/A.SNG"), "old");
+    EXPECT_EQ(Names("SUB"), (std::vector<std::string>{"A.SNG"}));
+    EXPECT_EQ(ReadAll("SUB\\A.SNG"), "old");
+    std::filesystem::rename(Host("SUB"), Host("MOVED"));
+    std::filesystem::create_directory(Host("SUB"));
+    WriteHost(Host("SUB/A.SNG"), "new");
+    EXPECT_EQ(ReadAll("SUB\\A.SNG"), "old");
+    HFILE h = _lopen("SUB\\A.SNG", OF_READWRITE);
+    ASSERT_NE(h, HFILE_ERROR);
+    EXPECT_EQ(_lwrite(h, "NEW", 3), 3u);
+    _lclose(h);
+    EXPECT_EQ(kernel_test::ReadHost(Host("SUB/A.SNG")), "NEW");
+    EXPECT_EQ(kernel_test::ReadHost(Host("MOVED/A.SNG")), "old");
+    EndListingTrust();
+    EXPECT_EQ(ReadAll("SUB\\A.SNG"), "NEW");
+    // a listing of the new directory trusts that one
+    EXPECT_EQ(Names("SUB"), (std::vector<std::string>{"A.SNG"}));
+    EXPECT_EQ(ReadAll("SUB\\A.SNG"), "NEW");
+}
+
+// The current directory set again is the kept one only while its path still leads to it.
+TEST_F(KeptState, ACurrentDirectorySetAgainFollowsAReplacement) {
+    std::filesystem::create_directory(Host("SUB"));
+    WriteHost(Host("SUB/OLD.SNG"), "old");
+    const std::string sub = Dos("SUB");
+    ASSERT_TRUE(SetCurrentDosDirectory(sub));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"OLD.SNG"}));
+    ASSERT_TRUE(SetCurrentDosDirectory(sub)); // the kept directory, as it stands
+    EXPECT_EQ(ReadAll("OLD.SNG"), "old");
+    std::filesystem::rename(Host("SUB"), Host("MOVED"));
+    std::filesystem::create_directory(Host("SUB"));
+    WriteHost(Host("SUB/NEW.SNG"), "new");
+    ASSERT_TRUE(SetCurrentDosDirectory(sub));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"NEW.SNG"}));
+    EXPECT_EQ(ReadAll("NEW.SNG"), "new");
+    std::filesystem::remove_all(Host("SUB"));
+    EXPECT_FALSE(SetCurrentDosDirectory(sub));
+    WriteHost(Host("SUB"), "a file under the name");
+    EXPECT_FALSE(SetCurrentDosDirectory(sub));
+}
+
 TEST_F(KeptState, AFifoUnderASongsNameDoesNotBlockAndIsNoFile) {
     ASSERT_EQ(mkfifo(Host("PIPE.SNG").c_str(), 0644), 0);
     EXPECT_EQ(_lopen("PIPE.SNG", OF_READ), HFILE_ERROR);

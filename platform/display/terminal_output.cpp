@@ -1,0 +1,179 @@
+#include "display/terminal_output.h"
+
+#include "display/utf8.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+#ifndef NCURSES_WIDECHAR
+#define NCURSES_WIDECHAR 1
+#endif
+#include <curses.h>
+
+namespace platform::display {
+
+namespace {
+
+// A terminfo string, or nothing when the terminal lacks it.
+const char* Capability(const char* name) {
+    char* s = tigetstr(name);
+    return s == nullptr || s == reinterpret_cast<char*>(-1) ? nullptr : s;
+}
+
+bool Flag(const char* name) {
+    return tigetflag(name) > 0;
+}
+
+} // namespace
+
+void TerminalOutput::start(int fd) {
+    fd_ = fd;
+    cup_ = Capability("cup");
+    sgr0_ = Capability("sgr0");
+    bold_ = Capability("bold");
+    rev_ = Capability("rev");
+    smul_ = Capability("smul");
+    op_ = Capability("op");
+    setaf_ = Capability("setaf");
+    setab_ = Capability("setab");
+    civis_ = Capability("civis");
+    cnorm_ = Capability("cnorm");
+    clear_ = Capability("clear");
+    bel_ = Capability("bel");
+    lastCellScrolls_ = Flag("am") && !Flag("xenl");
+}
+
+// Terminfo strings may hold padding ("$<5>", "$<2*/>"): a delay, never bytes for the
+// terminal. Modern terminals need none, so it is left out.
+void TerminalOutput::append(const char* bytes) {
+    if (!bytes)
+        return;
+    for (const char* p = bytes; *p; ++p) {
+        if (p[0] == '$' && p[1] == '<') {
+            const char* q = p + 2;
+            while ((*q >= '0' && *q <= '9') || *q == '.' || *q == '*' || *q == '/')
+                ++q;
+            if (*q == '>') {
+                p = q;
+                continue;
+            }
+        }
+        out_.push_back(*p);
+    }
+}
+
+void TerminalOutput::moveTo(int row, int col) {
+    if (row == row_ && col == col_)
+        return;
+    if (cup_)
+        append(tiparm(cup_, row, col));
+    row_ = row;
+    col_ = col;
+}
+
+const std::string& TerminalOutput::colorSequence(bool background, int index) {
+    std::string& seq = (background ? bgSeq_ : fgSeq_)[static_cast<std::size_t>(index & 0xFF)];
+    const char* cap = background ? setab_ : setaf_;
+    if (seq.empty() && cap) {
+        std::string saved;
+        saved.swap(out_);
+        append(tiparm(cap, index));
+        seq.swap(out_);
+        out_.swap(saved);
+    }
+    return seq;
+}
+
+void TerminalOutput::setPen(const Pen& want, bool useColors) {
+    if (penKnown_ && want == pen_ && (!useColors || colorsKnown_))
+        return;
+    const TerminalColors& w = want.colors;
+    const TerminalColors& c = pen_.colors;
+    if (!penKnown_ || (c.bold && !w.bold) || (c.reverse && !w.reverse) ||
+        (pen_.underline && !want.underline)) {
+        // Attributes only turn off all together; the colours may go with them.
+        append(sgr0_);
+        pen_ = Pen{};
+        penKnown_ = true;
+        colorsKnown_ = false;
+    }
+    if (w.bold && !pen_.colors.bold)
+        append(bold_);
+    if (w.reverse && !pen_.colors.reverse)
+        append(rev_);
+    if (want.underline && !pen_.underline)
+        append(smul_);
+    if (useColors) {
+        bool fgSame = colorsKnown_ && w.fg == c.fg;
+        bool bgSame = colorsKnown_ && w.bg == c.bg;
+        if ((!fgSame && w.fg < 0) || (!bgSame && w.bg < 0)) {
+            append(op_);
+            fgSame = w.fg < 0;
+            bgSame = w.bg < 0;
+        }
+        if (!fgSame)
+            out_ += colorSequence(false, w.fg);
+        if (!bgSame)
+            out_ += colorSequence(true, w.bg);
+        colorsKnown_ = true;
+    }
+    pen_ = want;
+}
+
+void TerminalOutput::put(char32_t ch, int cells, int cols) {
+    if (ch < 0x80)
+        out_.push_back(static_cast<char>(ch));
+    else
+        AppendUtf8(out_, ch);
+    col_ += cells;
+    if (col_ >= cols)
+        row_ = -1; // at the margin: terminals differ on where the cursor stands
+}
+
+void TerminalOutput::showCursor(bool visible) {
+    if (cursorShown_ == static_cast<int>(visible))
+        return;
+    append(visible ? cnorm_ : civis_);
+    cursorShown_ = visible;
+}
+
+void TerminalOutput::clearScreen() {
+    if (sgr0_) {
+        append(sgr0_);
+        pen_ = Pen{};
+        penKnown_ = true;
+        colorsKnown_ = false;
+    }
+    append(clear_);
+    row_ = 0;
+    col_ = 0;
+}
+
+void TerminalOutput::bell() {
+    append(bel_ ? bel_ : "\a");
+}
+
+void TerminalOutput::forget() {
+    row_ = -1;
+    penKnown_ = false;
+    colorsKnown_ = false;
+    cursorShown_ = -1;
+}
+
+void TerminalOutput::flush() {
+    const char* bytes = out_.data();
+    std::size_t n = out_.size();
+    while (n > 0 && fd_ >= 0) {
+        ssize_t w = write(fd_, bytes, n);
+        if (w < 0 && errno == EINTR)
+            continue;
+        if (w <= 0)
+            break; // a terminal that is gone just refuses the bytes
+        bytes += w;
+        n -= static_cast<std::size_t>(w);
+    }
+    out_.clear();
+}
+
+} // namespace platform::display

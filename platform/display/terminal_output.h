@@ -1,0 +1,74 @@
+#pragma once
+
+#include "display/palette_map.h"
+
+#include <array>
+#include <string>
+
+namespace platform::display {
+
+// The bytes of one frame for the terminal, built with the terminal's own
+// (terminfo) sequences and written in one piece by flush(). It keeps what the
+// terminal shows now (cursor, attributes, colours), so that a frame holds only
+// the changes.
+class TerminalOutput {
+public:
+    // Reads the sequences of the terminal set up last (setupterm or newterm).
+    void start(int fd);
+
+    // The look of the characters that follow.
+    struct Pen {
+        TerminalColors colors;
+        bool underline = false;
+        bool operator==(const Pen&) const = default;
+    };
+
+    void moveTo(int row, int col);
+    void setPen(const Pen& pen, bool useColors);
+    // One character of cells columns at the cursor (UTF-8 of ch); the cursor moves on.
+    void put(char32_t ch, int cells, int cols);
+    void showCursor(bool visible);
+    // The whole screen blank in the terminal's own colours, the cursor at home.
+    void clearScreen();
+    void bell();
+    void append(const char* bytes);
+    bool empty() const { return out_.empty(); }
+    // Writes what was built (one write() unless the terminal takes less), then starts anew.
+    void flush();
+    // The cursor may stand anywhere now (after bytes of others).
+    void forget();
+
+    // The bottom-right cell cannot be written without scrolling the screen.
+    bool lastCellScrolls() const { return lastCellScrolls_; }
+
+private:
+    const std::string& colorSequence(bool background, int index);
+
+    int fd_ = -1;
+    std::string out_;
+    const char* cup_ = nullptr;
+    const char* sgr0_ = nullptr;
+    const char* bold_ = nullptr;
+    const char* rev_ = nullptr;
+    const char* smul_ = nullptr;
+    const char* op_ = nullptr;
+    const char* setaf_ = nullptr;
+    const char* setab_ = nullptr;
+    const char* civis_ = nullptr;
+    const char* cnorm_ = nullptr;
+    const char* clear_ = nullptr;
+    const char* bel_ = nullptr;
+    bool lastCellScrolls_ = false;
+    std::array<std::string, 256> fgSeq_;
+    std::array<std::string, 256> bgSeq_;
+
+    // What the terminal shows now; row -1 when the cursor's place is not known.
+    int row_ = -1;
+    int col_ = 0;
+    bool penKnown_ = false;
+    bool colorsKnown_ = false;
+    Pen pen_;
+    int cursorShown_ = -1; // -1 not known
+};
+
+} // namespace platform::display
