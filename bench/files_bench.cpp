@@ -33,6 +33,7 @@ namespace {
 constexpr WPARAM kCmdOpen = 1002;
 constexpr int kSongsList = 205;
 constexpr size_t kQuickHead = 115;
+constexpr size_t kListLimit = 65535; // the most a list box holds
 
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
@@ -80,6 +81,10 @@ double ListHeadsBaseline(const std::string& dir) {
     while (dirent* e = readdir(d)) {
         if (!MatchesSongPattern(e->d_name))
             continue;
+        // A list shows at most kListLimit songs: the directory is read whole, the heads of
+        // the songs listed alone, as the chooser does.
+        if (heads.size() >= kListLimit)
+            continue;
         char head[kQuickHead];
         ssize_t got = -1;
         int fd = openat(dirfd(d), e->d_name, O_RDONLY | O_CLOEXEC);
@@ -107,20 +112,28 @@ void TouchDirectory(const std::string& dir) {
 // Opens the chooser rounds times, timing each from the command to the
 // dialog's first idle turn, when both lists are filled and painted. Each round
 // runs the plain program first, so both sides meet the same moment of the machine.
-std::vector<double> TimeChooser(platform::testing::Scenario& s, int rounds, int expected,
+std::vector<double> TimeChooser(platform::testing::Scenario& s, int rounds, int songs,
                                 const std::function<double(int)>& plain,
                                 std::vector<double>& baseline) {
     std::vector<double> times;
     double t0 = 0;
+    const bool full = static_cast<size_t>(songs) > kListLimit;
+    const int expected = full ? static_cast<int>(kListLimit) : songs;
     for (int r = 0; r < rounds; ++r) {
         s.then([&, r] {
              baseline.push_back(plain(r));
              t0 = bench::Now();
              PostMessage(g_hwndFrame, WM_COMMAND, kCmdOpen, 0L);
-         }).then([&, expected] {
+         }).then([&] {
             times.push_back(bench::Now() - t0);
-            HWND songs = GetDlgItem(GetActiveWindow(), kSongsList);
-            if (SendMessage(songs, LB_GETCOUNT, 0, 0L) != expected)
+            // A directory of more songs than a list holds is listed up to the limit, and a
+            // message says so: the time runs to its first idle turn, as it would for the user.
+            if (full)
+                s.key(VK_RETURN);
+        });
+        s.then([&, expected] {
+            HWND list = GetDlgItem(GetActiveWindow(), kSongsList);
+            if (SendMessage(list, LB_GETCOUNT, 0, 0L) != expected)
                 throw std::runtime_error("the chooser listed the wrong number of songs");
             s.key(VK_ESCAPE);
         });
@@ -335,6 +348,7 @@ int PASCAL PaintMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int) {
     ShowWindow(host, SW_SHOWNORMAL);
     SendMessage(list, WM_SETREDRAW, FALSE, 0L);
     char text[32];
+    // Past 65,535 items the list refuses more (LB_ERRSPACE): it paints the most it holds.
     for (int i = 0; i < g_paintItems; ++i) {
         std::snprintf(text, sizeof text, "ITEM %07d", i);
         SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
