@@ -66,6 +66,8 @@ bool IsUserInput(const InputEvent& e) {
     return !std::holds_alternative<ResizeEvent>(e) && !std::holds_alternative<SessionEvent>(e);
 }
 
+constexpr int kShortestSkip = 4; // cells: a cursor move costs about as much as three
+
 } // namespace
 
 // The curses screen and the terminal settings it was started from.
@@ -123,6 +125,7 @@ bool TerminalDisplay::start() {
     if (has_colors() && start_color() == OK)
         depth_ = DepthForColors(COLORS);
     getmaxyx(stdscr, termRows_, termCols_);
+    forgetShown();
     surface_.resize(std::max(termCols_, kMinCols), std::max(termRows_, kMinRows));
     // curses sets the terminal up (its own screen, a blank page); the frames are ours.
     refresh();
@@ -163,11 +166,20 @@ void TerminalDisplay::drawRow(int row) {
         --begin;
     if (end > 0 && end < termCols_ && surface_.at(end - 1, row).wideLead)
         ++end;
+    Cell* shown = shown_.data() + static_cast<std::size_t>(row) * termCols_;
     for (int col = begin; col < end; ++col) {
+        // A run of cells the terminal already shows is stepped over when that is shorter
+        // than writing it again (the cursor's move costs a few bytes).
+        if (int run = shownRun(col, row, end); run >= kShortestSkip || col + run >= end) {
+            col += run - 1;
+            continue;
+        }
         const Cell& c = surface_.at(col, row);
+        shown[col] = c;
         if (c.wideLead && col + 1 < termCols_ && surface_.at(col + 1, row).wideTrail) {
             drawCell(col, row, c.ch, true, c);
             ++col;
+            shown[col] = surface_.at(col, row);
         } else if (c.wideLead || c.wideTrail) {
             drawCell(col, row, U' ', false, c);
         } else {
@@ -176,11 +188,38 @@ void TerminalDisplay::drawRow(int row) {
     }
 }
 
+// The number of cells from col on, before end, that the terminal shows as the surface has
+// them; a double-width character counts only whole.
+int TerminalDisplay::shownRun(int col, int row, int end) const {
+    const Cell* shown = shown_.data() + static_cast<std::size_t>(row) * termCols_;
+    int at = col;
+    while (at < end) {
+        const Cell& c = surface_.at(at, row);
+        if (c.wideLead && at + 1 < termCols_ && surface_.at(at + 1, row).wideTrail) {
+            if (shown[at] != c || shown[at + 1] != surface_.at(at + 1, row))
+                break;
+            at += 2;
+        } else {
+            if (shown[at] != c)
+                break;
+            ++at;
+        }
+    }
+    return std::min(at, end) - col;
+}
+
+void TerminalDisplay::forgetShown() {
+    Cell unknown;
+    unknown.ch = 0;
+    shown_.assign(static_cast<std::size_t>(termCols_) * std::max(termRows_, 0), unknown);
+}
+
 void TerminalDisplay::drawBusySign() {
     int col = termCols_ - 1;
     int row = termRows_ - 1;
     if (col < 0 || row < 0)
         return;
+    shown_[static_cast<std::size_t>(row) * termCols_ + col].ch = 0;
     if (shape_ == CursorShape::Wait) {
         Cell look;
         look.fg = Color::Yellow;
@@ -200,6 +239,7 @@ void TerminalDisplay::drawBusySign() {
 
 void TerminalDisplay::drawNotice() {
     out_->clearScreen();
+    forgetShown();
     const char* lines[] = {"Dorvu needs a terminal", "of at least 40 x 12."};
     int top = std::max(0, termRows_ / 2 - 1);
     for (int i = 0; i < 2; ++i) {
@@ -239,6 +279,7 @@ void TerminalDisplay::present() {
     bool changed = caretMoved_ || signChanged_;
     if (cleared_) {
         out_->clearScreen();
+        forgetShown();
         cleared_ = false;
     }
     for (int row = 0; row < surface_.rows(); ++row) {
@@ -297,6 +338,7 @@ std::optional<InputEvent> TerminalDisplay::resized() {
     termCols_ = ws.ws_col;
     termRows_ = ws.ws_row;
     resizeterm(termRows_, termCols_);
+    forgetShown();
     cleared_ = true;
     out_->forget();
     noticeShown_ = false;

@@ -8,6 +8,7 @@
 
 #include <deque>
 #include <memory>
+#include <vector>
 
 namespace platform::display {
 
@@ -45,6 +46,8 @@ private:
     std::optional<InputEvent> resized();
     bool readInput(int waitMs);
     void drawRow(int row);
+    int shownRun(int col, int row, int end) const;
+    void forgetShown();
     void drawCell(int col, int row, char32_t ch, bool wide, const Cell& look);
     void drawBusySign();
     void drawNotice();
@@ -52,6 +55,9 @@ private:
     bool tooSmall() const { return termCols_ < kMinCols || termRows_ < kMinRows; }
 
     CellSurface surface_;
+    // What the terminal shows, cell by cell, as last drawn: a frame writes only the cells of
+    // its dirty spans that differ (a cell whose ch is 0 is not known).
+    std::vector<Cell> shown_;
     Metrics metrics_;
     CellTheme theme_;
     InputDecoder decoder_;
