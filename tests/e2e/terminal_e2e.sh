@@ -564,6 +564,80 @@ test_dash_name_and_command_line() {
     }
 }
 
+# The terminal is written only where a frame differs from what it shows: after menus, a
+# dialog, a moved document and typing, the screen is, cell for cell and colour for colour,
+# what a full redraw (a resize there and back) makes of it.
+test_written_frames_match_a_full_redraw() {
+    local dir=$work/frames
+    mkdir -p "$dir"
+    make_song "$dir/SONG1.SNG" MYSONG
+    make_song "$dir/SONG2.SNG" OTHER
+    start "$dir" SONG1.SNG
+    wait_for "MYSONG" || return 1
+    local k
+    for k in M-f Right Right Left Escape Escape M-f o; do
+        keys "$k"
+        sleep 0.2
+    done
+    wait_for "ファイルのオープン" || return 1
+    keys Tab Down Escape
+    wait_gone "ファイルのオープン" || return 1
+    for k in M-- m Right Right Down Enter M-w c End; do
+        keys "$k"
+        sleep 0.2
+    done
+    raw "xyz"
+    wait_for "MYSONGxyz" || return 1
+    sleep 0.3
+    tm capture-pane -p -e -t dv >"$dir/written"
+    tm resize-window -t dv -x 90 -y 28
+    sleep 0.8
+    tm resize-window -t dv -x 100 -y 30
+    sleep 0.8
+    tm capture-pane -p -e -t dv >"$dir/redrawn"
+    python3 - "$dir/written" "$dir/redrawn" <<'PY' || return 1
+import re, sys
+def cells(path):
+    out = []
+    for line in open(path, encoding='utf-8').read().split('\n'):
+        fg = bg = None
+        ul = False
+        row = []
+        for m in re.finditer(r'\x1b\[([0-9;]*)m|(.)', line):
+            if m.group(1) is not None:
+                ps = [int(x) if x else 0 for x in m.group(1).split(';')]
+                i = 0
+                while i < len(ps):
+                    if ps[i] == 0:
+                        fg = bg = None
+                        ul = False
+                    elif ps[i] == 4:
+                        ul = True
+                    elif ps[i] in (38, 48):
+                        if ps[i] == 38:
+                            fg = ps[i + 2]
+                        else:
+                            bg = ps[i + 2]
+                        i += 2
+                    i += 1
+            else:
+                ch = m.group(2)
+                # a blank's foreground cannot be seen unless it is underlined
+                row.append((ch, fg if ch != ' ' or ul else None, bg, ul))
+        out.append(row)
+    return out
+a, b = cells(sys.argv[1]), cells(sys.argv[2])
+bad = [(r, c) for r, (x, y) in enumerate(zip(a, b)) for c, (p, q) in enumerate(zip(x, y)) if p != q]
+if bad or len(a) != len(b):
+    print('FAIL: the written frames differ from a full redraw at (row, column)', bad[:10])
+    sys.exit(1)
+PY
+    keys M-F4
+    wait_for "いいえ(N)" || return 1
+    keys n
+    wait_for "EXIT=0"
+}
+
 run test_edit_and_save_by_keys
 run test_open_by_song_name_and_delete
 run test_escape_sequences_show_as_placeholders
@@ -571,6 +645,7 @@ run test_narrow_symbols_show_as_themselves
 run test_resize_mid_session
 run test_edit_and_save_by_mouse
 run test_keystroke_output_is_small
+run test_written_frames_match_a_full_redraw
 run test_japanese_typing_and_paste
 run test_crash_restores_terminal
 run test_few_colours
