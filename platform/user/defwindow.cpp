@@ -5,6 +5,7 @@
 #include "user/paint.h"
 #include "user/scroll_parts.h"
 #include "user/message_queue.h"
+#include "user/modal.h"
 #include "user/window.h"
 
 #include "display/display.h"
@@ -78,6 +79,10 @@ void DragThumb(HWND hwnd, bool vertical, POINT screen) {
     };
     bool done = false;
     SetCapture(hwnd);
+    const TrackingMode mode([&] {
+        pos = state.pos;
+        done = true;
+    });
     RunModalLoop([&] { return done || !Find(hwnd); },
                  [&](const MSG& m) {
                      switch (m.message) {

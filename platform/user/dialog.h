@@ -3,6 +3,7 @@
 // The dialog manager's inner interface: dialog windows, their modal loop and
 // the controls' part in keyboard navigation.
 
+#include "user/modal.h"
 #include "user/window.h"
 
 #include <string_view>
@@ -33,7 +34,7 @@ HWND CreateDialogWindow(HWND owner, DWORD style, DWORD exStyle, POINT pos, POINT
 void InitDialog(HWND hDlg, LPARAM param);
 // Runs a dialog modally: the owner is disabled while it runs; destroys the
 // dialog and returns its EndDialog result (-1 when it could not run).
-int RunModalDialog(HWND hDlg, HWND owner);
+int RunModalDialog(HWND hDlg, HWND owner, const FocusSnapshot& found);
 
 // Moves the focus to a control as keyboard navigation does (an edit gets its
 // whole text selected).

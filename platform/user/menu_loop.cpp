@@ -7,6 +7,7 @@
 #include "display/label.h"
 #include "user/hooks.h"
 #include "user/message_queue.h"
+#include "user/modal.h"
 #include "user/nonclient.h"
 #include "user/paint.h"
 #include "user/window.h"
@@ -413,9 +414,15 @@ bool Handle(Loop& loop, MSG& msg) {
 void Run(Loop& loop) {
     Loop* outer = Current();
     Current() = &loop;
-    RunModalLoop([&] { return loop.done || !Find(loop.hwnd); },
-                 [&](MSG& msg) { return Handle(loop, msg); });
-    CloseLevelsFrom(loop, 0);
+    {
+        const TrackingMode mode([&loop] {
+            loop.command = 0;
+            Leave(loop);
+        });
+        RunModalLoop([&] { return loop.done || !Find(loop.hwnd); },
+                     [&](MSG& msg) { return Handle(loop, msg); });
+        CloseLevelsFrom(loop, 0);
+    }
     Current() = outer;
     BarChanged(loop);
     if (Find(loop.hwnd))

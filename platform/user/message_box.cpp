@@ -158,6 +158,7 @@ BOOL CALLBACK MessageBoxProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM) {
 }
 
 int RunMessageBox(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
+    const FocusSnapshot found;
     OpenBox box;
     box.text = lpText ? lpText : "";
     std::string caption = lpCaption ? std::string(lpCaption) : Cp932("エラー");
@@ -242,7 +243,7 @@ int RunMessageBox(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
     bool sysModal = (uType & MB_SYSTEMMODAL) != 0;
     if (sysModal)
         oldSysModal = SetSysModalWindow(hDlg);
-    int result = RunModalDialog(hDlg, owner);
+    int result = RunModalDialog(hDlg, owner, found);
     if (sysModal)
         SetSysModalWindow(oldSysModal);
     std::erase(OpenBoxes(), &box);

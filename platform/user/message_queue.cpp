@@ -2,6 +2,7 @@
 
 #include "user/hooks.h"
 #include "user/input.h"
+#include "user/modal.h"
 #include "user/paint.h"
 #include "user/window.h"
 
@@ -89,9 +90,16 @@ bool Matches(const MSG& m, HWND hwnd, UINT lo, UINT hi) {
 bool Next(MSG& out, HWND hwnd, UINT lo, UINT hi, bool remove, bool wait) {
     auto& q = Q();
     for (;;) {
-        for (auto it = q.posted.begin(); it != q.posted.end(); ++it) {
-            if (!Matches(it->msg, hwnd, lo, hi))
+        for (auto it = q.posted.begin(); it != q.posted.end();) {
+            // Input queued before a modal level opened never reaches the windows below it.
+            if (it->input && it->msg.hwnd != GetCapture() && !AcceptsInput(it->msg.hwnd)) {
+                it = q.posted.erase(it);
                 continue;
+            }
+            if (!Matches(it->msg, hwnd, lo, hi)) {
+                ++it;
+                continue;
+            }
             out = it->msg;
             if (it->input)
                 q.mods = it->mods;
@@ -120,6 +128,8 @@ bool Next(MSG& out, HWND hwnd, UINT lo, UINT hi, bool remove, bool wait) {
             out.time = Now();
             return true;
         }
+        if (DeliverDeferredInput())
+            continue;
         if (!q.held.empty()) {
             display::InputEvent ev = std::move(q.held.front());
             q.held.pop_front();

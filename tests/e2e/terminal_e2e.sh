@@ -542,6 +542,44 @@ test_command_line_name_cp932_cannot_hold() {
     wait_for "EXIT=0"
 }
 
+# SIGTERM while the overwrite question is up: its own question comes above it, and
+# Cancel gives the keys back to the overwrite question, not to the editor hidden below.
+# SIGINT then asks the same way; No ends the program with the song as it was.
+test_sigterm_inside_a_message_box() {
+    local dir=$work/modal
+    mkdir -p "$dir"
+    make_song "$dir/SONG1.SNG" MYSONG
+    cp "$dir/SONG1.SNG" "$dir/want"
+    start "$dir" SONG1.SNG
+    wait_for "MYSONG" || return 1
+    keys End x
+    wait_for "MYSONGx" || return 1
+    keys M-f
+    wait_for "保管(S)" || return 1
+    keys s
+    wait_for "オーバーライトしてよろしいですか" || return 1
+    local pid
+    pid=$(pgrep -f "^$dorvu" -P "$(tm display -p -t dv '#{pane_pid}')")
+    kill -TERM "$pid"
+    wait_for "クローズする前" || return 1
+    keys Escape
+    wait_gone "クローズする前" || return 1
+    wait_for "オーバーライトしてよろしいですか" || return 1
+    keys n
+    wait_gone "オーバーライトしてよろしいですか" || return 1
+    if screen | grep -qF "MYSONGxn"; then
+        echo "FAIL: the key went to the hidden editor"
+        screen | sed 's/^/    | /'
+        return 1
+    fi
+    wait_for "MYSONGx" || return 1
+    kill -INT "$pid"
+    wait_for "クローズする前" || return 1
+    keys n
+    wait_for "EXIT=0" || return 1
+    expect_bytes "$dir/SONG1.SNG" "$dir/want"
+}
+
 # After "--" a song whose name starts with "-" opens as a document; an option
 # before it runs the command-line mode, which never takes over the terminal.
 test_dash_name_and_command_line() {
@@ -576,6 +614,7 @@ run test_crash_restores_terminal
 run test_few_colours
 run test_sigterm_ends_and_restores
 run test_sighup_touches_no_file
+run test_sigterm_inside_a_message_box
 run test_mapped_drive
 run test_save_as_new_song_into_catalogue
 run test_command_line_name_cp932_cannot_hold
