@@ -112,6 +112,52 @@ void DragThumb(HWND hwnd, bool vertical, POINT screen) {
     }
 }
 
+constexpr UINT kRepeatDelayMs = 400; // before the first repeat
+constexpr UINT kRepeatMs = 50;       // between repeats
+
+// While the button stays down, `step` runs again after the usual delay and then at the
+// repeat rate, each time the pointer is still over `part` (the thumb moves under it).
+template <typename Step>
+void RepeatWhileHeld(HWND hwnd, bool vertical, ScrollPart part, POINT screen, Step step) {
+    if (!Find(hwnd))
+        return;
+    POINT at = screen;
+    bool done = false;
+    UINT timer = SetTimer(0, 0, kRepeatDelayMs, nullptr);
+    SetCapture(hwnd);
+    const TrackingMode mode([&] { done = true; });
+    RunModalLoop([&] { return done || !Find(hwnd); },
+                 [&](const MSG& m) {
+                     switch (m.message) {
+                         case WM_TIMER:
+                             if (m.hwnd || m.wParam != timer)
+                                 return false;
+                             if (Window* w = Find(hwnd)) {
+                                 const RECT wr = ScreenRect(*w);
+                                 if (ScrollPartAt(ScrollBarOf(*w, vertical),
+                                                  POINT{at.x - wr.left, at.y - wr.top}) == part)
+                                     step();
+                             }
+                             if (timer != 0 && KillTimer(0, timer)) // now at the repeat rate
+                                 timer = SetTimer(0, 0, kRepeatMs, nullptr);
+                             return true;
+                         case WM_MOUSEMOVE:
+                         case WM_NCMOUSEMOVE:
+                             at = m.pt;
+                             return true;
+                         case WM_LBUTTONUP:
+                         case WM_NCLBUTTONUP:
+                             done = true;
+                             return true;
+                         default:
+                             return false;
+                     }
+                 });
+    KillTimer(0, timer);
+    if (GetCapture() == hwnd)
+        ReleaseCapture();
+}
+
 void ScrollClick(HWND hwnd, int hit, POINT screen) {
     Window* w = Find(hwnd);
     if (!w)
@@ -125,8 +171,14 @@ void ScrollClick(HWND hwnd, int hit, POINT screen) {
         return;
     }
     const int code = ScrollCodeOf(part);
-    if (code >= 0)
-        SendMessage(hwnd, vertical ? WM_VSCROLL : WM_HSCROLL, static_cast<WPARAM>(code), 0);
+    if (code < 0)
+        return;
+    const UINT msg = vertical ? WM_VSCROLL : WM_HSCROLL;
+    SendMessage(hwnd, msg, static_cast<WPARAM>(code), 0);
+    RepeatWhileHeld(hwnd, vertical, part, screen,
+                    [&] { SendMessage(hwnd, msg, static_cast<WPARAM>(code), 0); });
+    if (Find(hwnd))
+        SendMessage(hwnd, msg, SB_ENDSCROLL, 0);
 }
 
 void SysCommand(HWND hwnd, WPARAM cmd, LPARAM lParam) {

@@ -4,6 +4,7 @@
 #include "user/input.h"
 #include "user/modal.h"
 #include "user/paint.h"
+#include "user/timer.h"
 #include "user/window.h"
 
 #include "display/display.h"
@@ -85,6 +86,14 @@ bool Matches(const MSG& m, HWND hwnd, UINT lo, UINT hi) {
     return m.message >= lo && m.message <= hi;
 }
 
+// A window waiting for paint is painted only by a call whose filter lets its WM_PAINT pass.
+bool PaintPasses(HWND p, HWND hwnd, UINT lo, UINT hi) {
+    MSG m{};
+    m.hwnd = p;
+    m.message = WM_PAINT;
+    return Matches(m, hwnd, lo, hi);
+}
+
 // Takes the next message, painting and idling as needed; false if none and
 // `wait` is false.
 bool Next(MSG& out, HWND hwnd, UINT lo, UINT hi, bool remove, bool wait) {
@@ -115,7 +124,7 @@ bool Next(MSG& out, HWND hwnd, UINT lo, UINT hi, bool remove, bool wait) {
                 q.quit = false;
             return true;
         }
-        if (HWND p = NextWindowToPaint()) {
+        if (HWND p = NextWindowToPaint(); p && PaintPasses(p, hwnd, lo, hi)) {
             if (Window* w = Find(p); w && w->update.empty()) {
                 // Only the frame waits: it is painted through its own message.
                 w->ncDirty = false;
@@ -128,6 +137,8 @@ bool Next(MSG& out, HWND hwnd, UINT lo, UINT hi, bool remove, bool wait) {
             out.time = Now();
             return true;
         }
+        if (TakeDueTimer(out, hwnd, lo, hi, remove))
+            return true;
         if (DeliverDeferredInput())
             continue;
         if (!q.held.empty()) {
@@ -149,7 +160,8 @@ bool Next(MSG& out, HWND hwnd, UINT lo, UINT hi, bool remove, bool wait) {
             q.idle();
             continue;
         }
-        if (auto ev = d.waitInput(-1))
+        // Nothing to do until the host sends input or the next timer is due.
+        if (auto ev = d.waitInput(MsUntilNextTimer()))
             DeliverInput(*ev);
     }
 }
@@ -245,6 +257,13 @@ BOOL WINAPI WaitMessage(void) {
 }
 
 LRESULT WINAPI DispatchMessage(const MSG* lpMsg) {
+    if (lpMsg && lpMsg->message == WM_TIMER && lpMsg->lParam) {
+        // A timer with a procedure of its own calls it, window or none.
+        auto proc = reinterpret_cast<void(CALLBACK*)(HWND, UINT, UINT, DWORD)>(
+            reinterpret_cast<void*>(static_cast<intptr_t>(lpMsg->lParam)));
+        proc(lpMsg->hwnd, WM_TIMER, lpMsg->wParam, lpMsg->time);
+        return 0;
+    }
     if (!lpMsg || !lpMsg->hwnd)
         return 0;
     return CallProc(lpMsg->hwnd, lpMsg->message, lpMsg->wParam, lpMsg->lParam);

@@ -1,4 +1,5 @@
 #include "user/focus.h"
+#include "user/timer.h"
 #include "user/hooks.h"
 #include "user/nonclient.h"
 #include "user/paint.h"
@@ -75,6 +76,7 @@ void DestroyTree(HWND hwnd) {
     }
     CallProc(hwnd, WM_NCDESTROY, 0, 0);
     ForgetWindow(hwnd);
+    ForgetTimersOf(hwnd);
     if ((w = Find(hwnd)) != nullptr) {
         Unlink(*w);
         FreeWindow(hwnd);

@@ -580,6 +580,50 @@ test_sigterm_inside_a_message_box() {
     expect_bytes "$dir/SONG1.SNG" "$dir/want"
 }
 
+# The column (0-based, in cells) of the first $2 after the text $1 on screen row $3.
+cell_after() {
+    screen | sed -n "${3}p" | python3 -c "
+import sys, unicodedata
+line = sys.stdin.read()
+at = line.index(sys.argv[2], line.index(sys.argv[1]))
+print(sum(2 if unicodedata.east_asian_width(c) in 'WF' else 1 for c in line[:at]))" "$1" "$2"
+}
+
+# Dragging a list's thumb with mouse reports: the list follows the thumb while the
+# button is down and stays where it was let go.
+test_thumb_drag_by_mouse() {
+    local dir=$work/thumb
+    mkdir -p "$dir"
+    local i
+    for i in $(seq -w 0 29); do make_song "$dir/S$i.SNG" "TUNE$i"; done
+    start "$dir"
+    wait_for "ファイル(F)" || return 1
+    keys M-f
+    wait_for "オープン(O)" || return 1
+    keys o
+    wait_for "TUNE09" || return 1
+    local row col
+    row=$(screen | grep -n "TUNE01" | head -1 | cut -d: -f1)
+    col=$(cell_after "TUNE01" "█" "$row")
+    col=$((col + 1))
+    raw $'\e[<0;'"$col"';'"$row"'M'
+    for r in $((row + 1)) $((row + 2)) $((row + 3)) $((row + 4)); do
+        raw $'\e[<32;'"$col"';'"$r"'M'
+    done
+    wait_gone "TUNE00" || return 1
+    wait_for "TUNE11" || return 1
+    for r in $((row + 5)) $((row + 6)) $((row + 7)) $((row + 8)) $((row + 12)); do
+        raw $'\e[<32;'"$col"';'"$r"'M'
+    done
+    raw $'\e[<0;'"$col"';'"$((row + 12))"'m'
+    wait_for "TUNE29" || return 1
+    wait_gone "TUNE19" || return 1
+    keys Escape
+    wait_gone "ファイルのオープン" || return 1
+    keys M-F4
+    wait_for "EXIT=0"
+}
+
 # After "--" a song whose name starts with "-" opens as a document; an option
 # before it runs the command-line mode, which never takes over the terminal.
 test_dash_name_and_command_line() {
@@ -608,6 +652,7 @@ run test_escape_sequences_show_as_placeholders
 run test_narrow_symbols_show_as_themselves
 run test_resize_mid_session
 run test_edit_and_save_by_mouse
+run test_thumb_drag_by_mouse
 run test_keystroke_output_is_small
 run test_japanese_typing_and_paste
 run test_crash_restores_terminal
