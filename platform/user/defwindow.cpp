@@ -241,8 +241,14 @@ void NcButtonDown(HWND hwnd, int hit, POINT pt) {
             SendMessage(hwnd, WM_SYSCOMMAND, w->zoomed() ? SC_RESTORE : SC_MAXIMIZE, lp);
             break;
         case HTCAPTION:
-            if (!w->zoomed())
+            if (!w->zoomed()) {
+                const RECT before = w->rect;
                 SendMessage(hwnd, WM_SYSCOMMAND, SC_MOVE + HTCAPTION, lp);
+                // An icon clicked, not dragged, opens its system menu.
+                Window* again = Find(hwnd);
+                if (again && again->iconic() && EqualRect(&before, &again->rect))
+                    TrackSystemMenu(hwnd, pt, false);
+            }
             break;
         case HTVSCROLL:
         case HTHSCROLL:
@@ -284,7 +290,9 @@ extern "C" LRESULT WINAPI DefWindowProc(HWND hWnd, UINT Msg, WPARAM wParam, LPAR
                 POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
             return 0;
         case WM_NCLBUTTONDBLCLK:
-            if (wParam == HTCAPTION && (w->style & WS_MAXIMIZEBOX))
+            if (w->iconic())
+                SendMessage(hWnd, WM_SYSCOMMAND, SC_RESTORE, 0);
+            else if (wParam == HTCAPTION && (w->style & WS_MAXIMIZEBOX))
                 SendMessage(hWnd, WM_SYSCOMMAND, w->zoomed() ? SC_RESTORE : SC_MAXIMIZE, 0);
             else if (wParam == HTSYSMENU)
                 SendMessage(hWnd, WM_SYSCOMMAND, SC_CLOSE, 0);

@@ -41,6 +41,7 @@ struct Loop {
     std::vector<Level> levels;
     HWND sysTarget = 0; // whose system menu the first level is, 0 for none
     bool menuKeyDown = false;
+    bool buttonDown = false; // the left button went down in the loop and is not up yet
     bool done = false;
     UINT command = 0;
     HWND commandTarget = 0;
@@ -322,35 +323,124 @@ bool Inside(const RECT& r, POINT p) {
     return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
 }
 
-void OnClick(Loop& loop, POINT pt) {
+// What lies under the pointer: an item (or -1, none) of an open level, or a stop of the bar.
+struct Spot {
+    int level = -1;
+    int item = -1;
+    int stop = -1;
+    bool outside() const { return level < 0 && stop < 0; }
+};
+
+Spot SpotAt(const Loop& loop, POINT pt) {
     for (std::size_t l = loop.levels.size(); l-- > 0;) {
         int index = PopupItemAt(loop.levels[l].wnd, pt);
-        if (index == -2)
-            continue;
-        CloseLevelsFrom(loop, l + 1);
-        if (index >= 0) {
-            SelectInLevel(loop, loop.levels.back(), index);
-            Activate(loop, index, false);
-        }
-        return;
+        if (index != -2)
+            return Spot{static_cast<int>(l), index, -1};
     }
     for (std::size_t s = 0; s < loop.stops.size(); ++s) {
         int entry = loop.stops[s].entry;
         RECT r{};
+        POINT o = loop.origin;
         if (entry >= 0) {
             r = loop.entries[static_cast<std::size_t>(entry)].rect;
-        } else if (Window* w = Find(loop.hwnd)) {
+        } else if (Window* w = Find(loop.hwnd); w && !w->iconic()) {
             r = ComputeNonClient(*w).sysBox;
+            o = WindowOrigin(*w); // a document's own box is not on the frame's bar
         }
-        r = RECT{r.left + loop.origin.x, r.top + loop.origin.y, r.right + loop.origin.x,
-                 r.bottom + loop.origin.y};
-        if (Inside(r, pt)) {
-            SetStop(loop, static_cast<int>(s));
-            OpenStop(loop, false, true);
+        r = RECT{r.left + o.x, r.top + o.y, r.right + o.x, r.bottom + o.y};
+        if (Inside(r, pt))
+            return Spot{-1, -1, static_cast<int>(s)};
+    }
+    return Spot{};
+}
+
+const MenuItem* ItemOf(const Level& level, int index) {
+    Menu* m = FindMenu(level.menu);
+    if (!m || index < 0 || static_cast<std::size_t>(index) >= m->items.size())
+        return nullptr;
+    return &m->items[static_cast<std::size_t>(index)];
+}
+
+// The pointer rests on an item of an open level: it is highlighted, and its popup opens.
+void PointAtItem(Loop& loop, const Spot& spot) {
+    Level& level = loop.levels[static_cast<std::size_t>(spot.level)];
+    const MenuItem* item = ItemOf(level, spot.item);
+    if (!item || item->separator() || level.selected == spot.item)
+        return;
+    CloseLevelsFrom(loop, static_cast<std::size_t>(spot.level) + 1);
+    SelectInLevel(loop, loop.levels.back(), spot.item);
+    if (item->popup() && !item->inactive())
+        Activate(loop, spot.item, false);
+}
+
+// The highlight follows the pointer over the bar (while a popup is open or the button is
+// down) and over the open popups.
+void OnMouseMove(Loop& loop, POINT pt) {
+    Spot spot = SpotAt(loop, pt);
+    if (spot.level >= 0) {
+        PointAtItem(loop, spot);
+    } else if (spot.stop >= 0 && spot.stop != loop.stop &&
+               (!loop.levels.empty() || loop.buttonDown)) {
+        SetStop(loop, spot.stop);
+        OpenStop(loop, false, false);
+    }
+}
+
+bool IsSysBoxStop(const Loop& loop, int stop) {
+    if (stop < 0)
+        return false;
+    int entry = loop.stops[static_cast<std::size_t>(stop)].entry;
+    return entry < 0 || loop.entries[static_cast<std::size_t>(entry)].kind == BarEntry::ChildSysBox;
+}
+
+void OnButtonDown(Loop& loop, POINT pt, bool dbl) {
+    loop.buttonDown = true;
+    Spot spot = SpotAt(loop, pt);
+    HWND owner = loop.sysTarget ? loop.sysTarget : loop.hwnd;
+    Window* w = Find(owner);
+    if (dbl && w && w->iconic() && Inside(ScreenRect(*w), pt)) {
+        Choose(loop, SC_RESTORE, owner, true); // a double click on an icon restores it
+        return;
+    }
+    if (dbl && IsSysBoxStop(loop, spot.stop)) {
+        int entry = loop.stops[static_cast<std::size_t>(spot.stop)].entry;
+        Choose(loop, SC_CLOSE, entry < 0 ? loop.hwnd : MenuBarChild(loop.hwnd), true);
+        return;
+    }
+    if (spot.level >= 0) {
+        PointAtItem(loop, spot);
+        return;
+    }
+    if (spot.stop >= 0) {
+        if (spot.stop == loop.stop && !loop.levels.empty()) {
+            Leave(loop); // a click on the open title closes it
             return;
         }
+        SetStop(loop, spot.stop);
+        OpenStop(loop, false, true);
+        return;
     }
     Leave(loop);
+}
+
+// The button comes up: on an item it chooses it; outside every menu it closes them.
+void OnButtonUp(Loop& loop, POINT pt) {
+    if (!loop.buttonDown)
+        return;
+    loop.buttonDown = false;
+    Spot spot = SpotAt(loop, pt);
+    if (spot.level >= 0) {
+        const Level& level = loop.levels[static_cast<std::size_t>(spot.level)];
+        const MenuItem* item = ItemOf(level, spot.item);
+        if (item && !item->separator() && !item->popup() && !item->inactive()) {
+            CloseLevelsFrom(loop, static_cast<std::size_t>(spot.level) + 1);
+            SelectInLevel(loop, loop.levels.back(), spot.item);
+            Activate(loop, spot.item, false);
+        }
+        return;
+    }
+    if (spot.outside())
+        Leave(loop);
 }
 
 POINT ScreenPointOf(const MSG& msg) {
@@ -400,7 +490,16 @@ bool Handle(Loop& loop, MSG& msg) {
         case WM_NCLBUTTONDBLCLK:
         case WM_RBUTTONDOWN:
         case WM_NCRBUTTONDOWN:
-            OnClick(loop, ScreenPointOf(msg));
+            OnButtonDown(loop, ScreenPointOf(msg),
+                         msg.message == WM_LBUTTONDBLCLK || msg.message == WM_NCLBUTTONDBLCLK);
+            return true;
+        case WM_LBUTTONUP:
+        case WM_NCLBUTTONUP:
+            OnButtonUp(loop, ScreenPointOf(msg));
+            return true;
+        case WM_MOUSEMOVE:
+        case WM_NCMOUSEMOVE:
+            OnMouseMove(loop, ScreenPointOf(msg));
             return true;
         default:
             break;
@@ -499,7 +598,7 @@ void TrackMenuBarMouse(HWND hwnd, POINT screen) {
     SendMessage(hwnd, WM_INITMENU, loop.bar, 0);
     if (!Find(hwnd) || !FindMenu(loop.bar))
         return;
-    OnClick(loop, screen);
+    OnButtonDown(loop, screen, false);
     Run(loop);
 }
 
@@ -518,6 +617,7 @@ void TrackSystemMenu(HWND hwnd, POINT, bool fromKeyboard) {
     if (!Find(hwnd))
         return;
     SetStop(loop, 0);
+    loop.buttonDown = !fromKeyboard;
     OpenOwnSystemMenu(loop, fromKeyboard);
     if (loop.levels.empty())
         return;

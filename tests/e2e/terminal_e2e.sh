@@ -624,6 +624,55 @@ test_thumb_drag_by_mouse() {
     wait_for "EXIT=0"
 }
 
+# The mouse-report column and row (1-based) of the first place showing a text.
+spot_of() {
+    local row col
+    row=$(screen | grep -nF -- "$1" | head -1 | cut -d: -f1)
+    [ -n "$row" ] || return 1
+    col=$(screen | sed -n "${row}p" | awk -v t="$1" '{ print substr($0, 1, index($0, t) - 1) }' | wc -L)
+    echo "$((col + 2));$row"
+}
+
+# Menus by mouse reports: press on a title, drag over the bar (the other menu opens) and
+# back, down to an item and release there: it is chosen. A click on the open title and a
+# click outside every menu close it.
+test_menu_drag_by_mouse() {
+    local dir=$work/menudrag
+    mkdir -p "$dir"
+    make_song "$dir/SONG1.SNG" MYSONG
+    cp "$dir/SONG1.SNG" "$dir/want"
+    start "$dir" SONG1.SNG
+    wait_for "MYSONG" || return 1
+    local file window
+    file=$(spot_of "ファイル(F)") || return 1
+    window=$(spot_of "ウィンドウ(W)") || return 1
+    raw $'\e[<0;'"$file"'M'
+    raw $'\e[<0;'"$file"'m'
+    wait_for "保管(S)" || return 1
+    raw $'\e[<0;'"$file"'M'
+    raw $'\e[<0;'"$file"'m'
+    wait_gone "保管(S)" || return 1
+    raw $'\e[<0;'"$file"'M'
+    raw $'\e[<0;'"$file"'m'
+    wait_for "保管(S)" || return 1
+    raw $'\e[<0;60;20M'
+    raw $'\e[<0;60;20m'
+    wait_gone "保管(S)" || return 1
+    raw $'\e[<0;'"$file"'M'
+    wait_for "保管(S)" || return 1
+    raw $'\e[<32;'"$window"'M'
+    wait_for "カスケード表示(C)" || return 1
+    wait_gone "保管(S)" || return 1
+    raw $'\e[<32;'"$file"'M'
+    wait_for "保管(S)" || return 1
+    local quit
+    quit=$(spot_of "終了(X)") || return 1
+    raw $'\e[<32;'"$quit"'M'
+    raw $'\e[<0;'"$quit"'m'
+    wait_for "EXIT=0" || return 1
+    expect_bytes "$dir/SONG1.SNG" "$dir/want"
+}
+
 # After "--" a song whose name starts with "-" opens as a document; an option
 # before it runs the command-line mode, which never takes over the terminal.
 test_dash_name_and_command_line() {
@@ -653,6 +702,7 @@ run test_narrow_symbols_show_as_themselves
 run test_resize_mid_session
 run test_edit_and_save_by_mouse
 run test_thumb_drag_by_mouse
+run test_menu_drag_by_mouse
 run test_keystroke_output_is_small
 run test_japanese_typing_and_paste
 run test_crash_restores_terminal

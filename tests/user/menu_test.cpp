@@ -125,6 +125,7 @@ TEST(MenuApiTest, StateChangesReturnThePreviousState) {
 std::vector<std::string> g_log;
 HWND g_main = 0;
 bool g_grayOpen = false;
+UINT g_selected = 0; // the item of the last WM_MENUSELECT
 
 LRESULT CALLBACK MenuProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
@@ -132,6 +133,9 @@ LRESULT CALLBACK MenuProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             g_log.push_back("initmenu");
             EnableMenuItem(static_cast<HMENU>(wParam), 102,
                            MF_BYCOMMAND | (g_grayOpen ? MF_GRAYED : MF_ENABLED));
+            return 0;
+        case WM_MENUSELECT:
+            g_selected = wParam;
             return 0;
         case WM_INITMENUPOPUP:
             g_log.push_back("initpopup " + std::to_string(LOWORD(lParam)) + " " +
@@ -179,6 +183,7 @@ void Fresh() {
     g_log.clear();
     g_main = 0;
     g_grayOpen = false;
+    g_selected = 0;
 }
 
 // Centre of the first place on the screen showing `text` (one cell per character).
@@ -326,6 +331,106 @@ TEST(MenuLoopTest, SystemMenuCloseSendsClose) {
     });
     s.run(MenuMain);
     EXPECT_EQ(g_log.back(), "close");
+}
+
+// Press on a title, drag over the bar and down the popup, release on an item: the
+// highlight follows and the item is chosen. A click on the open title, a release outside
+// every menu and a click outside close it; over an open popup the highlight follows the
+// pointer with no button down. A double click on the system-menu box closes the window.
+TEST(MenuLoopTest, MouseDragsChoosesAndTheHighlightFollows) {
+    Fresh();
+    Scenario s;
+    POINT file{}, edit{}, outside{};
+    s.then([&] {
+         file = OnScreen(s, "File");
+         edit = OnScreen(s, "Edit");
+         outside = POINT{400, 200};
+         s.pressScreen(file);
+     })
+        .then([&] {
+            EXPECT_EQ(g_log.back(), "initpopup 0 0");
+            s.moveScreen(edit);
+        })
+        .then([&] {
+            EXPECT_EQ(g_log.back(), "initpopup 1 0") << "the bar did not follow the drag";
+            EXPECT_FALSE(Shows(s, "New"));
+            s.moveScreen(OnScreen(s, "Copy"));
+        })
+        .then([&] {
+            EXPECT_EQ(g_selected, 201u);
+            s.moveScreen(OnScreen(s, "Paste"));
+        })
+        .then([&] {
+            EXPECT_EQ(g_selected, 202u);
+            s.releaseScreen(OnScreen(s, "Paste"));
+        })
+        .then([&] {
+            EXPECT_EQ(g_log.back(), "command 202");
+            s.clickScreen(file);
+        })
+        .then([&] {
+            EXPECT_TRUE(Shows(s, "New"));
+            s.moveScreen(OnScreen(s, "Exit")); // no button down
+        })
+        .then([&] {
+            EXPECT_EQ(g_selected, 103u);
+            s.clickScreen(file); // the open title again
+        })
+        .then([&] {
+            EXPECT_FALSE(Shows(s, "New")) << "a click on the open title left it open";
+            EXPECT_EQ(g_log.back(), "initpopup 0 0");
+            s.pressScreen(file);
+            s.moveScreen(outside);
+            s.releaseScreen(outside);
+        })
+        .then([&] {
+            EXPECT_FALSE(Shows(s, "New")) << "a release outside every menu left it open";
+            EXPECT_EQ(g_log.back(), "initpopup 0 0") << "no command";
+            s.doubleClick(g_main, -1, -1); // inside the client: no menu
+        })
+        .then([&] {
+            // The system-menu box: the top-left corner of the caption.
+            RECT r;
+            GetWindowRect(g_main, &r);
+            POINT box{r.left + 12, r.top + 8};
+            s.clickScreen(box);
+            s.clickScreen(box);
+        });
+    s.run(MenuMain);
+    EXPECT_EQ(g_log.back(), "close");
+}
+
+// An icon: one click opens its system menu, a double click restores the window (it does
+// not maximise it).
+TEST(MenuLoopTest, AnIconOpensItsSystemMenuOnAClickAndADoubleClickRestoresIt) {
+    Fresh();
+    Scenario s;
+    POINT icon{};
+    s.then([&] { ShowWindow(g_main, SW_MINIMIZE); })
+        .then([&] {
+            ASSERT_TRUE(IsIconic(g_main));
+            RECT r;
+            GetWindowRect(g_main, &r);
+            icon = POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+            s.clickScreen(icon);
+        })
+        .then([&] {
+            EXPECT_EQ(g_log.back(), "initpopup 0 1");
+            EXPECT_TRUE(Shows(s, "クローズ(C)"));
+            s.key(VK_ESCAPE);
+        })
+        .then([&] {
+            EXPECT_FALSE(Shows(s, "クローズ(C)"));
+            s.clickScreen(icon);
+            s.clickScreen(icon);
+        })
+        .then([&] {
+            EXPECT_FALSE(IsIconic(g_main));
+            EXPECT_FALSE(IsZoomed(g_main));
+            EXPECT_FALSE(Shows(s, "クローズ(C)"));
+            DestroyWindow(g_main);
+        });
+    s.run(MenuMain);
 }
 
 } // namespace
