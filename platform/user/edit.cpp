@@ -101,6 +101,9 @@ LRESULT EditMessage(Window& w, EditState& st, UINT msg, WPARAM wParam, LPARAM lP
         case WM_LBUTTONDOWN:
             ButtonDown(w, static_cast<short>(LOWORD(lParam)), (wParam & MK_SHIFT) != 0);
             return 0;
+        case WM_LBUTTONDBLCLK:
+            DoubleClick(w, st, static_cast<short>(LOWORD(lParam)));
+            return 0;
         case WM_MOUSEMOVE:
             MouseMove(w, st, static_cast<short>(LOWORD(lParam)));
             return 0;
@@ -171,7 +174,7 @@ LRESULT CALLBACK EditWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
 } // namespace
 
 void RegisterEditClass() {
-    RegisterSystemClass("edit", EditWndProc, 0, 0, static_cast<HBRUSH>(COLOR_WINDOW + 1),
+    RegisterSystemClass("edit", EditWndProc, CS_DBLCLKS, 0, static_cast<HBRUSH>(COLOR_WINDOW + 1),
                         IDC_IBEAM);
 }
 

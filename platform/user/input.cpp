@@ -4,13 +4,13 @@
 #include "user/message_queue.h"
 #include "user/modal.h"
 #include "user/paint.h"
+#include "user/timer.h"
 #include "user/window.h"
 #include "user/window_pos.h"
 
 #include "display/display.h"
 #include "kernel/codepage.h"
 
-#include <chrono>
 #include <cstdlib>
 
 using namespace platform::user;
@@ -43,10 +43,9 @@ const ResetRegistration reset{[] {
 
 constexpr DWORD kDoubleClickMs = 500;
 
+// Double clicks are timed on the timers' clock (which tests move on).
 DWORD Now() {
-    using namespace std::chrono;
-    return static_cast<DWORD>(
-        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+    return TimerClock();
 }
 
 HWND FocusOrActive() {
