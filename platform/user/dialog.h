@@ -3,6 +3,7 @@
 // The dialog manager's inner interface: dialog windows, their modal loop and
 // the controls' part in keyboard navigation.
 
+#include "user/mnemonic_key.h"
 #include "user/modal.h"
 #include "user/window.h"
 
@@ -21,6 +22,7 @@ struct DialogData : WindowData {
     HWND focus = 0;    // the control that had the focus when the dialog lost activation
     int defaultId = 0; // the template's default push button (0: none)
     bool modal = false;
+    MnemonicKeys keys; // typed mnemonics, a double-byte kana in two halves
 };
 
 // The dialog state of a window; nullptr when it is not a dialog.

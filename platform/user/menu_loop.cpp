@@ -7,6 +7,7 @@
 #include "display/label.h"
 #include "user/hooks.h"
 #include "user/message_queue.h"
+#include "user/mnemonic_key.h"
 #include "user/modal.h"
 #include "user/nonclient.h"
 #include "user/paint.h"
@@ -42,6 +43,7 @@ struct Loop {
     HWND sysTarget = 0; // whose system menu the first level is, 0 for none
     bool menuKeyDown = false;
     bool buttonDown = false; // the left button went down in the loop and is not up yet
+    MnemonicKeys keys;
     bool done = false;
     UINT command = 0;
     HWND commandTarget = 0;
@@ -55,11 +57,12 @@ Loop*& Current() {
 
 const ResetRegistration reset{[] { Current() = nullptr; }};
 
-char MnemonicOf(const MenuItem& item) {
+bool HasMnemonic(const MenuItem& item, int key) {
     if (item.separator())
-        return 0;
-    char m = display::ParseLabel(LabelPart(item.text)).mnemonic;
-    return static_cast<char>(std::toupper(static_cast<unsigned char>(m)));
+        return false;
+    display::Label label = display::ParseLabel(LabelPart(item.text));
+    label.mnemonic = static_cast<char>(std::toupper(static_cast<unsigned char>(label.mnemonic)));
+    return display::IsMnemonicKey(label, key);
 }
 
 void BarChanged(Loop& loop) {
@@ -289,13 +292,13 @@ void OnKey(Loop& loop, WPARAM vk) {
     }
 }
 
-void OnLetter(Loop& loop, char ch) {
-    char key = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+// A mnemonic key (an upper-case letter or digit, or a half-width kana).
+void OnLetter(Loop& loop, int key) {
     if (!loop.levels.empty()) {
         Level& top = loop.levels.back();
         Menu* m = FindMenu(top.menu);
         for (std::size_t i = 0; m && i < m->items.size(); ++i) {
-            if (MnemonicOf(m->items[i]) == key) {
+            if (HasMnemonic(m->items[i], key)) {
                 SelectInLevel(loop, top, static_cast<int>(i));
                 Activate(loop, static_cast<int>(i), true);
                 return;
@@ -310,7 +313,7 @@ void OnLetter(Loop& loop, char ch) {
         if (entry < 0 || loop.entries[static_cast<std::size_t>(entry)].kind != BarEntry::Item)
             continue;
         int item = loop.entries[static_cast<std::size_t>(entry)].item;
-        if (MnemonicOf(bar->items[static_cast<std::size_t>(item)]) == key) {
+        if (HasMnemonic(bar->items[static_cast<std::size_t>(item)], key)) {
             SetStop(loop, static_cast<int>(s));
             OpenStop(loop, true, true);
             return;
@@ -480,8 +483,9 @@ bool Handle(Loop& loop, MSG& msg) {
         case WM_CHAR:
         case WM_SYSCHAR: {
             unsigned char ch = static_cast<unsigned char>(msg.wParam);
-            if (std::isalnum(ch))
-                OnLetter(loop, static_cast<char>(ch));
+            int key = loop.keys.feed(ch);
+            if (key > 0 && (key > 0x7F || std::isalnum(key)))
+                OnLetter(loop, key);
             return true;
         }
         case WM_LBUTTONDOWN:
@@ -580,7 +584,7 @@ void TrackMenuBarKey(HWND hwnd, char letter) {
     if (letter == 0) {
         SetStop(loop, FirstItemStop(loop));
     } else {
-        OnLetter(loop, letter);
+        OnLetter(loop, std::toupper(static_cast<unsigned char>(letter)));
         if (loop.levels.empty() && !loop.done)
             return; // no item carries that letter
     }
