@@ -19,13 +19,14 @@ std::vector<HWND> DialogOrder(HWND hDlg) {
     return std::vector<HWND>(w->children.rbegin(), w->children.rend());
 }
 
-bool Usable(HWND hwnd) {
-    return IsWindowVisible(hwnd) && IsWindowEnabled(hwnd);
-}
-
 DWORD StyleOf(HWND hwnd) {
     Window* w = Find(hwnd);
     return w ? w->style : 0;
+}
+
+bool Usable(HWND hwnd) {
+    // A control counts by its own WS_VISIBLE: in WM_INITDIALOG the dialog is still hidden.
+    return (StyleOf(hwnd) & WS_VISIBLE) && IsWindowEnabled(hwnd);
 }
 
 int IndexOf(const std::vector<HWND>& order, HWND hwnd) {

@@ -4,6 +4,7 @@
 #include "user/message_queue.h"
 #include "user/modal.h"
 #include "user/paint.h"
+#include "user/parent_notify.h"
 #include "user/timer.h"
 #include "user/window.h"
 #include "user/window_pos.h"
@@ -152,6 +153,9 @@ void DeliverMouse(const display::MouseEvent& m) {
                 Window* w = Find(target);
                 Window* top = w ? TopLevelOf(*w) : nullptr;
                 SendMessage(target, WM_MOUSEACTIVATE, top ? top->hwnd : 0, MAKELPARAM(hit, base));
+                if (!Find(target))
+                    return;
+                NotifyParents(target, base, m.pt);
                 if (!Find(target))
                     return;
             }

@@ -312,6 +312,7 @@ TEST(EditControl, WithoutAutoScrollInputThatWouldNotFitIsRefused) {
                  EXPECT_EQ(Text(), "abcd");
                  EXPECT_EQ(s.beeps(), 1);
                  EXPECT_EQ(Count(EN_CHANGE), 0);
+                 EXPECT_EQ(Count(EN_MAXTEXT), 1) << "too wide is as full as too long";
                  s.type("e");
              },
              [](Scenario& s) {
