@@ -115,12 +115,13 @@ void SdlDisplay::present() {
     if (!window_->texture)
         return;
     std::vector<std::uint32_t> rgb = surface_.toRgb();
-    // The caret: two inverted columns the height of a line.
+    // The caret: two columns the height of a line, inverted within the palette.
     if (caretVisible_)
         for (int y = caret_.y; y < caret_.y + 16; ++y)
             for (int x = caret_.x; x < caret_.x + 2; ++x)
                 if (x >= 0 && y >= 0 && x < w && y < h)
-                    rgb[static_cast<std::size_t>(y) * w + x] ^= 0xFFFFFF;
+                    rgb[static_cast<std::size_t>(y) * w + x] =
+                        PaletteRgb(InvertedColor(surface_.at(x, y)));
     for (auto& p : rgb)
         p |= 0xFF000000u;
     Sdl().UpdateTexture(window_->texture.get(), nullptr, rgb.data(), w * 4);

@@ -1157,6 +1157,7 @@ LRESULT WINAPI CallWindowProc(WNDPROC lpPrevWndFunc, HWND hWnd, UINT Msg, WPARAM
 BOOL WINAPI InSendMessage(void);
 UINT WINAPI SetTimer(HWND hWnd, UINT nIDEvent, UINT wElapse, FARPROC lpTimerFunc);
 BOOL WINAPI KillTimer(HWND hWnd, UINT nIDEvent);
+UINT WINAPI GetCaretBlinkTime(void);
 
 /* ---- USER: painting ----------------------------------------------------- */
 void WINAPI InvalidateRect(HWND hWnd, LPCRECT lpRect, BOOL bErase);

@@ -67,7 +67,7 @@ LRESULT EditMessage(Window& w, EditState& st, UINT msg, WPARAM wParam, LPARAM lP
             Notify(w.hwnd, EN_SETFOCUS);
             return 0;
         case WM_KILLFOCUS:
-            HideCaret(st);
+            HideCaret(w);
             st.focused = false;
             st.pendingLead = -1;
             if (!st.sel.empty())
@@ -86,7 +86,7 @@ LRESULT EditMessage(Window& w, EditState& st, UINT msg, WPARAM wParam, LPARAM lP
             Redraw(w);
             return 0;
         case WM_DESTROY:
-            HideCaret(st);
+            HideCaret(w);
             st.focused = false;
             return 0;
         case WM_KEYDOWN:

@@ -559,6 +559,10 @@ int FirstItemStop(const Loop& loop) {
 
 } // namespace
 
+bool MenuLoopRunning() {
+    return Current() != nullptr;
+}
+
 int MenuBarSelection(HWND hwnd) {
     Loop* loop = Current();
     if (!loop || loop->hwnd != hwnd || loop->stop < 0 ||

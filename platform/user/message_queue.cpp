@@ -1,5 +1,6 @@
 #include "user/message_queue.h"
 
+#include "user/caret.h"
 #include "user/hooks.h"
 #include "user/input.h"
 #include "user/modal.h"
@@ -53,6 +54,7 @@ bool KeepDrawnWhileLocked(int ms) {
         CallProc(p, WM_PAINT, 0, 0);
     }
     display::Display& d = display::ActiveDisplay();
+    PresentCaret();
     d.present();
     std::optional<display::InputEvent> ev = d.waitInput(ms);
     if (!ev)
@@ -149,6 +151,7 @@ bool Next(MSG& out, HWND hwnd, UINT lo, UINT hi, bool remove, bool wait) {
         }
         display::Display& d = display::ActiveDisplay();
         q.beeped = false;
+        PresentCaret();
         d.present();
         if (auto ev = d.waitInput(0)) {
             DeliverInput(*ev);

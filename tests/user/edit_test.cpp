@@ -576,8 +576,15 @@ TEST(EditControl, TheDisplayShowsTheCaretWhileTheControlHasTheFocus) {
                  EXPECT_EQ(s.display().caretPos().x, origin.x + 24);
                  EXPECT_EQ(s.display().caretPos().y, origin.y + 4);
                  SetFocus(g_host);
+             },
+             // The display hears of the caret when the screen is next brought out.
+             [](Scenario& s) {
                  EXPECT_FALSE(s.display().caretVisible());
                  SetFocus(g_edit);
+             },
+             [](Scenario& s) {
+                 POINT origin{0, 0};
+                 ClientToScreen(g_edit, &origin);
                  EXPECT_TRUE(s.display().caretVisible());
                  EXPECT_EQ(s.display().caretPos().x, origin.x + 24);
              }});
