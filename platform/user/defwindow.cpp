@@ -181,6 +181,26 @@ void ScrollClick(HWND hwnd, int hit, POINT screen) {
         SendMessage(hwnd, msg, SB_ENDSCROLL, 0);
 }
 
+// The pointer over a sizing frame edge or corner, nullptr elsewhere.
+LPCSTR SizingCursor(int hit) {
+    switch (hit) {
+        case HTLEFT:
+        case HTRIGHT:
+            return IDC_SIZEWE;
+        case HTTOP:
+        case HTBOTTOM:
+            return IDC_SIZENS;
+        case HTTOPLEFT:
+        case HTBOTTOMRIGHT:
+            return IDC_SIZENWSE;
+        case HTTOPRIGHT:
+        case HTBOTTOMLEFT:
+            return IDC_SIZENESW;
+        default:
+            return nullptr;
+    }
+}
+
 void SysCommand(HWND hwnd, WPARAM cmd, LPARAM lParam) {
     Window* w = Find(hwnd);
     if (!w)
@@ -386,6 +406,12 @@ extern "C" LRESULT WINAPI DefWindowProc(HWND hWnd, UINT Msg, WPARAM wParam, LPAR
                 SetCursor(w->cls->wc.hCursor);
                 return TRUE;
             }
+            if (LPCSTR sizing = SizingCursor(static_cast<short>(LOWORD(lParam)))) {
+                SetCursor(LoadCursor(0, sizing)); // over a sizing frame
+                return TRUE;
+            }
+            if (LOWORD(lParam) != HTCLIENT)
+                SetCursor(LoadCursor(0, IDC_ARROW));
             return FALSE;
         case WM_MOUSEWHEEL:
             if (w->isChild() && w->parent)

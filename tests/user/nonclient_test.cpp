@@ -3,6 +3,7 @@
 
 #include "test_host.h"
 #include "testing/scenario.h"
+#include "display/display.h"
 #include "user/message_trace.h"
 
 #include <gtest/gtest.h>
@@ -121,4 +122,30 @@ TEST(NonClient, TheSizingCornersAreAtLeastACellOrEightPixels) {
         });
         s->run(test_host::Run);
     }
+}
+
+// Over a sizing frame the pointer shows the way the edge or corner moves.
+TEST(NonClient, TheSizingPointersShowOverTheFrame) {
+    using platform::display::CursorShape;
+    platform::testing::Scenario s(platform::testing::PixelScreen{320, 240});
+    test_host::g_spec = test_host::MainWindow{"Main", RECT{0, 0, 240, 160}};
+    std::vector<CursorShape> shapes;
+    const POINT points[] = {{1, 80}, {120, 159}, {1, 1}, {239, 1}, {120, 10}}; // the last: caption
+    std::size_t next = 0;
+    auto probe = [&] {
+        if (next > 0)
+            shapes.push_back(s.pixelDisplay().cursorShape());
+        if (next < std::size(points)) {
+            s.moveScreen(points[next]);
+            ++next;
+        } else {
+            DestroyWindow(test_host::g_main);
+        }
+    };
+    for (std::size_t i = 0; i <= std::size(points); ++i)
+        s.then(probe);
+    s.run(test_host::Run);
+    EXPECT_EQ(shapes, (std::vector<CursorShape>{CursorShape::SizeWE, CursorShape::SizeNS,
+                                                CursorShape::SizeNWSE, CursorShape::SizeNESW,
+                                                CursorShape::Arrow}));
 }
