@@ -280,3 +280,69 @@ TEST(ScrollBar, HoldingAnArrowOrTheTrackRepeatsAfterTheDelay) {
         s->run(test_host::Run);
     }
 }
+
+// A request to end the session in the middle of a drag, a held arrow or a move: the drag
+// ends first (no capture held), the question comes, and after Cancel the window is as it
+// was: enabled, active, its scroll position where it was before the drag.
+TEST(ScrollBar, ARequestToEndDuringADragEndsTheDragFirst) {
+    struct Case {
+        const char* name;
+        int along; // where the button goes down on the bar: 0 the up arrow, -1 the caption
+    };
+    const Case cases[] = {{"thumb drag", 20}, {"held arrow", 2}, {"move", -1}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Scenario s(40, 12);
+        test_host::g_spec = test_host::MainWindow{};
+        test_host::g_spec.rect = RECT{0, 0, 320, 192};
+        test_host::g_spec.style = WS_OVERLAPPEDWINDOW | WS_VSCROLL;
+        test_host::g_spec.handle = [](HWND hwnd, UINT msg, WPARAM, LPARAM, LRESULT& result) {
+            if (msg != WM_QUERYENDSESSION)
+                return false;
+            result = MessageBox(hwnd, "End?", "Question", MB_OKCANCEL) == IDOK;
+            return true;
+        };
+        HWND main = 0;
+        RECT before{};
+        POINT at{};
+        s.then([&] {
+             main = test_host::g_main;
+             SetScrollRange(main, SB_VERT, 0, 100, FALSE);
+             SetScrollPos(main, SB_VERT, 10, TRUE);
+             GetWindowRect(main, &before);
+             const RECT c = test_host::ClientOnScreen(main);
+             at = k.along < 0
+                      ? POINT{c.left + 100, before.top + 4}
+                      : POINT{c.right + GetSystemMetrics(SM_CXVSCROLL) / 2, c.top + k.along};
+             s.pressScreen(at);
+         })
+            .then([&] {
+                s.moveScreen(POINT{at.x + 16, at.y + 48});
+                s.endSession();
+            })
+            .then([&] {
+                char caption[16] = "";
+                GetWindowText(GetActiveWindow(), caption, sizeof caption);
+                EXPECT_STREQ(caption, "Question");
+                EXPECT_EQ(GetCapture(), 0) << "the drag still holds the mouse";
+                s.key(VK_ESCAPE);
+            })
+            .then([&] {
+                s.releaseScreen(POINT{at.x + 16, at.y + 48});
+                s.passTime(1000);
+            })
+            .then([&] {
+                EXPECT_EQ(GetActiveWindow(), main);
+                EXPECT_TRUE(IsWindowEnabled(main));
+                EXPECT_EQ(GetCapture(), 0);
+                RECT now;
+                GetWindowRect(main, &now);
+                EXPECT_TRUE(EqualRect(&now, &before)) << "a cancelled move moved the window";
+                if (k.along >= 20) {
+                    EXPECT_EQ(GetScrollPos(main, SB_VERT), 10) << "a cancelled drag moved it";
+                }
+                DestroyWindow(main);
+            });
+        s.run(test_host::Run);
+    }
+}
