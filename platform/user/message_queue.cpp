@@ -164,7 +164,7 @@ bool Next(MSG& out, HWND hwnd, UINT lo, UINT hi, bool remove, bool wait) {
             continue;
         }
         // Nothing to do until the host sends input or the next timer is due.
-        if (auto ev = d.waitInput(MsUntilNextTimer()))
+        if (auto ev = d.waitInput(MsUntilNextTimer(hwnd, lo, hi)))
             DeliverInput(*ev);
     }
 }

@@ -87,10 +87,12 @@ bool TakeDueTimer(MSG& out, HWND hwnd, UINT lo, UINT hi, bool remove) {
     return false;
 }
 
-int MsUntilNextTimer() {
+int MsUntilNextTimer(HWND hwnd, UINT lo, UINT hi) {
     const DWORD now = TimerClock();
     int best = -1;
     for (const Timer& t : T().list) {
+        if (!Passes(t, hwnd, lo, hi))
+            continue;
         int left = IsDue(t, now) ? 0 : static_cast<int>(t.due - now);
         if (best < 0 || left < best)
             best = left;

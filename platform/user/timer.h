@@ -9,8 +9,9 @@ namespace platform::user {
 // The first due timer that the filter lets through, as a WM_TIMER message; when `remove`
 // is set, the timer's next turn is one period from now. False when none is due.
 bool TakeDueTimer(MSG& out, HWND hwnd, UINT lo, UINT hi, bool remove);
-// Milliseconds until the next timer is due (0 when one is), -1 when there is none.
-int MsUntilNextTimer();
+// Milliseconds until the next timer that the filter lets through is due (0 when one is),
+// -1 when there is none.
+int MsUntilNextTimer(HWND hwnd = 0, UINT lo = 0, UINT hi = 0);
 // The window is gone: its timers go with it.
 void ForgetTimersOf(HWND hwnd);
 // The time timers run on, in milliseconds.
