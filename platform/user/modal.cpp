@@ -4,6 +4,7 @@
 #include "user/window.h"
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 using namespace platform::user;
@@ -60,13 +61,15 @@ void FocusSnapshot::restore(HWND fallback) const {
         SetFocus(focus_);
 }
 
-ModalLevel::ModalLevel(HWND hwnd) {
+ModalLevel::ModalLevel(HWND hwnd) : hwnd_(hwnd) {
     M().levels.push_back(hwnd);
 }
 
 ModalLevel::~ModalLevel() {
-    if (!M().levels.empty())
-        M().levels.pop_back();
+    auto& levels = M().levels;
+    auto it = std::find(levels.rbegin(), levels.rend(), hwnd_);
+    if (it != levels.rend())
+        levels.erase(std::next(it).base());
 }
 
 TrackingMode::TrackingMode(std::function<void()> cancel) : cancel_(std::move(cancel)) {
@@ -79,10 +82,12 @@ TrackingMode::~TrackingMode() {
 }
 
 HWND ModalWindow() {
-    auto& levels = M().levels;
-    while (!levels.empty() && !Find(levels.back()))
-        levels.pop_back();
-    return levels.empty() ? 0 : levels.back();
+    // A level whose window is gone (its loop is ending) no longer rules.
+    const auto& levels = M().levels;
+    for (auto it = levels.rbegin(); it != levels.rend(); ++it)
+        if (Find(*it))
+            return *it;
+    return 0;
 }
 
 bool AcceptsInput(HWND hwnd) {

@@ -30,6 +30,9 @@ public:
     ~ModalLevel();
     ModalLevel(const ModalLevel&) = delete;
     ModalLevel& operator=(const ModalLevel&) = delete;
+
+private:
+    HWND hwnd_;
 };
 
 // A loop that takes all input for itself (a menu, a move or size, a thumb drag) and can be
