@@ -2,6 +2,10 @@
 
 #include "test_host.h"
 #include "testing/scenario.h"
+#include "user/menu_bar.h"
+#include "user/menu_popup.h"
+#include "user/nonclient.h"
+#include "user/window.h"
 
 #include <gtest/gtest.h>
 
@@ -428,6 +432,62 @@ TEST(MenuLoopTest, AnIconOpensItsSystemMenuOnAClickAndADoubleClickRestoresIt) {
             EXPECT_FALSE(IsIconic(g_main));
             EXPECT_FALSE(IsZoomed(g_main));
             EXPECT_FALSE(Shows(s, "クローズ(C)"));
+            DestroyWindow(g_main);
+        });
+    s.run(MenuMain);
+}
+
+// The same drag on the pixel display, found by the menus' own layout: press on File, over
+// to Edit, down to Paste and release there.
+POINT BarEntryCentre(HWND hwnd, int item) {
+    using namespace platform::user;
+    Window* w = Find(hwnd);
+    RECT bar = ComputeNonClient(*w).menuBar;
+    POINT o = WindowOrigin(*w);
+    for (const BarEntry& e : LayoutMenuBar(hwnd, GetMenu(hwnd), bar))
+        if (e.kind == BarEntry::Item && e.item == item)
+            return POINT{o.x + (e.rect.left + e.rect.right) / 2,
+                         o.y + (e.rect.top + e.rect.bottom) / 2};
+    ADD_FAILURE() << "no bar entry " << item;
+    return POINT{};
+}
+
+POINT PopupRowCentre(HMENU menu, int row) {
+    HWND popup = 0;
+    for (HWND h = GetWindow(GetDesktopWindow(), GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) {
+        char cls[16] = "";
+        GetClassName(h, cls, sizeof cls);
+        if (std::string(cls) == "#32768" && IsWindowVisible(h))
+            popup = h;
+    }
+    if (!popup) {
+        ADD_FAILURE() << "no popup open";
+        return POINT{};
+    }
+    RECT r;
+    GetWindowRect(popup, &r);
+    const RECT& rc = platform::user::LayoutPopup(menu).rows[static_cast<std::size_t>(row)];
+    return POINT{r.left + (rc.left + rc.right) / 2, r.top + (rc.top + rc.bottom) / 2};
+}
+
+TEST(MenuLoopTest, OnPixelsAMouseDragChoosesToo) {
+    Fresh();
+    Scenario s(platform::testing::PixelScreen{});
+    s.then([&] { s.pressScreen(BarEntryCentre(g_main, 0)); })
+        .then([&] {
+            EXPECT_EQ(g_log.back(), "initpopup 0 0");
+            s.moveScreen(BarEntryCentre(g_main, 1));
+        })
+        .then([&] {
+            EXPECT_EQ(g_log.back(), "initpopup 1 0");
+            s.moveScreen(PopupRowCentre(GetSubMenu(GetMenu(g_main), 1), 1));
+        })
+        .then([&] {
+            EXPECT_EQ(g_selected, 202u);
+            s.releaseScreen(PopupRowCentre(GetSubMenu(GetMenu(g_main), 1), 1));
+        })
+        .then([&] {
+            EXPECT_EQ(g_log.back(), "command 202");
             DestroyWindow(g_main);
         });
     s.run(MenuMain);
