@@ -197,3 +197,40 @@ INSTANTIATE_TEST_SUITE_P(Table, EndSessionNesting,
                          NestingName);
 
 } // namespace
+
+// After the question over the save-as dialog is cancelled, Alt+F and Alt+F4 belong to the
+// dialog: the frame's menu does not open and Alt+F4 closes the dialog, not Dorvu.
+TEST(EndSession, AfterCancelTheFramesKeysStayUnderTheDialog) {
+    Scenario s;
+    const std::string song = faults::SongImage("MYSONG");
+    s.writeFile("SONG1.SNG", song);
+    bool running = false;
+    s.then([&] {
+         s.key(VK_END);
+         s.type("Z");
+     })
+        .then([&] {
+            s.alt('F');
+            s.type("A");
+        })
+        .then([&] { s.endSession(); })
+        .then([&] {
+            ASSERT_TRUE(Shows(s, u8"クローズする前")) << s.screen();
+            s.key(VK_ESCAPE);
+        })
+        .then([&] { s.alt('F'); })
+        .then([&] {
+            EXPECT_FALSE(Shows(s, u8"新規保管(A)")) << "the frame's menu opened under the dialog";
+            EXPECT_TRUE(s.find("#32770", "新規保管"));
+            s.key(VK_F4, platform::display::Modifiers{false, false, true});
+        })
+        .then([&] {
+            EXPECT_FALSE(s.find("#32770", "新規保管")) << "Alt+F4 did not close the dialog";
+            EXPECT_FALSE(Shows(s, u8"クローズする前")) << "Alt+F4 reached the frame";
+            running = true;
+            PostQuitMessage(0);
+        });
+    s.run(WinMain, "SONG1.SNG");
+    EXPECT_TRUE(running);
+    EXPECT_TRUE(s.readFile("SONG1.SNG") == song);
+}
