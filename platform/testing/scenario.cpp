@@ -49,6 +49,7 @@ Scenario::Scenario(PixelScreen screen) {
 
 void Scenario::start(std::unique_ptr<display::Display> d) {
     user::ResetWindowSystem();
+    user::StopTimerClock(); // time passes only by passTime
     display_ = d.get();
     display::SetActiveDisplay(std::move(d));
 

@@ -21,7 +21,9 @@ struct Timer {
 
 struct Timers {
     std::vector<Timer> list;
-    DWORD offset = 0; // added to the real clock (tests)
+    DWORD offset = 0;     // added to the real clock, or to the stopped one (tests)
+    bool stopped = false; // the clock stands at `stoppedAt` (tests)
+    DWORD stoppedAt = 0;
     UINT nextFreeId = 1;
 };
 
@@ -49,14 +51,23 @@ std::vector<Timer>::iterator FindTimer(HWND hwnd, UINT id) {
                         [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
 }
 
+DWORD RealClock() {
+    using namespace std::chrono;
+    auto ms = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+    return static_cast<DWORD>(ms);
+}
+
 } // namespace
 
 namespace platform::user {
 
 DWORD TimerClock() {
-    using namespace std::chrono;
-    auto ms = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-    return static_cast<DWORD>(ms) + T().offset;
+    return (T().stopped ? T().stoppedAt : RealClock()) + T().offset;
+}
+
+void StopTimerClock() {
+    T().stoppedAt = RealClock();
+    T().stopped = true;
 }
 
 void AdvanceTimerClock(DWORD ms) {

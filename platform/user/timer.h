@@ -16,7 +16,9 @@ int MsUntilNextTimer(HWND hwnd = 0, UINT lo = 0, UINT hi = 0);
 void ForgetTimersOf(HWND hwnd);
 // The time timers run on, in milliseconds.
 DWORD TimerClock();
-// Moves the timers' clock forward (tests, so that no test waits for real time).
+// Tests: the timers' clock stops, and moves only when told, so that no test depends on
+// how fast it runs.
+void StopTimerClock();
 void AdvanceTimerClock(DWORD ms);
 
 } // namespace platform::user
