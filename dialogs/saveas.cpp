@@ -134,7 +134,11 @@ BOOL CALLBACK EXPORT SAVEASDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARA
         case WM_COMMAND:
             switch (wParam) {
                 case IDOK:
-                    AcceptNewName(hDlg);
+                    /* Enter in the directory list enters the directory or drive */
+                    if (GetFocus() == GetDlgItem(hDlg, IDC_DIRS))
+                        OpenDirectory(hDlg);
+                    else
+                        AcceptNewName(hDlg);
                     break;
 
                 case IDCANCEL:

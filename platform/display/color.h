@@ -33,6 +33,12 @@ inline constexpr std::array<std::uint32_t, 16> kPaletteRgb{
     0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF,
 };
 
+// The colour a caret shows over `c`: the palette index inverted, so it stays one of the
+// sixteen (black and white, light and dark gray change places).
+inline constexpr Color InvertedColor(Color c) {
+    return static_cast<Color>(static_cast<std::uint8_t>(c) ^ 0x0F);
+}
+
 inline constexpr std::uint32_t PaletteRgb(Color c) {
     return kPaletteRgb[static_cast<std::size_t>(c) & 0x0F];
 }

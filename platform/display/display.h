@@ -35,7 +35,7 @@ struct Metrics {
     bool captionInTopFrame = true;
 };
 
-enum class CursorShape { Arrow, IBeam, Wait, Cross, Size };
+enum class CursorShape { Arrow, IBeam, Wait, Cross, Size, SizeNWSE, SizeNESW, SizeWE, SizeNS };
 
 // One display backend: headless, terminal or graphical.
 class Display {

@@ -42,7 +42,7 @@ struct SdlWindow {
     SdlPtr<SDL_Window> window;
     SdlPtr<SDL_Renderer> renderer;
     SdlPtr<SDL_Texture> texture;
-    std::array<SdlPtr<SDL_Cursor>, 5> cursors;
+    std::array<SdlPtr<SDL_Cursor>, 9> cursors;
     int textureWidth = 0;
     int textureHeight = 0;
 };
@@ -78,9 +78,11 @@ bool SdlDisplay::start() {
             Sdl().CreateRenderer(window_->window.get(), -1, SDL_RENDERER_SOFTWARE));
     if (!window_->renderer)
         return false;
-    constexpr SDL_SystemCursor kShapes[] = {SDL_SYSTEM_CURSOR_ARROW, SDL_SYSTEM_CURSOR_IBEAM,
-                                            SDL_SYSTEM_CURSOR_WAIT, SDL_SYSTEM_CURSOR_CROSSHAIR,
-                                            SDL_SYSTEM_CURSOR_SIZEALL};
+    constexpr SDL_SystemCursor kShapes[] = {
+        SDL_SYSTEM_CURSOR_ARROW,     SDL_SYSTEM_CURSOR_IBEAM,   SDL_SYSTEM_CURSOR_WAIT,
+        SDL_SYSTEM_CURSOR_CROSSHAIR, SDL_SYSTEM_CURSOR_SIZEALL, SDL_SYSTEM_CURSOR_SIZENWSE,
+        SDL_SYSTEM_CURSOR_SIZENESW,  SDL_SYSTEM_CURSOR_SIZEWE,  SDL_SYSTEM_CURSOR_SIZENS};
+    static_assert(std::size(kShapes) == std::tuple_size_v<decltype(window_->cursors)>);
     for (std::size_t i = 0; i < window_->cursors.size(); ++i)
         window_->cursors[i].reset(Sdl().CreateSystemCursor(kShapes[i]));
     Sdl().StartTextInput();
@@ -115,12 +117,13 @@ void SdlDisplay::present() {
     if (!window_->texture)
         return;
     std::vector<std::uint32_t> rgb = surface_.toRgb();
-    // The caret: two inverted columns the height of a line.
+    // The caret: two columns the height of a line, inverted within the palette.
     if (caretVisible_)
         for (int y = caret_.y; y < caret_.y + 16; ++y)
             for (int x = caret_.x; x < caret_.x + 2; ++x)
                 if (x >= 0 && y >= 0 && x < w && y < h)
-                    rgb[static_cast<std::size_t>(y) * w + x] ^= 0xFFFFFF;
+                    rgb[static_cast<std::size_t>(y) * w + x] =
+                        PaletteRgb(InvertedColor(surface_.at(x, y)));
     for (auto& p : rgb)
         p |= 0xFF000000u;
     Sdl().UpdateTexture(window_->texture.get(), nullptr, rgb.data(), w * 4);

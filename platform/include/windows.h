@@ -1155,6 +1155,9 @@ LRESULT WINAPI DefWindowProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 LRESULT WINAPI CallWindowProc(WNDPROC lpPrevWndFunc, HWND hWnd, UINT Msg, WPARAM wParam,
                               LPARAM lParam);
 BOOL WINAPI InSendMessage(void);
+UINT WINAPI SetTimer(HWND hWnd, UINT nIDEvent, UINT wElapse, FARPROC lpTimerFunc);
+BOOL WINAPI KillTimer(HWND hWnd, UINT nIDEvent);
+UINT WINAPI GetCaretBlinkTime(void);
 
 /* ---- USER: painting ----------------------------------------------------- */
 void WINAPI InvalidateRect(HWND hWnd, LPCRECT lpRect, BOOL bErase);

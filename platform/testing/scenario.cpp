@@ -3,6 +3,7 @@
 #include "kernel/codepage.h"
 #include "kernel/dos_names.h"
 #include "user/hooks.h"
+#include "user/timer.h"
 #include "user/window.h"
 
 #include <cstdlib>
@@ -48,6 +49,7 @@ Scenario::Scenario(PixelScreen screen) {
 
 void Scenario::start(std::unique_ptr<display::Display> d) {
     user::ResetWindowSystem();
+    user::StopTimerClock(); // time passes only by passTime
     display_ = d.get();
     display::SetActiveDisplay(std::move(d));
 
@@ -179,6 +181,22 @@ void Scenario::dragScreen(POINT from, POINT to) {
     mouse(display::MouseEvent::Action::Down, from);
     mouse(display::MouseEvent::Action::Move, to);
     mouse(display::MouseEvent::Action::Up, to);
+}
+
+void Scenario::pressScreen(POINT pt) {
+    mouse(display::MouseEvent::Action::Down, pt);
+}
+
+void Scenario::moveScreen(POINT pt) {
+    mouse(display::MouseEvent::Action::Move, pt);
+}
+
+void Scenario::releaseScreen(POINT pt) {
+    mouse(display::MouseEvent::Action::Up, pt);
+}
+
+void Scenario::passTime(DWORD ms) {
+    user::AdvanceTimerClock(ms);
 }
 
 void Scenario::doubleClick(HWND hwnd, int x, int y) {

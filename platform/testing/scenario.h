@@ -60,6 +60,11 @@ public:
     void doubleClick(HWND hwnd, int x = -1, int y = -1);
     void clickScreen(POINT pt);
     void dragScreen(POINT from, POINT to); // the left button held from one point to the other
+    void pressScreen(POINT pt);            // the left button goes down (and stays down)
+    void moveScreen(POINT pt);             // the pointer moves
+    void releaseScreen(POINT pt);          // the left button comes up
+    // Time passes for the timers (no test waits for real time).
+    void passTime(DWORD ms);
     void wheel(HWND hwnd, int steps);
     void endSession(); // the host asks the program to end (SIGTERM)
     void resize(int width, int height); // the terminal or the host window, in pixels

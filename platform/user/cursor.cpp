@@ -28,6 +28,14 @@ display::CursorShape ShapeOf(HCURSOR h) {
             return display::CursorShape::Cross;
         case 32640:
             return display::CursorShape::Size;
+        case 32642:
+            return display::CursorShape::SizeNWSE;
+        case 32643:
+            return display::CursorShape::SizeNESW;
+        case 32644:
+            return display::CursorShape::SizeWE;
+        case 32645:
+            return display::CursorShape::SizeNS;
         default:
             return display::CursorShape::Arrow;
     }

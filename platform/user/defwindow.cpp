@@ -5,6 +5,7 @@
 #include "user/paint.h"
 #include "user/scroll_parts.h"
 #include "user/message_queue.h"
+#include "user/modal.h"
 #include "user/window.h"
 
 #include "display/display.h"
@@ -78,6 +79,10 @@ void DragThumb(HWND hwnd, bool vertical, POINT screen) {
     };
     bool done = false;
     SetCapture(hwnd);
+    const TrackingMode mode([&] {
+        pos = state.pos;
+        done = true;
+    });
     RunModalLoop([&] { return done || !Find(hwnd); },
                  [&](const MSG& m) {
                      switch (m.message) {
@@ -107,6 +112,52 @@ void DragThumb(HWND hwnd, bool vertical, POINT screen) {
     }
 }
 
+constexpr UINT kRepeatDelayMs = 400; // before the first repeat
+constexpr UINT kRepeatMs = 50;       // between repeats
+
+// While the button stays down, `step` runs again after the usual delay and then at the
+// repeat rate, each time the pointer is still over `part` (the thumb moves under it).
+template <typename Step>
+void RepeatWhileHeld(HWND hwnd, bool vertical, ScrollPart part, POINT screen, Step step) {
+    if (!Find(hwnd))
+        return;
+    POINT at = screen;
+    bool done = false;
+    UINT timer = SetTimer(0, 0, kRepeatDelayMs, nullptr);
+    SetCapture(hwnd);
+    const TrackingMode mode([&] { done = true; });
+    RunModalLoop([&] { return done || !Find(hwnd); },
+                 [&](const MSG& m) {
+                     switch (m.message) {
+                         case WM_TIMER:
+                             if (m.hwnd || m.wParam != timer)
+                                 return false;
+                             if (Window* w = Find(hwnd)) {
+                                 const RECT wr = ScreenRect(*w);
+                                 if (ScrollPartAt(ScrollBarOf(*w, vertical),
+                                                  POINT{at.x - wr.left, at.y - wr.top}) == part)
+                                     step();
+                             }
+                             if (timer != 0 && KillTimer(0, timer)) // now at the repeat rate
+                                 timer = SetTimer(0, 0, kRepeatMs, nullptr);
+                             return true;
+                         case WM_MOUSEMOVE:
+                         case WM_NCMOUSEMOVE:
+                             at = m.pt;
+                             return true;
+                         case WM_LBUTTONUP:
+                         case WM_NCLBUTTONUP:
+                             done = true;
+                             return true;
+                         default:
+                             return false;
+                     }
+                 });
+    KillTimer(0, timer);
+    if (GetCapture() == hwnd)
+        ReleaseCapture();
+}
+
 void ScrollClick(HWND hwnd, int hit, POINT screen) {
     Window* w = Find(hwnd);
     if (!w)
@@ -120,8 +171,34 @@ void ScrollClick(HWND hwnd, int hit, POINT screen) {
         return;
     }
     const int code = ScrollCodeOf(part);
-    if (code >= 0)
-        SendMessage(hwnd, vertical ? WM_VSCROLL : WM_HSCROLL, static_cast<WPARAM>(code), 0);
+    if (code < 0)
+        return;
+    const UINT msg = vertical ? WM_VSCROLL : WM_HSCROLL;
+    SendMessage(hwnd, msg, static_cast<WPARAM>(code), 0);
+    RepeatWhileHeld(hwnd, vertical, part, screen,
+                    [&] { SendMessage(hwnd, msg, static_cast<WPARAM>(code), 0); });
+    if (Find(hwnd))
+        SendMessage(hwnd, msg, SB_ENDSCROLL, 0);
+}
+
+// The pointer over a sizing frame edge or corner, nullptr elsewhere.
+LPCSTR SizingCursor(int hit) {
+    switch (hit) {
+        case HTLEFT:
+        case HTRIGHT:
+            return IDC_SIZEWE;
+        case HTTOP:
+        case HTBOTTOM:
+            return IDC_SIZENS;
+        case HTTOPLEFT:
+        case HTBOTTOMRIGHT:
+            return IDC_SIZENWSE;
+        case HTTOPRIGHT:
+        case HTBOTTOMLEFT:
+            return IDC_SIZENESW;
+        default:
+            return nullptr;
+    }
 }
 
 void SysCommand(HWND hwnd, WPARAM cmd, LPARAM lParam) {
@@ -184,8 +261,14 @@ void NcButtonDown(HWND hwnd, int hit, POINT pt) {
             SendMessage(hwnd, WM_SYSCOMMAND, w->zoomed() ? SC_RESTORE : SC_MAXIMIZE, lp);
             break;
         case HTCAPTION:
-            if (!w->zoomed())
+            if (!w->zoomed()) {
+                const RECT before = w->rect;
                 SendMessage(hwnd, WM_SYSCOMMAND, SC_MOVE + HTCAPTION, lp);
+                // An icon clicked, not dragged, opens its system menu.
+                Window* again = Find(hwnd);
+                if (again && again->iconic() && EqualRect(&before, &again->rect))
+                    TrackSystemMenu(hwnd, pt, false);
+            }
             break;
         case HTVSCROLL:
         case HTHSCROLL:
@@ -227,7 +310,9 @@ extern "C" LRESULT WINAPI DefWindowProc(HWND hWnd, UINT Msg, WPARAM wParam, LPAR
                 POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
             return 0;
         case WM_NCLBUTTONDBLCLK:
-            if (wParam == HTCAPTION && (w->style & WS_MAXIMIZEBOX))
+            if (w->iconic())
+                SendMessage(hWnd, WM_SYSCOMMAND, SC_RESTORE, 0);
+            else if (wParam == HTCAPTION && (w->style & WS_MAXIMIZEBOX))
                 SendMessage(hWnd, WM_SYSCOMMAND, w->zoomed() ? SC_RESTORE : SC_MAXIMIZE, 0);
             else if (wParam == HTSYSMENU)
                 SendMessage(hWnd, WM_SYSCOMMAND, SC_CLOSE, 0);
@@ -321,6 +406,12 @@ extern "C" LRESULT WINAPI DefWindowProc(HWND hWnd, UINT Msg, WPARAM wParam, LPAR
                 SetCursor(w->cls->wc.hCursor);
                 return TRUE;
             }
+            if (LPCSTR sizing = SizingCursor(static_cast<short>(LOWORD(lParam)))) {
+                SetCursor(LoadCursor(0, sizing)); // over a sizing frame
+                return TRUE;
+            }
+            if (LOWORD(lParam) != HTCLIENT)
+                SetCursor(LoadCursor(0, IDC_ARROW));
             return FALSE;
         case WM_MOUSEWHEEL:
             if (w->isChild() && w->parent)

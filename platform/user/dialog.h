@@ -3,6 +3,8 @@
 // The dialog manager's inner interface: dialog windows, their modal loop and
 // the controls' part in keyboard navigation.
 
+#include "user/mnemonic_key.h"
+#include "user/modal.h"
 #include "user/window.h"
 
 #include <string_view>
@@ -20,6 +22,7 @@ struct DialogData : WindowData {
     HWND focus = 0;    // the control that had the focus when the dialog lost activation
     int defaultId = 0; // the template's default push button (0: none)
     bool modal = false;
+    MnemonicKeys keys; // typed mnemonics, a double-byte kana in two halves
 };
 
 // The dialog state of a window; nullptr when it is not a dialog.
@@ -33,7 +36,7 @@ HWND CreateDialogWindow(HWND owner, DWORD style, DWORD exStyle, POINT pos, POINT
 void InitDialog(HWND hDlg, LPARAM param);
 // Runs a dialog modally: the owner is disabled while it runs; destroys the
 // dialog and returns its EndDialog result (-1 when it could not run).
-int RunModalDialog(HWND hDlg, HWND owner);
+int RunModalDialog(HWND hDlg, HWND owner, const FocusSnapshot& found);
 
 // Moves the focus to a control as keyboard navigation does (an edit gets its
 // whole text selected).

@@ -4,6 +4,7 @@
 #include "user/classes.h"
 #include "user/dialog.h"
 #include "user/message_queue.h"
+#include "user/modal.h"
 
 #include "display/display.h"
 #include "kernel/resources.h"
@@ -185,7 +186,7 @@ void InitDialog(HWND hDlg, LPARAM param) {
     }
 }
 
-int RunModalDialog(HWND hDlg, HWND owner) {
+int RunModalDialog(HWND hDlg, HWND owner, const FocusSnapshot& found) {
     DialogData* d = DialogOf(hDlg);
     if (!d) {
         if (IsWindow(hDlg))
@@ -196,20 +197,24 @@ int RunModalDialog(HWND hDlg, HWND owner) {
     HWND top = 0;
     if (Window* o = Find(owner))
         top = TopLevelOf(*o)->hwnd;
+    // What the loop found is what it leaves: focus, activation, the owner's enabled state.
     bool disabled = top && IsWindowEnabled(top);
     if (disabled)
         EnableWindow(top, FALSE);
-    if (!d->ended) {
-        ShowWindow(hDlg, SW_SHOW);
-        SetActiveWindow(hDlg);
-        UpdateWindow(hDlg);
+    {
+        const ModalLevel level(hDlg);
+        if (!d->ended) {
+            ShowWindow(hDlg, SW_SHOW);
+            SetActiveWindow(hDlg);
+            UpdateWindow(hDlg);
+        }
+        RunModalLoop(
+            [hDlg] {
+                DialogData* cur = DialogOf(hDlg);
+                return !cur || cur->ended;
+            },
+            [hDlg](MSG& msg) { return IsDialogMessage(hDlg, &msg) != FALSE; });
     }
-    RunModalLoop(
-        [hDlg] {
-            DialogData* cur = DialogOf(hDlg);
-            return !cur || cur->ended;
-        },
-        [hDlg](MSG& msg) { return IsDialogMessage(hDlg, &msg) != FALSE; });
     int result = -1;
     if (DialogData* cur = DialogOf(hDlg))
         result = cur->result;
@@ -217,8 +222,7 @@ int RunModalDialog(HWND hDlg, HWND owner) {
         EnableWindow(top, TRUE);
     if (IsWindow(hDlg))
         DestroyWindow(hDlg);
-    if (top && IsWindow(top))
-        SetActiveWindow(top);
+    found.restore(top);
     return result;
 }
 
@@ -287,13 +291,14 @@ LRESULT WINAPI DefDlgProc(HWND hDlg, UINT Msg, WPARAM wParam, LPARAM lParam) {
 
 int WINAPI DialogBoxParam(HINSTANCE hInstance, LPCSTR lpTemplate, HWND hWndParent,
                           FARPROC lpDialogFunc, LPARAM dwInitParam) {
+    const FocusSnapshot found;
     HWND hDlg = CreateFromTemplate(hInstance, lpTemplate, hWndParent, ToDlgProc(lpDialogFunc));
     if (!hDlg)
         return -1;
     if (DialogData* d = DialogOf(hDlg))
         d->modal = true;
     InitDialog(hDlg, dwInitParam);
-    return RunModalDialog(hDlg, hWndParent);
+    return RunModalDialog(hDlg, hWndParent, found);
 }
 
 int WINAPI DialogBox(HINSTANCE hInstance, LPCSTR lpTemplate, HWND hWndParent,

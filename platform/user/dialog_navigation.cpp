@@ -19,13 +19,14 @@ std::vector<HWND> DialogOrder(HWND hDlg) {
     return std::vector<HWND>(w->children.rbegin(), w->children.rend());
 }
 
-bool Usable(HWND hwnd) {
-    return IsWindowVisible(hwnd) && IsWindowEnabled(hwnd);
-}
-
 DWORD StyleOf(HWND hwnd) {
     Window* w = Find(hwnd);
     return w ? w->style : 0;
+}
+
+bool Usable(HWND hwnd) {
+    // A control counts by its own WS_VISIBLE: in WM_INITDIALOG the dialog is still hidden.
+    return (StyleOf(hwnd) & WS_VISIBLE) && IsWindowEnabled(hwnd);
 }
 
 int IndexOf(const std::vector<HWND>& order, HWND hwnd) {
@@ -54,7 +55,7 @@ bool IsClass(HWND hwnd, const char* name) {
 
 // The control a key press of `letter` is meant for, searching on from the
 // current control; 0 when no label carries it.
-HWND FindMnemonic(HWND hDlg, HWND current, char letter) {
+HWND FindMnemonic(HWND hDlg, HWND current, int key) {
     std::vector<HWND> order = DialogOrder(hDlg);
     int n = static_cast<int>(order.size());
     int start = IndexOf(order, current);
@@ -71,7 +72,7 @@ HWND FindMnemonic(HWND hDlg, HWND current, char letter) {
                 continue;
         }
         Window* w = Find(c);
-        if (w && platform::display::ParseLabel(w->text).mnemonic == letter)
+        if (w && platform::display::IsMnemonicKey(platform::display::ParseLabel(w->text), key))
             return c;
     }
     return 0;
@@ -92,11 +93,16 @@ void Notify(HWND hDlg, HWND button, int fallbackId) {
     SendMessage(hDlg, WM_COMMAND, static_cast<WPARAM>(id), MAKELONG(button, BN_CLICKED));
 }
 
+// A typed byte as a mnemonic; the first half of a double-byte character waits (and is
+// taken) for the second.
 bool HandleMnemonic(HWND hDlg, HWND current, unsigned char ch) {
-    if (ch < '!' || ch > '~')
+    DialogData* d = DialogOf(hDlg);
+    int key = d ? d->keys.feed(ch) : -1;
+    if (key == 0)
+        return true;
+    if (key < 0)
         return false;
-    char letter = static_cast<char>(std::toupper(ch));
-    HWND target = FindMnemonic(hDlg, current, letter);
+    HWND target = FindMnemonic(hDlg, current, key);
     if (!target)
         return false;
     LRESULT code = DlgCode(target);

@@ -67,7 +67,7 @@ LRESULT EditMessage(Window& w, EditState& st, UINT msg, WPARAM wParam, LPARAM lP
             Notify(w.hwnd, EN_SETFOCUS);
             return 0;
         case WM_KILLFOCUS:
-            HideCaret(st);
+            HideCaret(w);
             st.focused = false;
             st.pendingLead = -1;
             if (!st.sel.empty())
@@ -86,7 +86,7 @@ LRESULT EditMessage(Window& w, EditState& st, UINT msg, WPARAM wParam, LPARAM lP
             Redraw(w);
             return 0;
         case WM_DESTROY:
-            HideCaret(st);
+            HideCaret(w);
             st.focused = false;
             return 0;
         case WM_KEYDOWN:
@@ -100,6 +100,9 @@ LRESULT EditMessage(Window& w, EditState& st, UINT msg, WPARAM wParam, LPARAM lP
             return 0;
         case WM_LBUTTONDOWN:
             ButtonDown(w, static_cast<short>(LOWORD(lParam)), (wParam & MK_SHIFT) != 0);
+            return 0;
+        case WM_LBUTTONDBLCLK:
+            DoubleClick(w, st, static_cast<short>(LOWORD(lParam)));
             return 0;
         case WM_MOUSEMOVE:
             MouseMove(w, st, static_cast<short>(LOWORD(lParam)));
@@ -171,7 +174,7 @@ LRESULT CALLBACK EditWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
 } // namespace
 
 void RegisterEditClass() {
-    RegisterSystemClass("edit", EditWndProc, 0, 0, static_cast<HBRUSH>(COLOR_WINDOW + 1),
+    RegisterSystemClass("edit", EditWndProc, CS_DBLCLKS, 0, static_cast<HBRUSH>(COLOR_WINDOW + 1),
                         IDC_IBEAM);
 }
 

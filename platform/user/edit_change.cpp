@@ -120,7 +120,8 @@ bool InsertText(Window& w, EditState& st, std::string_view input) {
     }
     if (overLimit || tooWide)
         MessageBeep(0);
-    if (overLimit && Find(hwnd))
+    // Without ES_AUTOHSCROLL, text that does not fit the width is over the limit too.
+    if ((overLimit || tooWide) && Find(hwnd))
         Notify(hwnd, EN_MAXTEXT);
     return took;
 }

@@ -53,7 +53,7 @@ void SetSelection(Window& w, EditState& st, int anchor, int caret);
 int TextTop(const Window& w);
 void KeepCaretVisible(Window& w, EditState& st);
 void ShowCaret(const Window& w, const EditState& st);
-void HideCaret(const EditState& st);
+void HideCaret(const Window& w);
 void Paint(Window& w, const EditState& st);
 int PositionAt(const Window& w, const EditState& st, int x);
 void Redraw(Window& w);

@@ -23,13 +23,17 @@ bool KeyDown(Window& w, EditState& st, WPARAM vk) {
     const int size = static_cast<int>(w.text.size());
     switch (vk) {
         case VK_LEFT:
-            if (!shift && !st.sel.empty())
+            if (ctrl)
+                MoveCaret(w, st, PrevWordStart(w.text, st.sel.caret), shift);
+            else if (!shift && !st.sel.empty())
                 MoveCaret(w, st, st.sel.start(), false);
             else
                 MoveCaret(w, st, PrevBoundary(w.text, st.sel.caret), shift);
             break;
         case VK_RIGHT:
-            if (!shift && !st.sel.empty())
+            if (ctrl)
+                MoveCaret(w, st, NextWordStart(w.text, st.sel.caret), shift);
+            else if (!shift && !st.sel.empty())
                 MoveCaret(w, st, st.sel.end(), false);
             else
                 MoveCaret(w, st, NextBoundary(w.text, st.sel.caret), shift);
@@ -110,6 +114,11 @@ void ButtonDown(Window& w, int x, bool shift) {
     MoveCaret(*again, *st, PositionAt(*again, *st, x), shift);
     SetCapture(hwnd);
     st->dragging = true;
+}
+
+void DoubleClick(Window& w, EditState& st, int x) {
+    const Span word = WordAt(w.text, PositionAt(w, st, x));
+    SetSelection(w, st, word.start, word.end);
 }
 
 void MouseMove(Window& w, EditState& st, int x) {

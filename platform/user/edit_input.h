@@ -10,6 +10,8 @@ namespace platform::user::edit {
 bool KeyDown(Window& w, EditState& st, WPARAM vk);
 void Char(Window& w, EditState& st, WPARAM ch);
 void ButtonDown(Window& w, int x, bool shift);
+// A double click selects the word (or the run of blanks) under the pointer.
+void DoubleClick(Window& w, EditState& st, int x);
 void MouseMove(Window& w, EditState& st, int x);
 void ButtonUp(EditState& st);
 

@@ -3,6 +3,7 @@
 #include "kernel/codepage.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace platform::user::edit {
 
@@ -61,6 +62,58 @@ int PrevBoundary(std::string_view s, int pos) {
         i += CharBytesAt(s, i);
     }
     return prev;
+}
+
+namespace {
+
+enum class Kind { Blank, Word, Mark };
+
+Kind KindAt(std::string_view s, int pos) {
+    const auto c = static_cast<unsigned char>(s[static_cast<std::size_t>(pos)]);
+    if (CharBytesAt(s, pos) == 2 || (c >= 0xA6 && c <= 0xDF) || std::isalnum(c) || c == '_')
+        return Kind::Word;
+    return c == ' ' || c == '\t' ? Kind::Blank : Kind::Mark;
+}
+
+} // namespace
+
+int NextWordStart(std::string_view s, int pos) {
+    const int size = static_cast<int>(s.size());
+    pos = FloorBoundary(s, pos);
+    if (pos >= size)
+        return size;
+    const Kind first = KindAt(s, pos);
+    while (pos < size && first != Kind::Blank && KindAt(s, pos) == first)
+        pos = NextBoundary(s, pos);
+    while (pos < size && KindAt(s, pos) == Kind::Blank)
+        pos = NextBoundary(s, pos);
+    return pos;
+}
+
+int PrevWordStart(std::string_view s, int pos) {
+    pos = FloorBoundary(s, pos);
+    while (pos > 0 && KindAt(s, PrevBoundary(s, pos)) == Kind::Blank)
+        pos = PrevBoundary(s, pos);
+    if (pos == 0)
+        return 0;
+    const Kind kind = KindAt(s, PrevBoundary(s, pos));
+    while (pos > 0 && KindAt(s, PrevBoundary(s, pos)) == kind)
+        pos = PrevBoundary(s, pos);
+    return pos;
+}
+
+Span WordAt(std::string_view s, int pos) {
+    const int size = static_cast<int>(s.size());
+    if (size == 0)
+        return Span{};
+    pos = FloorBoundary(s, std::min(pos, size - 1));
+    const Kind kind = KindAt(s, pos);
+    Span span{pos, pos};
+    while (span.start > 0 && KindAt(s, PrevBoundary(s, span.start)) == kind)
+        span.start = PrevBoundary(s, span.start);
+    while (span.end < size && KindAt(s, span.end) == kind)
+        span.end = NextBoundary(s, span.end);
+    return span;
 }
 
 int PixelWidth(std::string_view s) {

@@ -20,6 +20,16 @@ int CeilBoundary(std::string_view s, int pos);
 // The boundary after / before the boundary pos (pos itself at either end).
 int NextBoundary(std::string_view s, int pos);
 int PrevBoundary(std::string_view s, int pos);
+// Words: runs of letters, digits, kana and double-byte characters, or of other marks;
+// blanks part them. The start of the next word after pos (or the end), the start of the
+// word before pos (or 0), and the word (or run of blanks) that holds the character at pos.
+int NextWordStart(std::string_view s, int pos);
+int PrevWordStart(std::string_view s, int pos);
+struct Span {
+    int start = 0;
+    int end = 0;
+};
+Span WordAt(std::string_view s, int pos);
 // Width in pixels: 8 per single-byte and 16 per double-byte character.
 int PixelWidth(std::string_view s);
 // The boundary nearest to x pixels from the start of s.

@@ -1,4 +1,5 @@
 #include "user/colour_roles.h"
+#include "user/caret.h"
 #include "user/edit_control.h"
 
 #include "user/paint.h"
@@ -79,13 +80,11 @@ void ShowCaret(const Window& w, const EditState& st) {
     int x =
         PixelWidth(text.substr(static_cast<std::size_t>(st.scroll),
                                static_cast<std::size_t>(std::max(0, st.sel.caret - st.scroll))));
-    POINT origin = ClientOrigin(w);
-    display::ActiveDisplay().setCaret(true, POINT{origin.x + x, origin.y + TextTop(w)});
+    PlaceCaret(w.hwnd, POINT{x, TextTop(w)});
 }
 
-void HideCaret(const EditState& st) {
-    if (st.focused)
-        display::ActiveDisplay().setCaret(false, POINT{0, 0});
+void HideCaret(const Window& w) {
+    RemoveCaret(w.hwnd);
 }
 
 void Paint(Window& w, const EditState& st) {

@@ -2,14 +2,16 @@
 
 #include "user/hooks.h"
 #include "user/message_queue.h"
+#include "user/modal.h"
 #include "user/paint.h"
+#include "user/parent_notify.h"
+#include "user/timer.h"
 #include "user/window.h"
 #include "user/window_pos.h"
 
 #include "display/display.h"
 #include "kernel/codepage.h"
 
-#include <chrono>
 #include <cstdlib>
 
 using namespace platform::user;
@@ -32,25 +34,43 @@ ClickState& Clicks() {
 }
 
 bool& AskingToEnd();
+bool& SessionDeferred();
 
 const ResetRegistration reset{[] {
     Clicks() = ClickState{};
     AskingToEnd() = false;
+    SessionDeferred() = false;
 }};
 
 constexpr DWORD kDoubleClickMs = 500;
 
+// Double clicks are timed on the timers' clock (which tests move on).
 DWORD Now() {
-    using namespace std::chrono;
-    return static_cast<DWORD>(
-        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+    return TimerClock();
 }
 
-HWND KeyTarget() {
+HWND FocusOrActive() {
     HWND focus = GetFocus();
     if (focus)
         return focus;
     return GetActiveWindow();
+}
+
+// Keys go to the focus, or to the active window when nothing has it; never to a window
+// that takes no input. A focus left outside the modal level goes back to that level first.
+HWND KeyTarget() {
+    HWND target = FocusOrActive();
+    if (AcceptsInput(target))
+        return target;
+    if (HWND modal = ModalWindow()) {
+        SetActiveWindow(modal);
+        if (!AcceptsInput(GetFocus()) && AcceptsInput(modal))
+            SetFocus(modal);
+        target = FocusOrActive();
+        if (AcceptsInput(target))
+            return target;
+    }
+    return 0;
 }
 
 void DeliverKey(const display::KeyEvent& k) {
@@ -81,17 +101,7 @@ void DeliverPaste(const std::string& cp932) {
 }
 
 bool BlockedByModal(HWND target) {
-    Window* w = Find(target);
-    if (!w)
-        return true;
-    Window* top = TopLevelOf(*w);
-    if (HWND sys = GetSysModalWindow(); sys && top && top->hwnd != sys)
-        return true;
-    // A window (or one of its ancestors) that is disabled takes no clicks.
-    for (Window* cur = w; cur; cur = cur->parent ? Find(cur->parent) : nullptr)
-        if (!cur->enabled())
-            return true;
-    return false;
+    return !AcceptsInput(target);
 }
 
 WPARAM MouseKeys(const display::MouseEvent& m) {
@@ -143,6 +153,9 @@ void DeliverMouse(const display::MouseEvent& m) {
                 Window* w = Find(target);
                 Window* top = w ? TopLevelOf(*w) : nullptr;
                 SendMessage(target, WM_MOUSEACTIVATE, top ? top->hwnd : 0, MAKELPARAM(hit, base));
+                if (!Find(target))
+                    return;
+                NotifyParents(target, base, m.pt);
                 if (!Find(target))
                     return;
             }
@@ -216,7 +229,19 @@ bool& AskingToEnd() {
     return asking;
 }
 
+// A request to end that came while a menu, a move or a drag ran: asked once they closed.
+bool& SessionDeferred() {
+    static bool deferred = false;
+    return deferred;
+}
+
 void DeliverSession(const display::SessionEvent& s) {
+    if (s.kind == display::SessionEvent::Kind::EndSession && !AskingToEnd() && Tracking()) {
+        SessionDeferred() = true; // a second request meanwhile is the same request
+        CancelTracking();
+        return;
+    }
+    SessionDeferred() = false;
     std::vector<HWND> tops = TopLevelWindows();
     // A request to end that comes while the last one is still being asked (its question
     // unanswered) ends the program as a hang-up does: nothing is saved.
@@ -238,6 +263,13 @@ void DeliverSession(const display::SessionEvent& s) {
 } // namespace
 
 namespace platform::user {
+
+bool DeliverDeferredInput() {
+    if (!SessionDeferred() || Tracking())
+        return false;
+    DeliverSession(display::SessionEvent{display::SessionEvent::Kind::EndSession});
+    return true;
+}
 
 void DeliverInput(const display::InputEvent& event) {
     std::visit(

@@ -15,6 +15,7 @@ struct ListBoxState : WindowData {
     int caret = 0; // the item with the focus mark
     int top = 0;   // the first visible item
     bool focused = false;
+    BYTE leadByte = 0; // the first half of a double-byte character typed for the search
 };
 
 // The control's state, or nullptr for a window that is not a live list box.

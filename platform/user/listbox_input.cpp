@@ -1,6 +1,8 @@
 #include "user/listbox_control.h"
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 
 namespace platform::user::listbox {
 
@@ -51,14 +53,44 @@ bool KeyDown(Window& w, ListBoxState& st, WPARAM vk) {
     }
 }
 
+// The next item after the selection (round the end) whose name starts with `key`: the
+// text itself, or inside the brackets of a directory ("[SUB]") or a drive ("[-C-]").
+int FindByFirstCharacter(const ListBoxState& st, std::string_view key) {
+    const int n = st.items.size();
+    int best = -1, bestDistance = n + 1;
+    for (const std::string& prefix :
+         {std::string(key), "[" + std::string(key), "[-" + std::string(key)}) {
+        const int found = st.items.findPrefix(st.sel, prefix);
+        if (found < 0)
+            continue;
+        const int distance = ((found - st.sel - 1) % n + n) % n;
+        if (distance < bestDistance) {
+            best = found;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
 void Char(Window& w, ListBoxState& st, WPARAM ch) {
     const BYTE c = static_cast<BYTE>(ch);
-    // Only printable single-byte characters search; a double-byte character
-    // arrives in two halves and does not.
-    if (c <= ' ' || c == 0x7F || IsDBCSLeadByte(c) || ch > 0xFF)
+    if (ch > 0xFF)
         return;
-    const char prefix[2] = {static_cast<char>(c), '\0'};
-    const int found = st.items.findPrefix(st.sel, std::string_view(prefix, 1));
+    // A double-byte character arrives in two halves: the search waits for the second.
+    char key[2] = {static_cast<char>(c), 0};
+    std::size_t length = 1;
+    if (st.leadByte) {
+        key[0] = static_cast<char>(st.leadByte);
+        key[1] = static_cast<char>(c);
+        length = 2;
+        st.leadByte = 0;
+    } else if (IsDBCSLeadByte(c)) {
+        st.leadByte = c;
+        return;
+    } else if (c <= ' ' || c == 0x7F) {
+        return;
+    }
+    const int found = FindByFirstCharacter(st, std::string_view(key, length));
     if (found >= 0)
         MoveTo(w, st, found);
 }

@@ -37,5 +37,7 @@ HWND MenuBarChild(HWND frame);
 
 // The bar entry the running menu loop highlights in this window, -1 for none.
 int MenuBarSelection(HWND hwnd);
+// True while a menu loop runs (a menu bar or a popup is being used).
+bool MenuLoopRunning();
 
 } // namespace platform::user

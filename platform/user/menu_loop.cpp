@@ -7,6 +7,8 @@
 #include "display/label.h"
 #include "user/hooks.h"
 #include "user/message_queue.h"
+#include "user/mnemonic_key.h"
+#include "user/modal.h"
 #include "user/nonclient.h"
 #include "user/paint.h"
 #include "user/window.h"
@@ -40,6 +42,8 @@ struct Loop {
     std::vector<Level> levels;
     HWND sysTarget = 0; // whose system menu the first level is, 0 for none
     bool menuKeyDown = false;
+    bool buttonDown = false; // the left button went down in the loop and is not up yet
+    MnemonicKeys keys;
     bool done = false;
     UINT command = 0;
     HWND commandTarget = 0;
@@ -53,11 +57,12 @@ Loop*& Current() {
 
 const ResetRegistration reset{[] { Current() = nullptr; }};
 
-char MnemonicOf(const MenuItem& item) {
+bool HasMnemonic(const MenuItem& item, int key) {
     if (item.separator())
-        return 0;
-    char m = display::ParseLabel(LabelPart(item.text)).mnemonic;
-    return static_cast<char>(std::toupper(static_cast<unsigned char>(m)));
+        return false;
+    display::Label label = display::ParseLabel(LabelPart(item.text));
+    label.mnemonic = static_cast<char>(std::toupper(static_cast<unsigned char>(label.mnemonic)));
+    return display::IsMnemonicKey(label, key);
 }
 
 void BarChanged(Loop& loop) {
@@ -287,13 +292,13 @@ void OnKey(Loop& loop, WPARAM vk) {
     }
 }
 
-void OnLetter(Loop& loop, char ch) {
-    char key = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+// A mnemonic key (an upper-case letter or digit, or a half-width kana).
+void OnLetter(Loop& loop, int key) {
     if (!loop.levels.empty()) {
         Level& top = loop.levels.back();
         Menu* m = FindMenu(top.menu);
         for (std::size_t i = 0; m && i < m->items.size(); ++i) {
-            if (MnemonicOf(m->items[i]) == key) {
+            if (HasMnemonic(m->items[i], key)) {
                 SelectInLevel(loop, top, static_cast<int>(i));
                 Activate(loop, static_cast<int>(i), true);
                 return;
@@ -308,7 +313,7 @@ void OnLetter(Loop& loop, char ch) {
         if (entry < 0 || loop.entries[static_cast<std::size_t>(entry)].kind != BarEntry::Item)
             continue;
         int item = loop.entries[static_cast<std::size_t>(entry)].item;
-        if (MnemonicOf(bar->items[static_cast<std::size_t>(item)]) == key) {
+        if (HasMnemonic(bar->items[static_cast<std::size_t>(item)], key)) {
             SetStop(loop, static_cast<int>(s));
             OpenStop(loop, true, true);
             return;
@@ -321,35 +326,124 @@ bool Inside(const RECT& r, POINT p) {
     return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
 }
 
-void OnClick(Loop& loop, POINT pt) {
+// What lies under the pointer: an item (or -1, none) of an open level, or a stop of the bar.
+struct Spot {
+    int level = -1;
+    int item = -1;
+    int stop = -1;
+    bool outside() const { return level < 0 && stop < 0; }
+};
+
+Spot SpotAt(const Loop& loop, POINT pt) {
     for (std::size_t l = loop.levels.size(); l-- > 0;) {
         int index = PopupItemAt(loop.levels[l].wnd, pt);
-        if (index == -2)
-            continue;
-        CloseLevelsFrom(loop, l + 1);
-        if (index >= 0) {
-            SelectInLevel(loop, loop.levels.back(), index);
-            Activate(loop, index, false);
-        }
-        return;
+        if (index != -2)
+            return Spot{static_cast<int>(l), index, -1};
     }
     for (std::size_t s = 0; s < loop.stops.size(); ++s) {
         int entry = loop.stops[s].entry;
         RECT r{};
+        POINT o = loop.origin;
         if (entry >= 0) {
             r = loop.entries[static_cast<std::size_t>(entry)].rect;
-        } else if (Window* w = Find(loop.hwnd)) {
+        } else if (Window* w = Find(loop.hwnd); w && !w->iconic()) {
             r = ComputeNonClient(*w).sysBox;
+            o = WindowOrigin(*w); // a document's own box is not on the frame's bar
         }
-        r = RECT{r.left + loop.origin.x, r.top + loop.origin.y, r.right + loop.origin.x,
-                 r.bottom + loop.origin.y};
-        if (Inside(r, pt)) {
-            SetStop(loop, static_cast<int>(s));
-            OpenStop(loop, false, true);
+        r = RECT{r.left + o.x, r.top + o.y, r.right + o.x, r.bottom + o.y};
+        if (Inside(r, pt))
+            return Spot{-1, -1, static_cast<int>(s)};
+    }
+    return Spot{};
+}
+
+const MenuItem* ItemOf(const Level& level, int index) {
+    Menu* m = FindMenu(level.menu);
+    if (!m || index < 0 || static_cast<std::size_t>(index) >= m->items.size())
+        return nullptr;
+    return &m->items[static_cast<std::size_t>(index)];
+}
+
+// The pointer rests on an item of an open level: it is highlighted, and its popup opens.
+void PointAtItem(Loop& loop, const Spot& spot) {
+    Level& level = loop.levels[static_cast<std::size_t>(spot.level)];
+    const MenuItem* item = ItemOf(level, spot.item);
+    if (!item || item->separator() || level.selected == spot.item)
+        return;
+    CloseLevelsFrom(loop, static_cast<std::size_t>(spot.level) + 1);
+    SelectInLevel(loop, loop.levels.back(), spot.item);
+    if (item->popup() && !item->inactive())
+        Activate(loop, spot.item, false);
+}
+
+// The highlight follows the pointer over the bar (while a popup is open or the button is
+// down) and over the open popups.
+void OnMouseMove(Loop& loop, POINT pt) {
+    Spot spot = SpotAt(loop, pt);
+    if (spot.level >= 0) {
+        PointAtItem(loop, spot);
+    } else if (spot.stop >= 0 && spot.stop != loop.stop &&
+               (!loop.levels.empty() || loop.buttonDown)) {
+        SetStop(loop, spot.stop);
+        OpenStop(loop, false, false);
+    }
+}
+
+bool IsSysBoxStop(const Loop& loop, int stop) {
+    if (stop < 0)
+        return false;
+    int entry = loop.stops[static_cast<std::size_t>(stop)].entry;
+    return entry < 0 || loop.entries[static_cast<std::size_t>(entry)].kind == BarEntry::ChildSysBox;
+}
+
+void OnButtonDown(Loop& loop, POINT pt, bool dbl) {
+    loop.buttonDown = true;
+    Spot spot = SpotAt(loop, pt);
+    HWND owner = loop.sysTarget ? loop.sysTarget : loop.hwnd;
+    Window* w = Find(owner);
+    if (dbl && w && w->iconic() && Inside(ScreenRect(*w), pt)) {
+        Choose(loop, SC_RESTORE, owner, true); // a double click on an icon restores it
+        return;
+    }
+    if (dbl && IsSysBoxStop(loop, spot.stop)) {
+        int entry = loop.stops[static_cast<std::size_t>(spot.stop)].entry;
+        Choose(loop, SC_CLOSE, entry < 0 ? loop.hwnd : MenuBarChild(loop.hwnd), true);
+        return;
+    }
+    if (spot.level >= 0) {
+        PointAtItem(loop, spot);
+        return;
+    }
+    if (spot.stop >= 0) {
+        if (spot.stop == loop.stop && !loop.levels.empty()) {
+            Leave(loop); // a click on the open title closes it
             return;
         }
+        SetStop(loop, spot.stop);
+        OpenStop(loop, false, true);
+        return;
     }
     Leave(loop);
+}
+
+// The button comes up: on an item it chooses it; outside every menu it closes them.
+void OnButtonUp(Loop& loop, POINT pt) {
+    if (!loop.buttonDown)
+        return;
+    loop.buttonDown = false;
+    Spot spot = SpotAt(loop, pt);
+    if (spot.level >= 0) {
+        const Level& level = loop.levels[static_cast<std::size_t>(spot.level)];
+        const MenuItem* item = ItemOf(level, spot.item);
+        if (item && !item->separator() && !item->popup() && !item->inactive()) {
+            CloseLevelsFrom(loop, static_cast<std::size_t>(spot.level) + 1);
+            SelectInLevel(loop, loop.levels.back(), spot.item);
+            Activate(loop, spot.item, false);
+        }
+        return;
+    }
+    if (spot.outside())
+        Leave(loop);
 }
 
 POINT ScreenPointOf(const MSG& msg) {
@@ -389,8 +483,9 @@ bool Handle(Loop& loop, MSG& msg) {
         case WM_CHAR:
         case WM_SYSCHAR: {
             unsigned char ch = static_cast<unsigned char>(msg.wParam);
-            if (std::isalnum(ch))
-                OnLetter(loop, static_cast<char>(ch));
+            int key = loop.keys.feed(ch);
+            if (key > 0 && (key > 0x7F || std::isalnum(key)))
+                OnLetter(loop, key);
             return true;
         }
         case WM_LBUTTONDOWN:
@@ -399,7 +494,16 @@ bool Handle(Loop& loop, MSG& msg) {
         case WM_NCLBUTTONDBLCLK:
         case WM_RBUTTONDOWN:
         case WM_NCRBUTTONDOWN:
-            OnClick(loop, ScreenPointOf(msg));
+            OnButtonDown(loop, ScreenPointOf(msg),
+                         msg.message == WM_LBUTTONDBLCLK || msg.message == WM_NCLBUTTONDBLCLK);
+            return true;
+        case WM_LBUTTONUP:
+        case WM_NCLBUTTONUP:
+            OnButtonUp(loop, ScreenPointOf(msg));
+            return true;
+        case WM_MOUSEMOVE:
+        case WM_NCMOUSEMOVE:
+            OnMouseMove(loop, ScreenPointOf(msg));
             return true;
         default:
             break;
@@ -413,9 +517,15 @@ bool Handle(Loop& loop, MSG& msg) {
 void Run(Loop& loop) {
     Loop* outer = Current();
     Current() = &loop;
-    RunModalLoop([&] { return loop.done || !Find(loop.hwnd); },
-                 [&](MSG& msg) { return Handle(loop, msg); });
-    CloseLevelsFrom(loop, 0);
+    {
+        const TrackingMode mode([&loop] {
+            loop.command = 0;
+            Leave(loop);
+        });
+        RunModalLoop([&] { return loop.done || !Find(loop.hwnd); },
+                     [&](MSG& msg) { return Handle(loop, msg); });
+        CloseLevelsFrom(loop, 0);
+    }
     Current() = outer;
     BarChanged(loop);
     if (Find(loop.hwnd))
@@ -449,6 +559,10 @@ int FirstItemStop(const Loop& loop) {
 
 } // namespace
 
+bool MenuLoopRunning() {
+    return Current() != nullptr;
+}
+
 int MenuBarSelection(HWND hwnd) {
     Loop* loop = Current();
     if (!loop || loop->hwnd != hwnd || loop->stop < 0 ||
@@ -474,7 +588,7 @@ void TrackMenuBarKey(HWND hwnd, char letter) {
     if (letter == 0) {
         SetStop(loop, FirstItemStop(loop));
     } else {
-        OnLetter(loop, letter);
+        OnLetter(loop, std::toupper(static_cast<unsigned char>(letter)));
         if (loop.levels.empty() && !loop.done)
             return; // no item carries that letter
     }
@@ -492,7 +606,7 @@ void TrackMenuBarMouse(HWND hwnd, POINT screen) {
     SendMessage(hwnd, WM_INITMENU, loop.bar, 0);
     if (!Find(hwnd) || !FindMenu(loop.bar))
         return;
-    OnClick(loop, screen);
+    OnButtonDown(loop, screen, false);
     Run(loop);
 }
 
@@ -511,6 +625,7 @@ void TrackSystemMenu(HWND hwnd, POINT, bool fromKeyboard) {
     if (!Find(hwnd))
         return;
     SetStop(loop, 0);
+    loop.buttonDown = !fromKeyboard;
     OpenOwnSystemMenu(loop, fromKeyboard);
     if (loop.levels.empty())
         return;

@@ -7,6 +7,7 @@
 #include "kernel/codepage.h"
 #include "display/cp932_text.h"
 #include "display/display.h"
+#include "display/label.h"
 
 #include <algorithm>
 #include <string>
@@ -37,9 +38,11 @@ std::vector<BoxButton> ButtonsFor(UINT type) {
         case MB_ABORTRETRYIGNORE:
             return {{IDABORT, "中止"}, {IDRETRY, "再試行"}, {IDIGNORE, "無視"}};
         case MB_YESNOCANCEL:
-            return {{IDYES, "はい(&Y)"}, {IDNO, "いいえ(&N)"}, {IDCANCEL, "キャンセル"}};
+            return {{IDYES, "はい(\x1EY\x1Fﾊ)"},
+                    {IDNO, "いいえ(\x1EN\x1Fｲ)"},
+                    {IDCANCEL, "キャンセル"}};
         case MB_YESNO:
-            return {{IDYES, "はい(&Y)"}, {IDNO, "いいえ(&N)"}};
+            return {{IDYES, "はい(\x1EY\x1Fﾊ)"}, {IDNO, "いいえ(\x1EN\x1Fｲ)"}};
         case MB_RETRYCANCEL:
             return {{IDRETRY, "再試行"}, {IDCANCEL, "キャンセル"}};
         default:
@@ -158,6 +161,7 @@ BOOL CALLBACK MessageBoxProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM) {
 }
 
 int RunMessageBox(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
+    const FocusSnapshot found;
     OpenBox box;
     box.text = lpText ? lpText : "";
     std::string caption = lpCaption ? std::string(lpCaption) : Cp932("エラー");
@@ -181,7 +185,7 @@ int RunMessageBox(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
     int buttonW = kMinButtonCells * kCell;
     for (const BoxButton& b : buttons) {
         labels.push_back(Cp932(b.utf8));
-        int cells = display::TextCells(labels.back()) + 4;
+        int cells = display::TextCells(display::ParseLabel(labels.back()).text) + 4;
         buttonW = std::max(buttonW, cells * kCell);
         box.ids.push_back(b.id);
         box.hasCancel = box.hasCancel || b.id == IDCANCEL;
@@ -242,7 +246,7 @@ int RunMessageBox(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
     bool sysModal = (uType & MB_SYSTEMMODAL) != 0;
     if (sysModal)
         oldSysModal = SetSysModalWindow(hDlg);
-    int result = RunModalDialog(hDlg, owner);
+    int result = RunModalDialog(hDlg, owner, found);
     if (sysModal)
         SetSysModalWindow(oldSysModal);
     std::erase(OpenBoxes(), &box);

@@ -1,8 +1,11 @@
 #include "user/message_queue.h"
 
+#include "user/caret.h"
 #include "user/hooks.h"
 #include "user/input.h"
+#include "user/modal.h"
 #include "user/paint.h"
+#include "user/timer.h"
 #include "user/window.h"
 
 #include "display/display.h"
@@ -52,6 +55,7 @@ bool KeepDrawnWhileLocked(int ms) {
         CallProc(p, WM_PAINT, 0, 0);
     }
     display::Display& d = display::ActiveDisplay();
+    PresentCaret();
     d.present();
     std::optional<display::InputEvent> ev = d.waitInput(ms);
     if (!ev)
@@ -85,14 +89,29 @@ bool Matches(const MSG& m, HWND hwnd, UINT lo, UINT hi) {
     return m.message >= lo && m.message <= hi;
 }
 
+// A window waiting for paint is painted only by a call whose filter lets its WM_PAINT pass.
+bool PaintPasses(HWND p, HWND hwnd, UINT lo, UINT hi) {
+    MSG m{};
+    m.hwnd = p;
+    m.message = WM_PAINT;
+    return Matches(m, hwnd, lo, hi);
+}
+
 // Takes the next message, painting and idling as needed; false if none and
 // `wait` is false.
 bool Next(MSG& out, HWND hwnd, UINT lo, UINT hi, bool remove, bool wait) {
     auto& q = Q();
     for (;;) {
-        for (auto it = q.posted.begin(); it != q.posted.end(); ++it) {
-            if (!Matches(it->msg, hwnd, lo, hi))
+        for (auto it = q.posted.begin(); it != q.posted.end();) {
+            // Input queued before a modal level opened never reaches the windows below it.
+            if (it->input && it->msg.hwnd != GetCapture() && !AcceptsInput(it->msg.hwnd)) {
+                it = q.posted.erase(it);
                 continue;
+            }
+            if (!Matches(it->msg, hwnd, lo, hi)) {
+                ++it;
+                continue;
+            }
             out = it->msg;
             if (it->input) {
                 q.mods = it->mods;
@@ -110,7 +129,7 @@ bool Next(MSG& out, HWND hwnd, UINT lo, UINT hi, bool remove, bool wait) {
                 q.quit = false;
             return true;
         }
-        if (HWND p = NextWindowToPaint()) {
+        if (HWND p = NextWindowToPaint(); p && PaintPasses(p, hwnd, lo, hi)) {
             if (Window* w = Find(p); w && w->update.empty()) {
                 // Only the frame waits: it is painted through its own message.
                 w->ncDirty = false;
@@ -123,6 +142,10 @@ bool Next(MSG& out, HWND hwnd, UINT lo, UINT hi, bool remove, bool wait) {
             out.time = Now();
             return true;
         }
+        if (TakeDueTimer(out, hwnd, lo, hi, remove))
+            return true;
+        if (DeliverDeferredInput())
+            continue;
         if (!q.held.empty()) {
             display::InputEvent ev = std::move(q.held.front());
             q.held.pop_front();
@@ -131,6 +154,7 @@ bool Next(MSG& out, HWND hwnd, UINT lo, UINT hi, bool remove, bool wait) {
         }
         display::Display& d = display::ActiveDisplay();
         q.beeped = false;
+        PresentCaret();
         d.present();
         if (auto ev = d.waitInput(0)) {
             DeliverInput(*ev);
@@ -142,7 +166,8 @@ bool Next(MSG& out, HWND hwnd, UINT lo, UINT hi, bool remove, bool wait) {
             q.idle();
             continue;
         }
-        if (auto ev = d.waitInput(-1))
+        // Nothing to do until the host sends input or the next timer is due.
+        if (auto ev = d.waitInput(MsUntilNextTimer(hwnd, lo, hi)))
             DeliverInput(*ev);
     }
 }
@@ -238,6 +263,13 @@ BOOL WINAPI WaitMessage(void) {
 }
 
 LRESULT WINAPI DispatchMessage(const MSG* lpMsg) {
+    if (lpMsg && lpMsg->message == WM_TIMER && lpMsg->lParam) {
+        // A timer with a procedure of its own calls it, window or none.
+        auto proc = reinterpret_cast<void(CALLBACK*)(HWND, UINT, UINT, DWORD)>(
+            reinterpret_cast<void*>(static_cast<intptr_t>(lpMsg->lParam)));
+        proc(lpMsg->hwnd, WM_TIMER, lpMsg->wParam, lpMsg->time);
+        return 0;
+    }
     if (!lpMsg || !lpMsg->hwnd)
         return 0;
     return CallProc(lpMsg->hwnd, lpMsg->message, lpMsg->wParam, lpMsg->lParam);

@@ -11,6 +11,9 @@ namespace platform::user {
 // Turns one host input event into messages (keys to the focus, mouse to the
 // window under the pointer or the capture).
 void DeliverInput(const display::InputEvent& event);
+// Delivers what waited for a tracking mode to end (a request to end the session); false when
+// nothing did.
+bool DeliverDeferredInput();
 // Modifier state of the input event being handled (GetKeyState).
 void SetKeyModifiers(const display::Modifiers& mods);
 // True for the first beep since the queue last ran empty and the program turned to the

@@ -2,6 +2,7 @@
 #include "user/move_size.h"
 
 #include "user/message_queue.h"
+#include "user/modal.h"
 #include "user/window.h"
 #include "user/window_pos.h"
 
@@ -89,6 +90,11 @@ void RunMoveSize(HWND hwnd, WPARAM command, POINT screen) {
     };
     if (mouse)
         SetCapture(hwnd);
+    const TrackingMode mode([&] {
+        dx = dy = 0;
+        apply();
+        done = true;
+    });
     RunModalLoop([&] { return done || !Find(hwnd); },
                  [&](const MSG& msg) {
                      switch (msg.message) {

@@ -123,6 +123,14 @@ int NonClientHitTest(const Window& w, POINT screen) {
     if (l.thick && !w.zoomed()) {
         bool left = p.x < l.frameX, right = p.x >= width - l.frameX;
         bool top = p.y < l.frameY, bottom = p.y >= height - l.frameY;
+        // The corners reach along the edges: at least a cell, or 8 pixels, either way.
+        const int cornerX = std::max(8, l.frameX), cornerY = std::max(8, l.frameY);
+        if (left || right || top || bottom) {
+            left = left || ((top || bottom) && p.x < cornerX);
+            right = right || ((top || bottom) && p.x >= width - cornerX);
+            top = top || ((left || right) && p.y < cornerY);
+            bottom = bottom || ((left || right) && p.y >= height - cornerY);
+        }
         if (top && left)
             return HTTOPLEFT;
         if (top && right)

@@ -1,7 +1,9 @@
 #include "user/focus.h"
+#include "user/timer.h"
 #include "user/hooks.h"
 #include "user/nonclient.h"
 #include "user/paint.h"
+#include "user/parent_notify.h"
 #include "user/window.h"
 
 #include "display/display.h"
@@ -62,6 +64,9 @@ void DestroyOwned(HWND owner) {
 }
 
 void DestroyTree(HWND hwnd) {
+    NotifyParents(hwnd, WM_DESTROY); // only live parents hear it: not those going too
+    if (!Find(hwnd))
+        return;
     CallProc(hwnd, WM_DESTROY, 0, 0);
     Window* w = Find(hwnd);
     if (!w)
@@ -75,6 +80,7 @@ void DestroyTree(HWND hwnd) {
     }
     CallProc(hwnd, WM_NCDESTROY, 0, 0);
     ForgetWindow(hwnd);
+    ForgetTimersOf(hwnd);
     if ((w = Find(hwnd)) != nullptr) {
         Unlink(*w);
         FreeWindow(hwnd);
@@ -160,6 +166,9 @@ HWND WINAPI CreateWindowEx(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowN
     CallProc(hwnd, WM_SIZE, SIZE_RESTORED,
              MAKELPARAM(client.right - client.left, client.bottom - client.top));
     CallProc(hwnd, WM_MOVE, 0, MAKELPARAM(made->rect.left, made->rect.top));
+    NotifyParents(hwnd, WM_CREATE);
+    if (!Find(hwnd))
+        return 0;
     if (dwStyle & WS_VISIBLE) {
         if (dwStyle & WS_MAXIMIZE)
             ShowWindow(hwnd, SW_SHOWMAXIMIZED);

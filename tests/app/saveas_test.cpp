@@ -239,3 +239,34 @@ TEST(SaveAs, DoubleClickingADirectoryEntersItAndTheParentReturns) {
         .then([&] { Quit(s); });
     RunOnSong1(s);
 }
+
+// With the focus in the directory list, Enter enters the selected directory (found by its
+// first letter inside the brackets) as a double click does, and asks nothing.
+TEST(SaveAs, EnterInTheDirectoryListEntersTheDirectory) {
+    Scenario s(120, 36);
+    std::filesystem::create_directory(s.dir() + "/SUB");
+    s.then([&] {
+         s.alt('f');
+         s.type("a");
+     })
+        .then([&] {
+            s.alt('d');
+            s.type("s");
+        })
+        .then([&] { s.key(VK_RETURN); })
+        .then([&] {
+            ASSERT_TRUE(SaveAs(s)) << s.screen();
+            EXPECT_EQ(s.text(GetDlgItem(SaveAs(s), IDC_PATH)), s.dosDir() + "\\SUB");
+            EXPECT_FALSE(Shows(s, u8"オーバーライト")) << s.screen();
+            s.type(".");
+            s.key(VK_RETURN);
+        })
+        .then([&] {
+            ASSERT_TRUE(SaveAs(s));
+            EXPECT_EQ(s.text(GetDlgItem(SaveAs(s), IDC_PATH)), s.dosDir());
+            s.key(VK_ESCAPE);
+        })
+        .then([&] { Quit(s); });
+    RunOnSong1(s);
+    EXPECT_EQ(s.readFile("SONG1.SNG"), Song("FIRST"));
+}

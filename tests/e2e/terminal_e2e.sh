@@ -542,6 +542,137 @@ test_command_line_name_cp932_cannot_hold() {
     wait_for "EXIT=0"
 }
 
+# SIGTERM while the overwrite question is up: its own question comes above it, and
+# Cancel gives the keys back to the overwrite question, not to the editor hidden below.
+# SIGINT then asks the same way; No ends the program with the song as it was.
+test_sigterm_inside_a_message_box() {
+    local dir=$work/modal
+    mkdir -p "$dir"
+    make_song "$dir/SONG1.SNG" MYSONG
+    cp "$dir/SONG1.SNG" "$dir/want"
+    start "$dir" SONG1.SNG
+    wait_for "MYSONG" || return 1
+    keys End x
+    wait_for "MYSONGx" || return 1
+    keys M-f
+    wait_for "保管(S)" || return 1
+    keys s
+    wait_for "オーバーライトしてよろしいですか" || return 1
+    local pid
+    pid=$(pgrep -f "^$dorvu" -P "$(tm display -p -t dv '#{pane_pid}')")
+    kill -TERM "$pid"
+    wait_for "クローズする前" || return 1
+    keys Escape
+    wait_gone "クローズする前" || return 1
+    wait_for "オーバーライトしてよろしいですか" || return 1
+    keys n
+    wait_gone "オーバーライトしてよろしいですか" || return 1
+    if screen | grep -qF "MYSONGxn"; then
+        echo "FAIL: the key went to the hidden editor"
+        screen | sed 's/^/    | /'
+        return 1
+    fi
+    wait_for "MYSONGx" || return 1
+    kill -INT "$pid"
+    wait_for "クローズする前" || return 1
+    keys n
+    wait_for "EXIT=0" || return 1
+    expect_bytes "$dir/SONG1.SNG" "$dir/want"
+}
+
+# The column (0-based, in cells) of the first $2 after the text $1 on screen row $3.
+cell_after() {
+    screen | sed -n "${3}p" | python3 -c "
+import sys, unicodedata
+line = sys.stdin.read()
+at = line.index(sys.argv[2], line.index(sys.argv[1]))
+print(sum(2 if unicodedata.east_asian_width(c) in 'WF' else 1 for c in line[:at]))" "$1" "$2"
+}
+
+# Dragging a list's thumb with mouse reports: the list follows the thumb while the
+# button is down and stays where it was let go.
+test_thumb_drag_by_mouse() {
+    local dir=$work/thumb
+    mkdir -p "$dir"
+    local i
+    for i in $(seq -w 0 29); do make_song "$dir/S$i.SNG" "TUNE$i"; done
+    start "$dir"
+    wait_for "ファイル(F)" || return 1
+    keys M-f
+    wait_for "オープン(O)" || return 1
+    keys o
+    wait_for "TUNE09" || return 1
+    local row col
+    row=$(screen | grep -n "TUNE01" | head -1 | cut -d: -f1)
+    col=$(cell_after "TUNE01" "█" "$row")
+    col=$((col + 1))
+    raw $'\e[<0;'"$col"';'"$row"'M'
+    for r in $((row + 1)) $((row + 2)) $((row + 3)) $((row + 4)); do
+        raw $'\e[<32;'"$col"';'"$r"'M'
+    done
+    wait_gone "TUNE00" || return 1
+    wait_for "TUNE11" || return 1
+    for r in $((row + 5)) $((row + 6)) $((row + 7)) $((row + 8)) $((row + 12)); do
+        raw $'\e[<32;'"$col"';'"$r"'M'
+    done
+    raw $'\e[<0;'"$col"';'"$((row + 12))"'m'
+    wait_for "TUNE29" || return 1
+    wait_gone "TUNE19" || return 1
+    keys Escape
+    wait_gone "ファイルのオープン" || return 1
+    keys M-F4
+    wait_for "EXIT=0"
+}
+
+# The mouse-report column and row (1-based) of the first place showing a text.
+spot_of() {
+    local row col
+    row=$(screen | grep -nF -- "$1" | head -1 | cut -d: -f1)
+    [ -n "$row" ] || return 1
+    col=$(screen | sed -n "${row}p" | awk -v t="$1" '{ print substr($0, 1, index($0, t) - 1) }' | wc -L)
+    echo "$((col + 2));$row"
+}
+
+# Menus by mouse reports: press on a title, drag over the bar (the other menu opens) and
+# back, down to an item and release there: it is chosen. A click on the open title and a
+# click outside every menu close it.
+test_menu_drag_by_mouse() {
+    local dir=$work/menudrag
+    mkdir -p "$dir"
+    make_song "$dir/SONG1.SNG" MYSONG
+    cp "$dir/SONG1.SNG" "$dir/want"
+    start "$dir" SONG1.SNG
+    wait_for "MYSONG" || return 1
+    local file window
+    file=$(spot_of "ファイル(F)") || return 1
+    window=$(spot_of "ウィンドウ(W)") || return 1
+    raw $'\e[<0;'"$file"'M'
+    raw $'\e[<0;'"$file"'m'
+    wait_for "保管(S)" || return 1
+    raw $'\e[<0;'"$file"'M'
+    raw $'\e[<0;'"$file"'m'
+    wait_gone "保管(S)" || return 1
+    raw $'\e[<0;'"$file"'M'
+    raw $'\e[<0;'"$file"'m'
+    wait_for "保管(S)" || return 1
+    raw $'\e[<0;60;20M'
+    raw $'\e[<0;60;20m'
+    wait_gone "保管(S)" || return 1
+    raw $'\e[<0;'"$file"'M'
+    wait_for "保管(S)" || return 1
+    raw $'\e[<32;'"$window"'M'
+    wait_for "カスケード表示(C)" || return 1
+    wait_gone "保管(S)" || return 1
+    raw $'\e[<32;'"$file"'M'
+    wait_for "保管(S)" || return 1
+    local quit
+    quit=$(spot_of "終了(X)") || return 1
+    raw $'\e[<32;'"$quit"'M'
+    raw $'\e[<0;'"$quit"'m'
+    wait_for "EXIT=0" || return 1
+    expect_bytes "$dir/SONG1.SNG" "$dir/want"
+}
+
 # After "--" a song whose name starts with "-" opens as a document; an option
 # before it runs the command-line mode, which never takes over the terminal.
 test_dash_name_and_command_line() {
@@ -644,6 +775,8 @@ run test_escape_sequences_show_as_placeholders
 run test_narrow_symbols_show_as_themselves
 run test_resize_mid_session
 run test_edit_and_save_by_mouse
+run test_thumb_drag_by_mouse
+run test_menu_drag_by_mouse
 run test_keystroke_output_is_small
 run test_written_frames_match_a_full_redraw
 run test_japanese_typing_and_paste
@@ -651,6 +784,7 @@ run test_crash_restores_terminal
 run test_few_colours
 run test_sigterm_ends_and_restores
 run test_sighup_touches_no_file
+run test_sigterm_inside_a_message_box
 run test_mapped_drive
 run test_save_as_new_song_into_catalogue
 run test_command_line_name_cp932_cannot_hold

@@ -18,6 +18,7 @@ HWND g_main = 0;
 int g_template = kOpen;
 int g_result = -99;
 LPARAM g_initParam = 0;
+int g_initFocusId = -1; // the control WM_INITDIALOG's wParam names
 bool g_hideFiles = false;
 bool g_programChecks = false;
 std::vector<int> g_clicks;
@@ -27,6 +28,7 @@ BOOL CALLBACK TestDlgProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
         case WM_INITDIALOG:
             g_initParam = lParam;
+            g_initFocusId = GetDlgCtrlID(static_cast<HWND>(wParam));
             if (g_hideFiles)
                 ShowWindow(GetDlgItem(hDlg, 202), SW_HIDE);
             return TRUE;
@@ -90,6 +92,7 @@ protected:
         g_template = kOpen;
         g_result = -99;
         g_initParam = 0;
+        g_initFocusId = -1;
         g_hideFiles = false;
         g_programChecks = false;
         g_clicks.clear();
@@ -322,3 +325,16 @@ TEST_F(Dialogs, DialogItemNumbersRoundTripAndRejectJunk) {
 }
 
 } // namespace
+
+// WM_INITDIALOG names in wParam the first control that can take the focus, although the
+// dialog itself is not shown yet.
+TEST_F(Dialogs, InitDialogNamesTheFirstControlThatCanTakeTheFocus) {
+    platform::testing::Scenario s;
+    s.then([&] {
+        EXPECT_GT(g_initFocusId, 0);
+        EXPECT_EQ(g_initFocusId, FocusId());
+        s.key(VK_ESCAPE);
+    });
+    s.then([&] { DestroyWindow(g_main); });
+    s.run(DialogMain);
+}

@@ -98,6 +98,8 @@ int Count(WORD code) {
 
 constexpr platform::display::Modifiers kShift{true, false, false};
 constexpr platform::display::Modifiers kCtrl{false, true, false};
+constexpr platform::display::Modifiers kCtrlShift{true, true, false};
+const std::string kWords = "ab cd,ef \x83\x5c\x83\x93";
 
 TEST(EditLine, BoundariesNeverSplitADoubleByteCharacter) {
     // A lead byte followed by a byte that cannot trail stands alone.
@@ -198,6 +200,30 @@ TEST(EditControl, KeysMoveEditAndSelectByWholeCharacters) {
          1,
          1},
         {"letters by key", "", 0, 0, {Key('A'), Key('B', kShift), Key('1')}, "aB1", 3, 3},
+        // Words: "ab cd,ef ソン" (ソン is bytes 9 to 13).
+        {"ctrl right to the next word", kWords, 0, 0, {Key(VK_RIGHT, kCtrl)}, kWords, 3, 3},
+        {"ctrl right stops at a mark", kWords, 3, 3, {Key(VK_RIGHT, kCtrl)}, kWords, 5, 5},
+        {"ctrl right to double-byte words", kWords, 6, 6, {Key(VK_RIGHT, kCtrl)}, kWords, 9, 9},
+        {"ctrl right to the end", kWords, 9, 9, {Key(VK_RIGHT, kCtrl)}, kWords, 13, 13},
+        {"ctrl left to the word start", kWords, 13, 13, {Key(VK_LEFT, kCtrl)}, kWords, 9, 9},
+        {"ctrl left over blanks", kWords, 9, 9, {Key(VK_LEFT, kCtrl)}, kWords, 6, 6},
+        {"ctrl left to the start", kWords, 2, 2, {Key(VK_LEFT, kCtrl)}, kWords, 0, 0},
+        {"ctrl shift right selects words",
+         kWords,
+         0,
+         0,
+         {Key(VK_RIGHT, kCtrlShift), Key(VK_RIGHT, kCtrlShift)},
+         kWords,
+         0,
+         5},
+        {"ctrl shift left selects a word",
+         kWords,
+         13,
+         13,
+         {Key(VK_LEFT, kCtrlShift)},
+         kWords,
+         9,
+         13},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -286,6 +312,7 @@ TEST(EditControl, WithoutAutoScrollInputThatWouldNotFitIsRefused) {
                  EXPECT_EQ(Text(), "abcd");
                  EXPECT_EQ(s.beeps(), 1);
                  EXPECT_EQ(Count(EN_CHANGE), 0);
+                 EXPECT_EQ(Count(EN_MAXTEXT), 1) << "too wide is as full as too long";
                  s.type("e");
              },
              [](Scenario& s) {
@@ -520,6 +547,7 @@ TEST(EditControl, ClickPlacesTheCaretAndShiftClickSelects) {
              [](Scenario& s) {
                  EXPECT_EQ(GetFocus(), g_edit);
                  EXPECT_EQ(Sel(), std::make_pair(3, 3));
+                 s.passTime(1000);       // a click of its own, not a double click
                  s.click(g_edit, 12, 4); // the first half of ソ
              },
              [](Scenario& s) {
@@ -548,11 +576,31 @@ TEST(EditControl, TheDisplayShowsTheCaretWhileTheControlHasTheFocus) {
                  EXPECT_EQ(s.display().caretPos().x, origin.x + 24);
                  EXPECT_EQ(s.display().caretPos().y, origin.y + 4);
                  SetFocus(g_host);
+             },
+             // The display hears of the caret when the screen is next brought out.
+             [](Scenario& s) {
                  EXPECT_FALSE(s.display().caretVisible());
                  SetFocus(g_edit);
+             },
+             [](Scenario& s) {
+                 POINT origin{0, 0};
+                 ClientToScreen(g_edit, &origin);
                  EXPECT_TRUE(s.display().caretVisible());
                  EXPECT_EQ(s.display().caretPos().x, origin.x + 24);
              }});
 }
 
 } // namespace
+
+TEST(EditControl, ADoubleClickSelectsTheWord) {
+    RunEdit(0, 160,
+            {[](Scenario& s) {
+                 SetWindowText(g_edit, kWords.c_str());
+                 s.doubleClick(g_edit, 4 * 8 + 2, 4); // on "d"
+             },
+             [](Scenario& s) {
+                 EXPECT_EQ(Sel(), std::make_pair(3, 5));
+                 s.doubleClick(g_edit, 10 * 8 + 2, 4); // on ソ's second half
+             },
+             [](Scenario&) { EXPECT_EQ(Sel(), std::make_pair(9, 13)); }});
+}

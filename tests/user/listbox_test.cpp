@@ -577,3 +577,56 @@ TEST_F(ListBox, AsksTheDialogForArrowsAndCharacters) {
 }
 
 } // namespace
+
+// The first-character search also finds a directory or drive by the name inside its
+// brackets, and a double-byte first character typed as its two halves.
+TEST_F(ListBox, FirstCharacterSearchLooksInsideBracketsAndTakesDoubleByteCharacters) {
+    platform::testing::Scenario s;
+    std::vector<std::string> chosen;
+    auto selected = [] {
+        char text[64] = "";
+        SendMessage(g_list, LB_GETTEXT, SendMessage(g_list, LB_GETCURSEL, 0, 0),
+                    reinterpret_cast<LPARAM>(text));
+        return std::string(text);
+    };
+    s.then([&] {
+         for (const char* t : {"[..]", "[SUB]", "[-C-]", "\x82\xa0\x82\xa2", "\x82\xa9\x82\xab",
+                               "cat", "\x83\x4a\x83\x4c"})
+             Add(t);
+         SetFocus(g_list);
+         s.type("s");
+     })
+        .then([&] {
+            chosen.push_back(selected());
+            s.type("C"); // "cat" or the drive, whichever comes next
+        })
+        .then([&] {
+            chosen.push_back(selected());
+            s.type("c");
+        })
+        .then([&] {
+            chosen.push_back(selected());
+            s.type("\x82\xa9"); // か
+        })
+        .then([&] {
+            chosen.push_back(selected());
+            s.type("\x83\x4a"); // カ
+        })
+        .then([&] {
+            chosen.push_back(selected());
+            s.type(".");
+        })
+        .then([&] {
+            chosen.push_back(selected());
+            DestroyWindow(g_main);
+        });
+    s.run(ListMain);
+    ASSERT_EQ(chosen.size(), 6u);
+    EXPECT_EQ(chosen[0], "[SUB]");
+    EXPECT_NE(chosen[1], chosen[2]);
+    EXPECT_TRUE((chosen[1] == "cat" && chosen[2] == "[-C-]") ||
+                (chosen[1] == "[-C-]" && chosen[2] == "cat"));
+    EXPECT_EQ(chosen[3], "\x82\xa9\x82\xab");
+    EXPECT_EQ(chosen[4], "\x83\x4a\x83\x4c");
+    EXPECT_EQ(chosen[5], "[..]");
+}

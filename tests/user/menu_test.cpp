@@ -2,6 +2,10 @@
 
 #include "test_host.h"
 #include "testing/scenario.h"
+#include "user/menu_bar.h"
+#include "user/menu_popup.h"
+#include "user/nonclient.h"
+#include "user/window.h"
 
 #include <gtest/gtest.h>
 
@@ -125,6 +129,7 @@ TEST(MenuApiTest, StateChangesReturnThePreviousState) {
 std::vector<std::string> g_log;
 HWND g_main = 0;
 bool g_grayOpen = false;
+UINT g_selected = 0; // the item of the last WM_MENUSELECT
 
 LRESULT CALLBACK MenuProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
@@ -132,6 +137,9 @@ LRESULT CALLBACK MenuProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             g_log.push_back("initmenu");
             EnableMenuItem(static_cast<HMENU>(wParam), 102,
                            MF_BYCOMMAND | (g_grayOpen ? MF_GRAYED : MF_ENABLED));
+            return 0;
+        case WM_MENUSELECT:
+            g_selected = wParam;
             return 0;
         case WM_INITMENUPOPUP:
             g_log.push_back("initpopup " + std::to_string(LOWORD(lParam)) + " " +
@@ -179,6 +187,7 @@ void Fresh() {
     g_log.clear();
     g_main = 0;
     g_grayOpen = false;
+    g_selected = 0;
 }
 
 // Centre of the first place on the screen showing `text` (one cell per character).
@@ -326,6 +335,162 @@ TEST(MenuLoopTest, SystemMenuCloseSendsClose) {
     });
     s.run(MenuMain);
     EXPECT_EQ(g_log.back(), "close");
+}
+
+// Press on a title, drag over the bar and down the popup, release on an item: the
+// highlight follows and the item is chosen. A click on the open title, a release outside
+// every menu and a click outside close it; over an open popup the highlight follows the
+// pointer with no button down. A double click on the system-menu box closes the window.
+TEST(MenuLoopTest, MouseDragsChoosesAndTheHighlightFollows) {
+    Fresh();
+    Scenario s;
+    POINT file{}, edit{}, outside{};
+    s.then([&] {
+         file = OnScreen(s, "File");
+         edit = OnScreen(s, "Edit");
+         outside = POINT{400, 200};
+         s.pressScreen(file);
+     })
+        .then([&] {
+            EXPECT_EQ(g_log.back(), "initpopup 0 0");
+            s.moveScreen(edit);
+        })
+        .then([&] {
+            EXPECT_EQ(g_log.back(), "initpopup 1 0") << "the bar did not follow the drag";
+            EXPECT_FALSE(Shows(s, "New"));
+            s.moveScreen(OnScreen(s, "Copy"));
+        })
+        .then([&] {
+            EXPECT_EQ(g_selected, 201u);
+            s.moveScreen(OnScreen(s, "Paste"));
+        })
+        .then([&] {
+            EXPECT_EQ(g_selected, 202u);
+            s.releaseScreen(OnScreen(s, "Paste"));
+        })
+        .then([&] {
+            EXPECT_EQ(g_log.back(), "command 202");
+            s.clickScreen(file);
+        })
+        .then([&] {
+            EXPECT_TRUE(Shows(s, "New"));
+            s.moveScreen(OnScreen(s, "Exit")); // no button down
+        })
+        .then([&] {
+            EXPECT_EQ(g_selected, 103u);
+            s.clickScreen(file); // the open title again
+        })
+        .then([&] {
+            EXPECT_FALSE(Shows(s, "New")) << "a click on the open title left it open";
+            EXPECT_EQ(g_log.back(), "initpopup 0 0");
+            s.pressScreen(file);
+            s.moveScreen(outside);
+            s.releaseScreen(outside);
+        })
+        .then([&] {
+            EXPECT_FALSE(Shows(s, "New")) << "a release outside every menu left it open";
+            EXPECT_EQ(g_log.back(), "initpopup 0 0") << "no command";
+            s.doubleClick(g_main, -1, -1); // inside the client: no menu
+        })
+        .then([&] {
+            // The system-menu box: the top-left corner of the caption.
+            RECT r;
+            GetWindowRect(g_main, &r);
+            POINT box{r.left + 12, r.top + 8};
+            s.clickScreen(box);
+            s.clickScreen(box);
+        });
+    s.run(MenuMain);
+    EXPECT_EQ(g_log.back(), "close");
+}
+
+// An icon: one click opens its system menu, a double click restores the window (it does
+// not maximise it).
+TEST(MenuLoopTest, AnIconOpensItsSystemMenuOnAClickAndADoubleClickRestoresIt) {
+    Fresh();
+    Scenario s;
+    POINT icon{};
+    s.then([&] { ShowWindow(g_main, SW_MINIMIZE); })
+        .then([&] {
+            ASSERT_TRUE(IsIconic(g_main));
+            RECT r;
+            GetWindowRect(g_main, &r);
+            icon = POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+            s.clickScreen(icon);
+        })
+        .then([&] {
+            EXPECT_EQ(g_log.back(), "initpopup 0 1");
+            EXPECT_TRUE(Shows(s, "クローズ(C)"));
+            s.key(VK_ESCAPE);
+        })
+        .then([&] {
+            EXPECT_FALSE(Shows(s, "クローズ(C)"));
+            s.clickScreen(icon);
+            s.clickScreen(icon);
+        })
+        .then([&] {
+            EXPECT_FALSE(IsIconic(g_main));
+            EXPECT_FALSE(IsZoomed(g_main));
+            EXPECT_FALSE(Shows(s, "クローズ(C)"));
+            DestroyWindow(g_main);
+        });
+    s.run(MenuMain);
+}
+
+// The same drag on the pixel display, found by the menus' own layout: press on File, over
+// to Edit, down to Paste and release there.
+POINT BarEntryCentre(HWND hwnd, int item) {
+    using namespace platform::user;
+    Window* w = Find(hwnd);
+    RECT bar = ComputeNonClient(*w).menuBar;
+    POINT o = WindowOrigin(*w);
+    for (const BarEntry& e : LayoutMenuBar(hwnd, GetMenu(hwnd), bar))
+        if (e.kind == BarEntry::Item && e.item == item)
+            return POINT{o.x + (e.rect.left + e.rect.right) / 2,
+                         o.y + (e.rect.top + e.rect.bottom) / 2};
+    ADD_FAILURE() << "no bar entry " << item;
+    return POINT{};
+}
+
+POINT PopupRowCentre(HMENU menu, int row) {
+    HWND popup = 0;
+    for (HWND h = GetWindow(GetDesktopWindow(), GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) {
+        char cls[16] = "";
+        GetClassName(h, cls, sizeof cls);
+        if (std::string(cls) == "#32768" && IsWindowVisible(h))
+            popup = h;
+    }
+    if (!popup) {
+        ADD_FAILURE() << "no popup open";
+        return POINT{};
+    }
+    RECT r;
+    GetWindowRect(popup, &r);
+    const RECT& rc = platform::user::LayoutPopup(menu).rows[static_cast<std::size_t>(row)];
+    return POINT{r.left + (rc.left + rc.right) / 2, r.top + (rc.top + rc.bottom) / 2};
+}
+
+TEST(MenuLoopTest, OnPixelsAMouseDragChoosesToo) {
+    Fresh();
+    Scenario s(platform::testing::PixelScreen{});
+    s.then([&] { s.pressScreen(BarEntryCentre(g_main, 0)); })
+        .then([&] {
+            EXPECT_EQ(g_log.back(), "initpopup 0 0");
+            s.moveScreen(BarEntryCentre(g_main, 1));
+        })
+        .then([&] {
+            EXPECT_EQ(g_log.back(), "initpopup 1 0");
+            s.moveScreen(PopupRowCentre(GetSubMenu(GetMenu(g_main), 1), 1));
+        })
+        .then([&] {
+            EXPECT_EQ(g_selected, 202u);
+            s.releaseScreen(PopupRowCentre(GetSubMenu(GetMenu(g_main), 1), 1));
+        })
+        .then([&] {
+            EXPECT_EQ(g_log.back(), "command 202");
+            DestroyWindow(g_main);
+        });
+    s.run(MenuMain);
 }
 
 } // namespace

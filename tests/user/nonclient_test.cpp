@@ -3,6 +3,7 @@
 
 #include "test_host.h"
 #include "testing/scenario.h"
+#include "display/display.h"
 #include "user/message_trace.h"
 
 #include <gtest/gtest.h>
@@ -10,8 +11,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -81,4 +84,68 @@ TEST(NonClient, TheTraceListsEachCallOfAProcedure) {
     EXPECT_NE(log.find("WM_SETTEXT"), std::string::npos) << log;
     EXPECT_NE(log.find("WM_NCPAINT"), std::string::npos) << log;
     EXPECT_NE(log.find("result=1"), std::string::npos) << log; // WM_SETTEXT answers TRUE
+}
+
+// The corners of a sizing frame reach along its edges at least a cell on the cell display
+// and 8 pixels on the pixel display, whatever the frame's thickness.
+TEST(NonClient, TheSizingCornersAreAtLeastACellOrEightPixels) {
+    struct Probe {
+        int x, y; // from the window's top-left (negative: from the right or bottom)
+        int hit;
+    };
+    for (bool pixels : {false, true}) {
+        SCOPED_TRACE(pixels ? "pixels" : "cells");
+        std::unique_ptr<Scenario> s =
+            pixels ? std::make_unique<Scenario>(platform::testing::PixelScreen{320, 240})
+                   : std::make_unique<Scenario>(40, 12);
+        test_host::g_spec = test_host::MainWindow{"Main", RECT{0, 0, 240, 160}};
+        const std::vector<Probe> probes =
+            pixels ? std::vector<Probe>{{1, 7, HTTOPLEFT},     {7, 1, HTTOPLEFT},
+                                        {-2, 7, HTTOPRIGHT},   {-8, -2, HTBOTTOMRIGHT},
+                                        {1, -8, HTBOTTOMLEFT}, {1, 40, HTLEFT},
+                                        {40, -2, HTBOTTOM}}
+                   : std::vector<Probe>{{4, 8, HTTOPLEFT},
+                                        {4, -8, HTBOTTOMLEFT},
+                                        {-4, -8, HTBOTTOMRIGHT},
+                                        {4, 40, HTLEFT},
+                                        {40, -8, HTBOTTOM}};
+        s->then([&] {
+            RECT r;
+            GetWindowRect(test_host::g_main, &r);
+            for (const Probe& p : probes) {
+                int x = p.x >= 0 ? r.left + p.x : r.right + p.x;
+                int y = p.y >= 0 ? r.top + p.y : r.bottom + p.y;
+                EXPECT_EQ(SendMessage(test_host::g_main, WM_NCHITTEST, 0, MAKELPARAM(x, y)), p.hit)
+                    << p.x << "," << p.y;
+            }
+            DestroyWindow(test_host::g_main);
+        });
+        s->run(test_host::Run);
+    }
+}
+
+// Over a sizing frame the pointer shows the way the edge or corner moves.
+TEST(NonClient, TheSizingPointersShowOverTheFrame) {
+    using platform::display::CursorShape;
+    platform::testing::Scenario s(platform::testing::PixelScreen{320, 240});
+    test_host::g_spec = test_host::MainWindow{"Main", RECT{0, 0, 240, 160}};
+    std::vector<CursorShape> shapes;
+    const POINT points[] = {{1, 80}, {120, 159}, {1, 1}, {239, 1}, {120, 10}}; // the last: caption
+    std::size_t next = 0;
+    auto probe = [&] {
+        if (next > 0)
+            shapes.push_back(s.pixelDisplay().cursorShape());
+        if (next < std::size(points)) {
+            s.moveScreen(points[next]);
+            ++next;
+        } else {
+            DestroyWindow(test_host::g_main);
+        }
+    };
+    for (std::size_t i = 0; i <= std::size(points); ++i)
+        s.then(probe);
+    s.run(test_host::Run);
+    EXPECT_EQ(shapes, (std::vector<CursorShape>{CursorShape::SizeWE, CursorShape::SizeNS,
+                                                CursorShape::SizeNWSE, CursorShape::SizeNESW,
+                                                CursorShape::Arrow}));
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -196,5 +197,152 @@ TEST(ScrollBar, DraggingTheThumbTracksToTheEndOfTheRange) {
         EXPECT_EQ(g_codes.front(), SB_THUMBTRACK);
         EXPECT_EQ(g_codes.back(), SB_THUMBPOSITION);
         EXPECT_EQ(g_positions.back(), 100);
+    }
+}
+
+// Holding the button on an arrow steps once, then again after the usual delay and at the
+// repeat rate until the button comes up; on the track the repeats stop when the thumb has
+// come under the pointer.
+TEST(ScrollBar, HoldingAnArrowOrTheTrackRepeatsAfterTheDelay) {
+    for (bool pixels : {false, true}) {
+        SCOPED_TRACE(pixels ? "pixels" : "cells");
+        std::unique_ptr<Scenario> s = pixels ? std::make_unique<Scenario>(PixelScreen{320, 240})
+                                             : std::make_unique<Scenario>(40, 12);
+        test_host::g_spec = test_host::MainWindow{};
+        test_host::g_spec.rect = pixels ? RECT{0, 0, 320, 240} : RECT{0, 0, 320, 192};
+        test_host::g_spec.style = WS_OVERLAPPEDWINDOW | WS_VSCROLL;
+        // The window scrolls as a program would: 1 a line, 10 a page.
+        test_host::g_spec.handle = [](HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam,
+                                      LRESULT& result) {
+            if (msg == WM_VSCROLL && (wParam == SB_LINEDOWN || wParam == SB_PAGEDOWN))
+                SetScrollPos(hwnd, SB_VERT,
+                             GetScrollPos(hwnd, SB_VERT) + (wParam == SB_LINEDOWN ? 1 : 10), TRUE);
+            return RecordScroll(hwnd, msg, wParam, lParam, result);
+        };
+        g_codes.clear();
+        POINT arrow{}, track{};
+        auto count = [](int code) {
+            return static_cast<int>(std::count(g_codes.begin(), g_codes.end(), code));
+        };
+        s->then([&] {
+             SetScrollRange(test_host::g_main, SB_VERT, 0, 100, FALSE);
+             SetScrollPos(test_host::g_main, SB_VERT, 0, TRUE);
+         })
+            .then([&] {
+                const RECT c = test_host::ClientOnScreen(test_host::g_main);
+                const int x = c.right + GetSystemMetrics(SM_CXVSCROLL) / 2;
+                arrow = POINT{x, c.bottom - 2};
+                track = POINT{x, c.top + (c.bottom - c.top) / 2};
+                s->pressScreen(arrow);
+            })
+            .then([&] {
+                EXPECT_EQ(count(SB_LINEDOWN), 1);
+                s->passTime(399);
+            })
+            .then([&] {
+                EXPECT_EQ(count(SB_LINEDOWN), 1) << "repeated before the delay";
+                s->passTime(1);
+            })
+            .then([&] {
+                EXPECT_EQ(count(SB_LINEDOWN), 2);
+                s->passTime(50);
+            })
+            .then([&] {
+                EXPECT_EQ(count(SB_LINEDOWN), 3);
+                s->releaseScreen(arrow);
+            })
+            .then([&] { s->passTime(1000); })
+            .then([&] {
+                EXPECT_EQ(count(SB_LINEDOWN), 3) << "repeated after the button came up";
+                EXPECT_EQ(GetCapture(), 0);
+                s->pressScreen(track);
+            })
+            .then([&] {
+                // Pages until the thumb reaches the middle of the bar, then no more.
+                for (int i = 0; i < 20; ++i)
+                    s->passTime(400);
+            })
+            .then([&] { s->passTime(400); })
+            .then([&] { s->passTime(400); })
+            .then([&] { s->passTime(400); })
+            .then([&] { s->passTime(400); })
+            .then([&] { s->passTime(400); })
+            .then([&] { s->passTime(400); })
+            .then([&] { s->passTime(400); })
+            .then([&] {
+                const int pos = GetScrollPos(test_host::g_main, SB_VERT);
+                EXPECT_GE(count(SB_PAGEDOWN), 2);
+                EXPECT_GT(pos, 3);
+                EXPECT_LT(pos, 80) << "kept paging past the pointer";
+                s->releaseScreen(track);
+            })
+            .then([&] { DestroyWindow(test_host::g_main); });
+        s->run(test_host::Run);
+    }
+}
+
+// A request to end the session in the middle of a drag, a held arrow or a move: the drag
+// ends first (no capture held), the question comes, and after Cancel the window is as it
+// was: enabled, active, its scroll position where it was before the drag.
+TEST(ScrollBar, ARequestToEndDuringADragEndsTheDragFirst) {
+    struct Case {
+        const char* name;
+        int along; // where the button goes down on the bar: 0 the up arrow, -1 the caption
+    };
+    const Case cases[] = {{"thumb drag", 20}, {"held arrow", 2}, {"move", -1}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Scenario s(40, 12);
+        test_host::g_spec = test_host::MainWindow{};
+        test_host::g_spec.rect = RECT{0, 0, 320, 192};
+        test_host::g_spec.style = WS_OVERLAPPEDWINDOW | WS_VSCROLL;
+        test_host::g_spec.handle = [](HWND hwnd, UINT msg, WPARAM, LPARAM, LRESULT& result) {
+            if (msg != WM_QUERYENDSESSION)
+                return false;
+            result = MessageBox(hwnd, "End?", "Question", MB_OKCANCEL) == IDOK;
+            return true;
+        };
+        HWND main = 0;
+        RECT before{};
+        POINT at{};
+        s.then([&] {
+             main = test_host::g_main;
+             SetScrollRange(main, SB_VERT, 0, 100, FALSE);
+             SetScrollPos(main, SB_VERT, 10, TRUE);
+             GetWindowRect(main, &before);
+             const RECT c = test_host::ClientOnScreen(main);
+             at = k.along < 0
+                      ? POINT{c.left + 100, before.top + 4}
+                      : POINT{c.right + GetSystemMetrics(SM_CXVSCROLL) / 2, c.top + k.along};
+             s.pressScreen(at);
+         })
+            .then([&] {
+                s.moveScreen(POINT{at.x + 16, at.y + 48});
+                s.endSession();
+            })
+            .then([&] {
+                char caption[16] = "";
+                GetWindowText(GetActiveWindow(), caption, sizeof caption);
+                EXPECT_STREQ(caption, "Question");
+                EXPECT_EQ(GetCapture(), 0) << "the drag still holds the mouse";
+                s.key(VK_ESCAPE);
+            })
+            .then([&] {
+                s.releaseScreen(POINT{at.x + 16, at.y + 48});
+                s.passTime(1000);
+            })
+            .then([&] {
+                EXPECT_EQ(GetActiveWindow(), main);
+                EXPECT_TRUE(IsWindowEnabled(main));
+                EXPECT_EQ(GetCapture(), 0);
+                RECT now;
+                GetWindowRect(main, &now);
+                EXPECT_TRUE(EqualRect(&now, &before)) << "a cancelled move moved the window";
+                if (k.along >= 20) {
+                    EXPECT_EQ(GetScrollPos(main, SB_VERT), 10) << "a cancelled drag moved it";
+                }
+                DestroyWindow(main);
+            });
+        s.run(test_host::Run);
     }
 }

@@ -142,3 +142,56 @@ TEST_F(WindowCore, AStalledScenarioFailsInsteadOfHanging) {
 }
 
 } // namespace
+
+namespace {
+
+std::vector<std::pair<WPARAM, LPARAM>> g_parentNotes; // WM_PARENTNOTIFY the main window heard
+
+bool RecordParentNotify(HWND, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    if (msg != WM_PARENTNOTIFY)
+        return false;
+    g_parentNotes.emplace_back(wParam, lParam);
+    result = 0;
+    return true;
+}
+
+} // namespace
+
+// WM_PARENTNOTIFY reaches the parent and the ancestors above it when a child is made, is
+// pressed on and is destroyed; not for a child with WS_EX_NOPARENTNOTIFY.
+TEST(ParentNotify, CreationButtonPressAndDestructionReachTheAncestors) {
+    platform::testing::Scenario s(40, 12);
+    test_host::g_spec = test_host::MainWindow{};
+    test_host::g_spec.rect = RECT{0, 0, 320, 192};
+    test_host::g_spec.handle = RecordParentNotify;
+    g_parentNotes.clear();
+    HWND panel = 0, button = 0;
+    s.then([&] {
+         HWND main = test_host::g_main;
+         panel = CreateWindow("static", "", WS_CHILD | WS_VISIBLE, 0, 0, 200, 100, main,
+                              static_cast<HMENU>(5), 0, nullptr);
+         button = CreateWindow("button", "B", WS_CHILD | WS_VISIBLE, 16, 16, 64, 16, panel,
+                               static_cast<HMENU>(6), 0, nullptr);
+         CreateWindowEx(WS_EX_NOPARENTNOTIFY, "static", "", WS_CHILD, 0, 0, 8, 16, main,
+                        static_cast<HMENU>(7), 0, nullptr);
+         ASSERT_EQ(g_parentNotes.size(), 2u);
+         EXPECT_EQ(g_parentNotes[0], std::make_pair(WPARAM{WM_CREATE}, MAKELPARAM(panel, 5)));
+         // The button's note goes up through its parent, which passes nothing on itself.
+         EXPECT_EQ(g_parentNotes[1], std::make_pair(WPARAM{WM_CREATE}, MAKELPARAM(button, 6)));
+         g_parentNotes.clear();
+         s.click(button, 8, 4);
+     }).then([&] {
+        ASSERT_FALSE(g_parentNotes.empty());
+        EXPECT_EQ(g_parentNotes[0].first, WPARAM{WM_LBUTTONDOWN});
+        POINT pt{8, 4};
+        ClientToScreen(button, &pt);
+        ScreenToClient(test_host::g_main, &pt);
+        EXPECT_EQ(g_parentNotes[0].second, MAKELPARAM(pt.x, pt.y));
+        g_parentNotes.clear();
+        DestroyWindow(panel);
+        ASSERT_EQ(g_parentNotes.size(), 1u) << "the button goes with its parent, unheard";
+        EXPECT_EQ(g_parentNotes[0], std::make_pair(WPARAM{WM_DESTROY}, MAKELPARAM(panel, 5)));
+        DestroyWindow(test_host::g_main);
+    });
+    s.run(test_host::Run);
+}
