@@ -58,8 +58,10 @@ bool KeyDown(Window& w, ListBoxState& st, WPARAM vk) {
 int FindByFirstCharacter(const ListBoxState& st, std::string_view key) {
     const int n = st.items.size();
     int best = -1, bestDistance = n + 1;
-    for (const std::string& prefix :
-         {std::string(key), "[" + std::string(key), "[-" + std::string(key)}) {
+    std::string prefixes[] = {std::string(key), "[", "[-"};
+    prefixes[1] += key;
+    prefixes[2] += key;
+    for (const std::string& prefix : prefixes) {
         const int found = st.items.findPrefix(st.sel, prefix);
         if (found < 0)
             continue;
