@@ -466,7 +466,7 @@ POINT PopupRowCentre(HMENU menu, int row) {
     }
     RECT r;
     GetWindowRect(popup, &r);
-    const RECT& rc = platform::user::LayoutPopup(menu).rows[static_cast<std::size_t>(row)];
+    const RECT rc = platform::user::LayoutPopup(menu).rows[static_cast<std::size_t>(row)];
     return POINT{r.left + (rc.left + rc.right) / 2, r.top + (rc.top + rc.bottom) / 2};
 }
 
