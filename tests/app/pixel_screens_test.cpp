@@ -278,6 +278,40 @@ TEST(PixelScreens, IconsAreDrawnPixelForPixel) {
     s.run(WinMain);
 }
 
+// Every text of the About box shows whole, the copyright line too: nothing (the
+// icon least of all) is drawn over it.
+TEST(PixelScreens, TheAboutBoxTextsAreNotOverlapped) {
+    Scenario s(PixelScreen{640, 480});
+    s.then([&] {
+         s.alt('h');
+         s.type("a");
+     })
+        .then([&] {
+            HWND about = s.find("#32770", "Dorvuについて");
+            ASSERT_TRUE(about);
+            int found = 0;
+            for (HWND c = GetWindow(about, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+                char cls[16];
+                GetClassName(c, cls, sizeof cls);
+                if (lstrcmpi(cls, "static") != 0 ||
+                    (GetWindowLong(c, GWL_STYLE) & 0x0F) != SS_CENTER)
+                    continue;
+                std::string text = s.text(c);
+                SCOPED_TRACE(text);
+                RECT r = ClientOnScreen(c);
+                int w = static_cast<int>(text.size()) * 8;
+                ASSERT_LE(w, r.right - r.left);
+                int x = r.left + (r.right - r.left - w) / 2;
+                EXPECT_EQ(Mismatches(s, x, r.top, x + w, text), 0);
+                ++found;
+            }
+            EXPECT_EQ(found, 4);
+            s.key(VK_RETURN);
+        })
+        .then([&] { Quit(s); });
+    s.run(WinMain);
+}
+
 TEST(PixelScreens, TheStopIconIsARedDiscWithAWhiteCross) {
     Scenario s(PixelScreen{640, 480});
     s.then([&] {
