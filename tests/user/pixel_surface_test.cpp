@@ -112,6 +112,35 @@ TEST(PixelSurface, TextDrawsGlyphsInCellsAndKeepsTheText) {
                           "\xEF\xBF\xBD\n");
 }
 
+// The Japanese system font draws the single byte 0x5C as the yen sign; the 0x5C
+// that ends a double-byte character (ソ, 83 5C) stays that character.
+TEST(PixelSurface, TheByte5CIsTheYenSign) {
+    char tmpl[] = "/tmp/pxyenXXXXXX";
+    close(mkstemp(tmpl));
+    {
+        std::ofstream out(tmpl);
+        out << "005C:" << std::string(32, '0') << "\n"; // a blank backslash
+        out << "00A5:" << std::string(32, 'F') << "\n"; // a full yen block
+        out << "30BD:" << std::string(32, '0') << "FFFF" << std::string(28, '0') << "\n";
+    }
+    PixelFont font({tmpl});
+    PixelSurface s(64, 16, font);
+    s.fill(All(s), RECT{0, 0, 64, 16}, Color::White);
+    s.text(All(s), 0, 0, "C:\\\x83\x5C\\", Color::Black, Color::White, true);
+    std::remove(tmpl);
+    auto inked = [&](int left, int width) {
+        int n = 0;
+        for (int y = 0; y < 16; ++y)
+            for (int x = left; x < left + width; ++x)
+                n += s.at(x, y) == Color::Black;
+        return n;
+    };
+    EXPECT_EQ(inked(16, 8), 8 * 16); // the yen glyph, every pixel of it
+    EXPECT_EQ(inked(24, 16), 16);    // ソ: its own glyph, one row
+    EXPECT_EQ(inked(40, 8), 8 * 16); // the yen again after it
+    EXPECT_EQ(s.toText(), "C:\xC2\xA5\xE3\x82\xBD\xC2\xA5\n");
+}
+
 TEST(PixelSurface, ClipAndBoundsHoldForEveryCall) {
     FontFile file;
     PixelFont font({file.path()});
