@@ -138,6 +138,30 @@ TEST(PixelScreens, TheFrameHasAnActiveCaptionOverTheWorkspace) {
     s.run(WinMain);
 }
 
+// At odd sizes of the host window the desktop reaches its last row and column.
+TEST(PixelScreens, TheDesktopFillsAHostWindowOfAnOddSize) {
+    for (POINT size : {POINT{1001, 701}, POINT{643, 487}}) {
+        SCOPED_TRACE(size.x);
+        Scenario s(PixelScreen{640, 480});
+        s.then([&] { s.resize(size.x, size.y); })
+            .then([&] {
+                RECT desk = ScreenRectOf(GetDesktopWindow());
+                EXPECT_EQ(desk.right, size.x);
+                EXPECT_EQ(desk.bottom, size.y);
+                MoveWindow(g_hwndFrame, 0, 0, 320, 200, TRUE);
+            })
+            .then([&] {
+                Color desktop = At(s, 330, 210);
+                EXPECT_NE(desktop, Color::Black);
+                for (POINT p : {POINT{size.x - 1, size.y - 1}, POINT{size.x - 1, 210},
+                                POINT{330, size.y - 1}})
+                    EXPECT_EQ(At(s, p.x, p.y), desktop) << p.x << "," << p.y;
+                Quit(s);
+            });
+        s.run(WinMain);
+    }
+}
+
 TEST(PixelScreens, ADocumentShowsItsSongNameInAPlainBorderedField) {
     Scenario s(PixelScreen{640, 480});
     s.writeFile("HARU.SNG", Song("春の小川"));

@@ -1,3 +1,4 @@
+#include "display/host_screen.h"
 #include "display/pixel_display.h"
 #include "display/pixel_font.h"
 #include "display/pixel_surface.h"
@@ -139,6 +140,25 @@ TEST(PixelSurface, TheByte5CIsTheYenSign) {
     EXPECT_EQ(inked(24, 16), 16);    // ソ: its own glyph, one row
     EXPECT_EQ(inked(40, 8), 8 * 16); // the yen again after it
     EXPECT_EQ(s.toText(), "C:\xC2\xA5\xE3\x82\xBD\xC2\xA5\n");
+}
+
+// The host window's screen takes every whole pixel the scale allows, at any size (no
+// band left to the grid of characters), and never less than the least screen.
+TEST(HostScreen, TheScreenFillsTheHostWindowAtAnySize) {
+    struct Case {
+        int width, height, scale;
+        ScreenSize want;
+    };
+    const Case cases[] = {
+        {1000, 700, 1, {1000, 700}}, {1001, 701, 1, {1001, 701}}, {1001, 701, 2, {500, 350}},
+        {643, 487, 3, {320, 192}},   {100, 50, 1, {320, 192}},    {333, 777, 0, {333, 777}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        ScreenSize got = HostScreenSize(c.width, c.height, c.scale);
+        EXPECT_EQ(got.width, c.want.width);
+        EXPECT_EQ(got.height, c.want.height);
+    }
 }
 
 TEST(PixelSurface, ClipAndBoundsHoldForEveryCall) {
