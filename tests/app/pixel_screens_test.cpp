@@ -162,6 +162,41 @@ TEST(PixelScreens, TheDesktopFillsAHostWindowOfAnOddSize) {
     }
 }
 
+// Sizing the frame by its corner down to nothing stops at its least size: the caption
+// and its three boxes (system, minimise, maximise) still show whole.
+TEST(PixelScreens, TheFrameSizedToItsLeastKeepsItsCaptionBoxes) {
+    Scenario s(PixelScreen{640, 480});
+    s.then([&] {
+         ShowWindow(g_hwndFrame, SW_RESTORE);
+         MoveWindow(g_hwndFrame, 100, 100, 400, 300, TRUE);
+     })
+        .then([&] {
+            s.dragScreen(POINT{498, 398}, POINT{0, 0}); // from the bottom right corner
+        })
+        .then([&] {
+            RECT r = ScreenRectOf(g_hwndFrame);
+            EXPECT_EQ(r.left, 100);
+            EXPECT_EQ(r.top, 100);
+            EXPECT_LT(r.right - r.left, 200);
+            int frame = GetSystemMetrics(SM_CXFRAME), box = GetSystemMetrics(SM_CXSIZE);
+            int caption = r.top + GetSystemMetrics(SM_CYFRAME);
+            int boxes = r.right - frame - 2 * box;
+            ASSERT_GE(boxes, r.left + frame + box); // right of the system box
+            // each box shows its black mark within its own square
+            for (int left : {r.left + frame, boxes, boxes + box}) {
+                SCOPED_TRACE(left - r.left);
+                int ink = 0;
+                for (int y = caption + 2; y < caption + GetSystemMetrics(SM_CYCAPTION) - 2; ++y)
+                    for (int x = left + 2; x < left + box - 2; ++x)
+                        ink += At(s, x, y) == Color::Black;
+                EXPECT_GT(ink, 4);
+            }
+            EXPECT_GE(r.bottom - r.top, GetSystemMetrics(SM_CYCAPTION) + 2 * frame);
+            Quit(s);
+        });
+    s.run(WinMain);
+}
+
 TEST(PixelScreens, ADocumentShowsItsSongNameInAPlainBorderedField) {
     Scenario s(PixelScreen{640, 480});
     s.writeFile("HARU.SNG", Song("春の小川"));
