@@ -137,10 +137,20 @@ void PixelSurface::drawGlyph(const Region& clip, int x, int y, int cellWidth, ch
     });
 }
 
+namespace {
+
+// The glyph the Japanese system font has for a character: its byte 0x5C is the yen sign.
+char32_t SystemFontGlyph(const TextChar& ch) {
+    return ch.bytes == 1 && ch.cp == U'\\' ? U'\u00A5' : ch.cp;
+}
+
+} // namespace
+
 int PixelSurface::text(const Region& clip, int x, int y, std::string_view cp932, Color fg, Color bg,
                        bool opaque) {
     int left = x;
-    for (const TextChar& ch : SplitCp932(cp932)) {
+    for (TextChar ch : SplitCp932(cp932)) {
+        ch.cp = SystemFontGlyph(ch);
         int w = ch.cells * kCellW;
         if (opaque)
             each(clip, RECT{x, y, x + w, y + kCellH}, [&](int px, int py) { put(px, py, bg); });

@@ -196,15 +196,7 @@ void PixelTheme::drawFrame(const Canvas& c, const FrameLook& f) {
             c.fill(RECT{w.right - fx, w.bottom - k - 1, w.right, w.bottom - k}, line);
         }
     } else if (f.border) {
-        if (f.childWindow && RectEmpty(f.caption)) {
-            // A control's border is sunken.
-            c.fill(RECT{w.left, w.top, w.right, w.top + 1}, Color::DarkGray);
-            c.fill(RECT{w.left, w.top, w.left + 1, w.bottom}, Color::DarkGray);
-            c.fill(RECT{w.left, w.bottom - 1, w.right, w.bottom}, Color::Black);
-            c.fill(RECT{w.right - 1, w.top, w.right, w.bottom}, Color::Black);
-        } else {
-            pixel::Frame(c, w, sysColor(COLOR_WINDOWFRAME));
-        }
+        pixel::Frame(c, w, sysColor(COLOR_WINDOWFRAME));
     }
     if (!RectEmpty(f.caption))
         drawCaption(c, f);

@@ -72,6 +72,8 @@ bool SdlDisplay::start() {
                                              kBaseHeight * scale_, SDL_WINDOW_RESIZABLE));
     if (!window_->window)
         return false;
+    Sdl().SetWindowMinimumSize(window_->window.get(), kLeastScreen.width * scale_,
+                               kLeastScreen.height * scale_);
     window_->renderer.reset(Sdl().CreateRenderer(window_->window.get(), -1, 0));
     if (!window_->renderer)
         window_->renderer.reset(
@@ -92,8 +94,7 @@ bool SdlDisplay::start() {
 }
 
 void SdlDisplay::resized(int windowWidth, int windowHeight) {
-    int w = std::max(320, windowWidth / scale_) / 8 * 8;
-    int h = std::max(192, windowHeight / scale_) / 16 * 16;
+    auto [w, h] = HostScreenSize(windowWidth, windowHeight, scale_);
     if (w == surface_.width() && h == surface_.height())
         return;
     surface_.resize(w, h);
@@ -127,7 +128,10 @@ void SdlDisplay::present() {
     for (auto& p : rgb)
         p |= 0xFF000000u;
     Sdl().UpdateTexture(window_->texture.get(), nullptr, rgb.data(), w * 4);
-    Sdl().SetRenderDrawColor(window_->renderer.get(), 0, 0, 0, 255);
+    // What the scale leaves over at the right and the bottom continues the screen's corner.
+    std::uint32_t edge = rgb.empty() ? 0 : rgb.back();
+    Sdl().SetRenderDrawColor(window_->renderer.get(), static_cast<Uint8>(edge >> 16),
+                             static_cast<Uint8>(edge >> 8), static_cast<Uint8>(edge), 255);
     Sdl().RenderClear(window_->renderer.get());
     SDL_Rect dest{0, 0, w * scale_, h * scale_};
     Sdl().RenderCopy(window_->renderer.get(), window_->texture.get(), nullptr, &dest);

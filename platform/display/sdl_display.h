@@ -1,6 +1,7 @@
 #pragma once
 
 #include "display/display.h"
+#include "display/host_screen.h"
 #include "display/pixel_surface.h"
 #include "display/pixel_theme.h"
 #include "display/sdl_keys.h"

@@ -25,6 +25,7 @@ std::optional<SdlLibrary> Open() {
         Bind(lib, "SDL_GetDesktopDisplayMode", s.GetDesktopDisplayMode) &&
         Bind(lib, "SDL_CreateWindow", s.CreateWindow) &&
         Bind(lib, "SDL_DestroyWindow", s.DestroyWindow) &&
+        Bind(lib, "SDL_SetWindowMinimumSize", s.SetWindowMinimumSize) &&
         Bind(lib, "SDL_CreateRenderer", s.CreateRenderer) &&
         Bind(lib, "SDL_DestroyRenderer", s.DestroyRenderer) &&
         Bind(lib, "SDL_CreateTexture", s.CreateTexture) &&

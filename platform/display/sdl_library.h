@@ -13,6 +13,7 @@ struct SdlLibrary {
     decltype(&SDL_GetDesktopDisplayMode) GetDesktopDisplayMode;
     decltype(&SDL_CreateWindow) CreateWindow;
     decltype(&SDL_DestroyWindow) DestroyWindow;
+    decltype(&SDL_SetWindowMinimumSize) SetWindowMinimumSize;
     decltype(&SDL_CreateRenderer) CreateRenderer;
     decltype(&SDL_DestroyRenderer) DestroyRenderer;
     decltype(&SDL_CreateTexture) CreateTexture;

@@ -15,10 +15,26 @@ void Add(HMENU sys, UINT id, const char* utf8) {
     AppendMenu(sys, MF_STRING, id, text.c_str());
 }
 
+// A dialog's frame cannot be sized, and a dialog is neither made an icon nor maximised.
+bool HasDialogFrame(const Window& w) {
+    return (w.exStyle & WS_EX_DLGMODALFRAME) && !(w.style & WS_THICKFRAME);
+}
+
 HMENU BuildSystemMenu(const Window& w) {
     HMENU sys = CreatePopupMenu();
     if (!sys)
         return 0;
+    if (HasDialogFrame(w)) {
+        Add(sys, SC_MOVE,
+            "移動(\x1eM\x1f"
+            "ｲ)");
+        AppendMenu(sys, MF_SEPARATOR, 0, nullptr);
+        Add(sys, SC_CLOSE,
+            "クローズ(\x1e"
+            "C\x1f"
+            "ｸ)\tAlt+F4");
+        return sys;
+    }
     bool mdi = IsMdiChild(w);
     Add(sys, SC_RESTORE,
         "元のサイズに戻す(\x1eR\x1f"

@@ -83,6 +83,19 @@ NonClientLayout ComputeNonClient(const Window& w) {
         if (!display::RectEmpty(l.vscroll))
             l.vscroll.bottom -= m.cyHScroll;
     }
+    if (w.isChild() && !HasFrame(w) && l.frameX > 0) {
+        // A control's scroll bars lie over its border: their outer lines are the border's.
+        if (!display::RectEmpty(l.vscroll)) {
+            l.vscroll.top -= l.frameY;
+            l.vscroll.right += l.frameX;
+            if (display::RectEmpty(l.hscroll))
+                l.vscroll.bottom += l.frameY;
+        }
+        if (!display::RectEmpty(l.hscroll)) {
+            l.hscroll.left -= l.frameX;
+            l.hscroll.bottom += l.frameY;
+        }
+    }
     c.right = std::max(c.left, c.right);
     c.bottom = std::max(c.top, c.bottom);
     l.client = c;

@@ -445,6 +445,33 @@ TEST(Commands, TheWindowCommandsArrangeAndCloseDocuments) {
     s.run(WinMain, "a.sng");
 }
 
+// A dialog's system menu holds Move and Close only; the frame's keeps every command.
+TEST(Commands, ADialogsSystemMenuHoldsMoveAndClose) {
+    Scenario s(120, 36);
+    auto ids = [](HWND hwnd) {
+        std::vector<UINT> out;
+        HMENU sys = GetSystemMenu(hwnd, FALSE);
+        for (int i = 0; i < GetMenuItemCount(sys); ++i)
+            out.push_back(GetMenuItemID(sys, i));
+        return out;
+    };
+    s.then([&] { Menu(s, 'h', "a"); })
+        .then([&] {
+            HWND about = s.find("#32770", "Dorvuについて");
+            ASSERT_TRUE(about);
+            EXPECT_EQ(ids(about), (std::vector<UINT>{SC_MOVE, 0, SC_CLOSE}));
+            EXPECT_GT(ids(g_hwndFrame).size(), 3u);
+            // Alt+Space opens it, C closes the box
+            s.key(VK_SPACE, platform::display::Modifiers{false, false, true});
+            s.type("c");
+        })
+        .then([&] {
+            EXPECT_FALSE(s.find("#32770"));
+            Quit(s);
+        });
+    s.run(WinMain);
+}
+
 TEST(Commands, TheAboutBoxShowsItsLinesAndCloses) {
     for (WORD close : {WORD(VK_RETURN), WORD(VK_ESCAPE)}) {
         Scenario s(120, 36);

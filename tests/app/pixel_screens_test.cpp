@@ -62,16 +62,19 @@ Color CaptionColor(const Scenario& s, HWND hwnd) {
     return At(s, client.left + GetSystemMetrics(SM_CXSIZE) + 3, y);
 }
 
-// A sunken edge: dark grey on top and at the left, black below and at the right.
-void ExpectSunken(const Scenario& s, HWND hwnd) {
+// The plain border of a control: one black line on every side, the window colour
+// inside it, and a single line at the right even where a scroll bar runs.
+void ExpectPlainBorder(const Scenario& s, HWND hwnd) {
     RECT r = ScreenRectOf(hwnd);
     int mx = (r.left + r.right) / 2, my = (r.top + r.bottom) / 2;
-    EXPECT_EQ(At(s, mx, r.top), Color::DarkGray);
-    EXPECT_EQ(At(s, r.left, my), Color::DarkGray);
-    EXPECT_EQ(At(s, mx, r.bottom - 1), Color::Black);
-    EXPECT_EQ(At(s, r.right - 1, my), Color::Black);
-    // inside the edge: the window colour
+    for (POINT p : {POINT{mx, r.top}, POINT{r.left, my}, POINT{mx, r.bottom - 1},
+                    POINT{r.right - 1, my}, POINT{r.left, r.top}, POINT{r.right - 1, r.bottom - 1},
+                    POINT{r.right - 1, r.top}, POINT{r.left, r.bottom - 1}})
+        EXPECT_EQ(At(s, p.x, p.y), Color::Black) << p.x << "," << p.y;
     EXPECT_EQ(At(s, r.left + 1, r.top + 1), Color::White);
+    EXPECT_EQ(At(s, r.left + 1, r.bottom - 2), Color::White);
+    int low = std::max<int>(r.top + 1, r.bottom - GetSystemMetrics(SM_CYVSCROLL) - 3);
+    EXPECT_NE(At(s, r.right - 2, low), Color::Black);
 }
 
 // How many pixels of the screen from (x, y) to `right` differ from the text
@@ -135,7 +138,66 @@ TEST(PixelScreens, TheFrameHasAnActiveCaptionOverTheWorkspace) {
     s.run(WinMain);
 }
 
-TEST(PixelScreens, ADocumentShowsItsSongNameInASunkenField) {
+// At odd sizes of the host window the desktop reaches its last row and column.
+TEST(PixelScreens, TheDesktopFillsAHostWindowOfAnOddSize) {
+    for (POINT size : {POINT{1001, 701}, POINT{643, 487}}) {
+        SCOPED_TRACE(size.x);
+        Scenario s(PixelScreen{640, 480});
+        s.then([&] { s.resize(size.x, size.y); })
+            .then([&] {
+                RECT desk = ScreenRectOf(GetDesktopWindow());
+                EXPECT_EQ(desk.right, size.x);
+                EXPECT_EQ(desk.bottom, size.y);
+                MoveWindow(g_hwndFrame, 0, 0, 320, 200, TRUE);
+            })
+            .then([&] {
+                Color desktop = At(s, 330, 210);
+                EXPECT_NE(desktop, Color::Black);
+                for (POINT p : {POINT{size.x - 1, size.y - 1}, POINT{size.x - 1, 210},
+                                POINT{330, size.y - 1}})
+                    EXPECT_EQ(At(s, p.x, p.y), desktop) << p.x << "," << p.y;
+                Quit(s);
+            });
+        s.run(WinMain);
+    }
+}
+
+// Sizing the frame by its corner down to nothing stops at its least size: the caption
+// and its three boxes (system, minimise, maximise) still show whole.
+TEST(PixelScreens, TheFrameSizedToItsLeastKeepsItsCaptionBoxes) {
+    Scenario s(PixelScreen{640, 480});
+    s.then([&] {
+         ShowWindow(g_hwndFrame, SW_RESTORE);
+         MoveWindow(g_hwndFrame, 100, 100, 400, 300, TRUE);
+     })
+        .then([&] {
+            s.dragScreen(POINT{498, 398}, POINT{0, 0}); // from the bottom right corner
+        })
+        .then([&] {
+            RECT r = ScreenRectOf(g_hwndFrame);
+            EXPECT_EQ(r.left, 100);
+            EXPECT_EQ(r.top, 100);
+            EXPECT_LT(r.right - r.left, 200);
+            int frame = GetSystemMetrics(SM_CXFRAME), box = GetSystemMetrics(SM_CXSIZE);
+            int caption = r.top + GetSystemMetrics(SM_CYFRAME);
+            int boxes = r.right - frame - 2 * box;
+            ASSERT_GE(boxes, r.left + frame + box); // right of the system box
+            // each box shows its black mark within its own square
+            for (int left : {r.left + frame, boxes, boxes + box}) {
+                SCOPED_TRACE(left - r.left);
+                int ink = 0;
+                for (int y = caption + 2; y < caption + GetSystemMetrics(SM_CYCAPTION) - 2; ++y)
+                    for (int x = left + 2; x < left + box - 2; ++x)
+                        ink += At(s, x, y) == Color::Black;
+                EXPECT_GT(ink, 4);
+            }
+            EXPECT_GE(r.bottom - r.top, GetSystemMetrics(SM_CYCAPTION) + 2 * frame);
+            Quit(s);
+        });
+    s.run(WinMain);
+}
+
+TEST(PixelScreens, ADocumentShowsItsSongNameInAPlainBorderedField) {
     Scenario s(PixelScreen{640, 480});
     s.writeFile("HARU.SNG", Song("春の小川"));
     s.then([&] {
@@ -144,7 +206,7 @@ TEST(PixelScreens, ADocumentShowsItsSongNameInASunkenField) {
         EXPECT_EQ(CaptionColor(s, g_hwndActiveDoc), Color::DarkBlue);
         HWND edit = ChildOfClass(g_hwndActiveDoc, "edit");
         ASSERT_TRUE(edit);
-        ExpectSunken(s, edit);
+        ExpectPlainBorder(s, edit);
         // the song name from the field's left edge, nothing after it
         POINT at = FindText(s, ClientOnScreen(edit), "春の小川");
         EXPECT_GE(at.x, 0);
@@ -188,11 +250,11 @@ TEST(PixelScreens, TheChooserOutlinesItsDefaultButtonAndDrawsItsListItems) {
                 EXPECT_EQ(At(s, r.right - 2, my), c.isDefault ? Color::Black : Color::DarkGray);
             }
 
-            ExpectSunken(s, GetDlgItem(dlg, IDC_FILENAME));
+            ExpectPlainBorder(s, GetDlgItem(dlg, IDC_FILENAME));
 
             // the song list: each name in its row, a blank row after the last
             HWND songs = GetDlgItem(dlg, IDC_SONGS);
-            ExpectSunken(s, songs);
+            ExpectPlainBorder(s, songs);
             std::vector<std::string> items = s.listItems(songs);
             ASSERT_EQ(items, (std::vector<std::string>{"故郷", "春の小川", "Ode to Joy"}));
             RECT c = ClientOnScreen(songs);
@@ -204,6 +266,35 @@ TEST(PixelScreens, TheChooserOutlinesItsDefaultButtonAndDrawsItsListItems) {
                 EXPECT_EQ(Mismatches(s, c.left + 2, c.top + 16 * i, c.right - 2, items[i]), 0);
             }
             EXPECT_EQ(Mismatches(s, c.left + 2, c.top + 16 * 3, c.right - 2, ""), 0);
+            s.key(VK_ESCAPE);
+        })
+        .then([&] { Quit(s); });
+    s.run(WinMain);
+}
+
+// A list longer than its box: its scroll bar lies over the border, so the box's
+// right edge and the bar's bottom are one line each.
+TEST(PixelScreens, AScrollingListHasASingleLineBorder) {
+    Scenario s(PixelScreen{640, 480});
+    for (char c = 'A'; c <= 'P'; ++c)
+        s.writeFile(std::string(1, c) + "SONG.SNG", Song(std::string(1, c)));
+    s.then([&] {
+         s.alt('f');
+         s.type("o");
+     })
+        .then([&] {
+            HWND dlg = s.find("#32770", "ファイルのオープン");
+            ASSERT_TRUE(dlg);
+            HWND songs = GetDlgItem(dlg, IDC_SONGS);
+            ASSERT_GT(SendMessage(songs, LB_GETCOUNT, 0, 0), 12);
+            ExpectPlainBorder(s, songs);
+            RECT r = ScreenRectOf(songs);
+            RECT c = ClientOnScreen(songs);
+            ASSERT_LT(c.right, r.right - 1); // the bar is there
+            int mid = (c.right + r.right) / 2;
+            EXPECT_EQ(At(s, mid, r.bottom - 1), Color::Black);
+            EXPECT_NE(At(s, mid, r.bottom - 2), Color::Black);
+            EXPECT_EQ(At(s, mid, r.top), Color::Black);
             s.key(VK_ESCAPE);
         })
         .then([&] { Quit(s); });
@@ -240,6 +331,40 @@ TEST(PixelScreens, IconsAreDrawnPixelForPixel) {
                 }
             EXPECT_GT(opaque, 100);
             EXPECT_EQ(wrong, 0);
+            s.key(VK_RETURN);
+        })
+        .then([&] { Quit(s); });
+    s.run(WinMain);
+}
+
+// Every text of the About box shows whole, the copyright line too: nothing (the
+// icon least of all) is drawn over it.
+TEST(PixelScreens, TheAboutBoxTextsAreNotOverlapped) {
+    Scenario s(PixelScreen{640, 480});
+    s.then([&] {
+         s.alt('h');
+         s.type("a");
+     })
+        .then([&] {
+            HWND about = s.find("#32770", "Dorvuについて");
+            ASSERT_TRUE(about);
+            int found = 0;
+            for (HWND c = GetWindow(about, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+                char cls[16];
+                GetClassName(c, cls, sizeof cls);
+                if (lstrcmpi(cls, "static") != 0 ||
+                    (GetWindowLong(c, GWL_STYLE) & 0x0F) != SS_CENTER)
+                    continue;
+                std::string text = s.text(c);
+                SCOPED_TRACE(text);
+                RECT r = ClientOnScreen(c);
+                int w = static_cast<int>(text.size()) * 8;
+                ASSERT_LE(w, r.right - r.left);
+                int x = r.left + (r.right - r.left - w) / 2;
+                EXPECT_EQ(Mismatches(s, x, r.top, x + w, text), 0);
+                ++found;
+            }
+            EXPECT_EQ(found, 4);
             s.key(VK_RETURN);
         })
         .then([&] { Quit(s); });

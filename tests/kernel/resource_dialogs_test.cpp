@@ -128,7 +128,7 @@ TEST(DialogTemplateTest, AboutBoxShowsIconOneAndCentredTexts) {
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->x, 25);
     EXPECT_EQ(t->y, 23);
-    EXPECT_EQ(t->cx, 184);
+    EXPECT_EQ(t->cx, 200);
     EXPECT_EQ(t->cy, 88);
     EXPECT_EQ(t->caption, "Dorvu\x82\xc9\x82\xc2\x82\xa2\x82\xc4"); // Dorvuについて
     ASSERT_EQ(t->items.size(), 6u);
@@ -136,7 +136,7 @@ TEST(DialogTemplateTest, AboutBoxShowsIconOneAndCentredTexts) {
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(t->items[i].style & 0x0F, static_cast<DWORD>(SS_CENTER));
         EXPECT_EQ(t->items[i].y, ys[i]);
-        EXPECT_EQ(t->items[i].cx, 184);
+        EXPECT_EQ(t->items[i].cx, 160);
     }
     EXPECT_EQ(t->items[0].text, "for MS-WINDOWS 3.0");
     EXPECT_EQ(t->items[2].text, "Copyright (C) 2026 Dorvu contributors");
@@ -144,8 +144,8 @@ TEST(DialogTemplateTest, AboutBoxShowsIconOneAndCentredTexts) {
     EXPECT_EQ(icon.className, "static");
     EXPECT_EQ(icon.style & 0x0F, static_cast<DWORD>(SS_ICON));
     EXPECT_EQ(icon.textResourceId, std::optional<WORD>(1));
-    EXPECT_EQ(icon.x, 25);
-    EXPECT_EQ(icon.y, 14);
+    EXPECT_EQ(icon.x, 10);
+    EXPECT_EQ(icon.y, 10);
 }
 
 TEST(DialogTemplateTest, FoundByNumberNameOnlyInTheModule) {

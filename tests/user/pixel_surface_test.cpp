@@ -1,3 +1,4 @@
+#include "display/host_screen.h"
 #include "display/pixel_display.h"
 #include "display/pixel_font.h"
 #include "display/pixel_surface.h"
@@ -110,6 +111,54 @@ TEST(PixelSurface, TextDrawsGlyphsInCellsAndKeepsTheText) {
     EXPECT_EQ(s.toText(), "\n A"
                           "\xE3\x81\x82"
                           "\xEF\xBF\xBD\n");
+}
+
+// The Japanese system font draws the single byte 0x5C as the yen sign; the 0x5C
+// that ends a double-byte character (ソ, 83 5C) stays that character.
+TEST(PixelSurface, TheByte5CIsTheYenSign) {
+    char tmpl[] = "/tmp/pxyenXXXXXX";
+    close(mkstemp(tmpl));
+    {
+        std::ofstream out(tmpl);
+        out << "005C:" << std::string(32, '0') << "\n"; // a blank backslash
+        out << "00A5:" << std::string(32, 'F') << "\n"; // a full yen block
+        out << "30BD:" << std::string(32, '0') << "FFFF" << std::string(28, '0') << "\n";
+    }
+    PixelFont font({tmpl});
+    PixelSurface s(64, 16, font);
+    s.fill(All(s), RECT{0, 0, 64, 16}, Color::White);
+    s.text(All(s), 0, 0, "C:\\\x83\x5C\\", Color::Black, Color::White, true);
+    std::remove(tmpl);
+    auto inked = [&](int left, int width) {
+        int n = 0;
+        for (int y = 0; y < 16; ++y)
+            for (int x = left; x < left + width; ++x)
+                n += s.at(x, y) == Color::Black;
+        return n;
+    };
+    EXPECT_EQ(inked(16, 8), 8 * 16); // the yen glyph, every pixel of it
+    EXPECT_EQ(inked(24, 16), 16);    // ソ: its own glyph, one row
+    EXPECT_EQ(inked(40, 8), 8 * 16); // the yen again after it
+    EXPECT_EQ(s.toText(), "C:\xC2\xA5\xE3\x82\xBD\xC2\xA5\n");
+}
+
+// The host window's screen takes every whole pixel the scale allows, at any size (no
+// band left to the grid of characters), and never less than the least screen.
+TEST(HostScreen, TheScreenFillsTheHostWindowAtAnySize) {
+    struct Case {
+        int width, height, scale;
+        ScreenSize want;
+    };
+    const Case cases[] = {
+        {1000, 700, 1, {1000, 700}}, {1001, 701, 1, {1001, 701}}, {1001, 701, 2, {500, 350}},
+        {643, 487, 3, {320, 192}},   {100, 50, 1, {320, 192}},    {333, 777, 0, {333, 777}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        ScreenSize got = HostScreenSize(c.width, c.height, c.scale);
+        EXPECT_EQ(got.width, c.want.width);
+        EXPECT_EQ(got.height, c.want.height);
+    }
 }
 
 TEST(PixelSurface, ClipAndBoundsHoldForEveryCall) {
