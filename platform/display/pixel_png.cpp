@@ -1,5 +1,6 @@
 #include "display/pixel_png.h"
 
+#include <dlfcn.h>
 #include <png.h>
 
 #include <cstdio>
@@ -14,14 +15,34 @@ struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
+// The two libpng functions a write needs, bound on the first write: a program that writes no
+// picture never maps libpng and zlib (half a megabyte of memory at start).
+struct PngLibrary {
+    decltype(&png_image_write_to_stdio) writeToStdio = nullptr;
+    decltype(&png_image_free) free = nullptr;
+};
+
+const PngLibrary* Png() {
+    static const PngLibrary library = [] {
+        PngLibrary lib;
+        if (void* handle = dlopen("libpng16.so.16", RTLD_NOW | RTLD_LOCAL)) {
+            lib.writeToStdio = reinterpret_cast<decltype(lib.writeToStdio)>(
+                dlsym(handle, "png_image_write_to_stdio"));
+            lib.free = reinterpret_cast<decltype(lib.free)>(dlsym(handle, "png_image_free"));
+        }
+        return lib;
+    }();
+    return library.writeToStdio && library.free ? &library : nullptr;
+}
+
 struct ImageFreer {
-    void operator()(png_image* image) const { png_image_free(image); }
+    void operator()(png_image* image) const { Png()->free(image); }
 };
 
 // Writes the rows to an open file; false on any failure of libpng or the file.
 bool WriteImage(png_image& image, const std::vector<png_byte>& rows, std::FILE* file) {
     std::unique_ptr<png_image, ImageFreer> guard(&image);
-    return png_image_write_to_stdio(&image, file, 0, rows.data(), 0, nullptr) != 0;
+    return Png()->writeToStdio(&image, file, 0, rows.data(), 0, nullptr) != 0;
 }
 
 } // namespace
@@ -29,7 +50,8 @@ bool WriteImage(png_image& image, const std::vector<png_byte>& rows, std::FILE* 
 bool WritePng(int width, int height, std::span<const std::uint32_t> pixels, bool alpha,
               const std::string& path) {
     if (width <= 0 || height <= 0 ||
-        pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
+        pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) ||
+        !Png())
         return false;
     const std::size_t channels = alpha ? 4 : 3;
     std::vector<png_byte> rows;
