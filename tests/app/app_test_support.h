@@ -5,6 +5,8 @@
 
 #include "testing/scenario.h"
 
+#include "resource.h"
+
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -62,6 +64,23 @@ inline std::string Flatten(const std::string& utf8) {
 inline bool Shows(const platform::testing::Scenario& s, const char8_t* utf8) {
     const std::string want(reinterpret_cast<const char*>(utf8));
     return Flatten(s.screen()).find(Flatten(want)) != std::string::npos;
+}
+
+// The save-as dialog, the name typed into it, and a name typed over whatever it holds.
+inline HWND SaveAs(const platform::testing::Scenario& s) {
+    return s.find("#32770", "新規保管");
+}
+
+inline std::string NameText(const platform::testing::Scenario& s) {
+    return s.text(GetDlgItem(SaveAs(s), IDC_NEW_NAME));
+}
+
+inline void Retype(platform::testing::Scenario& s, const std::string& text) {
+    s.key(VK_HOME);
+    s.key(VK_END, kShift);
+    s.key(VK_DELETE);
+    if (!text.empty())
+        s.type(text);
 }
 
 } // namespace app_test

@@ -39,14 +39,6 @@ std::string EditText(const Scenario& s) {
 }
 
 // Replaces the whole text of the focused edit box.
-void Retype(Scenario& s, const std::string& text) {
-    s.key(VK_HOME);
-    s.key(VK_END, kShift);
-    s.key(VK_DELETE);
-    if (!text.empty())
-        s.type(text);
-}
-
 void ClickItem(Scenario& s, int id, int index) {
     s.click(GetDlgItem(Chooser(s), id), 8, index * 16 + 8);
 }

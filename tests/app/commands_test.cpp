@@ -24,14 +24,6 @@ namespace {
 using platform::testing::Scenario;
 using namespace app_test;
 
-void Retype(Scenario& s, const std::string& text) {
-    s.key(VK_HOME);
-    s.key(VK_END, kShift);
-    s.key(VK_DELETE);
-    if (!text.empty())
-        s.type(text);
-}
-
 void Menu(Scenario& s, char popup, const char* entry) {
     s.alt(popup);
     s.type(entry);

@@ -43,23 +43,8 @@ std::string CannotCreate(const std::string& name) {
     return "ファイル '" + name + "' は作成できません．";
 }
 
-HWND SaveAs(const Scenario& s) {
-    return s.find("#32770", "新規保管");
-}
-
 HWND Box(const Scenario& s) {
     return s.find("#32770", "Dorvuｱﾌﾟﾘｹｰｼｮﾝ");
-}
-
-std::string NameText(const Scenario& s) {
-    return s.text(GetDlgItem(SaveAs(s), IDC_NEW_NAME));
-}
-
-void Retype(Scenario& s, const std::string& text) {
-    s.key(VK_HOME);
-    s.key(VK_END, kShift);
-    s.key(VK_DELETE);
-    s.type(text);
 }
 
 std::string Upper(std::string name) {

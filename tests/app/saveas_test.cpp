@@ -21,22 +21,6 @@ namespace {
 using platform::testing::Scenario;
 using namespace app_test;
 
-HWND SaveAs(const Scenario& s) {
-    return s.find("#32770", "新規保管");
-}
-
-std::string NameText(const Scenario& s) {
-    return s.text(GetDlgItem(SaveAs(s), IDC_NEW_NAME));
-}
-
-void Retype(Scenario& s, const std::string& text) {
-    s.key(VK_HOME);
-    s.key(VK_END, kShift);
-    s.key(VK_DELETE);
-    if (!text.empty())
-        s.type(text);
-}
-
 int IndexOf(const Scenario& s, int id, const std::string& item) {
     std::vector<std::string> items = s.listItems(GetDlgItem(SaveAs(s), id));
     for (size_t i = 0; i < items.size(); ++i)
