@@ -33,6 +33,9 @@ struct Metrics {
     int gridY = 16;
     // On a cell display the caption takes the place of the top frame line.
     bool captionInTopFrame = true;
+    // Moving and sizing drag an outline, and the window takes its place on release
+    // (the pixel look); otherwise the window itself follows.
+    bool trackOutline = false;
 };
 
 enum class CursorShape { Arrow, IBeam, Wait, Cross, Size, SizeNWSE, SizeNESW, SizeWE, SizeNS };
@@ -54,6 +57,12 @@ public:
     virtual void setCursorShape(CursorShape shape) = 0;
     // The text caret (the terminal cursor), in screen pixels.
     virtual void setCaret(bool visible, POINT pt) = 0;
+    // The outline of a window being moved or sized, in screen pixels, shown only within
+    // clip (nothing: none), where metrics().trackOutline asks for one.
+    virtual void setTrackingOutline(std::optional<RECT> outline, const RECT& clip) {
+        (void)outline;
+        (void)clip;
+    }
     // The screen as UTF-8 text, one line per cell row.
     virtual std::string screenText() const = 0;
     // The host's clipboard as CP932 text, where the display has one (nothing:

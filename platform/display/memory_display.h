@@ -21,6 +21,10 @@ public:
         caretVisible_ = visible;
         caretPos_ = pt;
     }
+    void setTrackingOutline(std::optional<RECT> outline, const RECT& clip) override {
+        outline_ = outline;
+        (void)clip;
+    }
 
     void push(InputEvent event) { input_.push_back(std::move(event)); }
     bool inputPending() const { return !input_.empty(); }
@@ -29,6 +33,7 @@ public:
     CursorShape cursorShape() const { return cursor_; }
     bool caretVisible() const { return caretVisible_; }
     POINT caretPos() const { return caretPos_; }
+    std::optional<RECT> trackingOutline() const { return outline_; }
 
     Modifiers mods;
 
@@ -43,6 +48,7 @@ private:
     CursorShape cursor_ = CursorShape::Arrow;
     bool caretVisible_ = false;
     POINT caretPos_{0, 0};
+    std::optional<RECT> outline_;
 };
 
 } // namespace platform::display

@@ -3,6 +3,10 @@
 #include "display/memory_display.h"
 #include "display/pixel_surface.h"
 #include "display/pixel_theme.h"
+#include "display/screen_overlay.h"
+
+#include <cstdint>
+#include <vector>
 
 namespace platform::display {
 
@@ -20,9 +24,16 @@ public:
         MemoryDisplay::present();
         surface_.clearDirty();
     }
+    void setCaret(bool visible, POINT pt) override;
+    void setTrackingOutline(std::optional<RECT> outline, const RECT& clip) override;
     std::string screenText() const override { return surface_.toText(); }
 
+    // What was drawn, without the caret and the outline.
     PixelSurface& pixels() { return surface_; }
+    // What the screen shows: the surface with the caret and the outline over it.
+    Color shownAt(int x, int y) const;
+    // The same as 0xRRGGBB per pixel, rows top first.
+    std::vector<std::uint32_t> shownRgb() const;
 
 private:
     void resize(int width, int height) override { surface_.resize(width, height); }
@@ -30,6 +41,7 @@ private:
     PixelSurface surface_;
     Metrics metrics_;
     PixelTheme theme_;
+    ScreenOverlay overlay_;
 };
 
 } // namespace platform::display

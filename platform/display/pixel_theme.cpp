@@ -35,6 +35,7 @@ Metrics PixelMetrics() {
     m.gridX = 1;
     m.gridY = 1;
     m.captionInTopFrame = false;
+    m.trackOutline = true;
     return m;
 }
 

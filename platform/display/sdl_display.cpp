@@ -118,16 +118,15 @@ void SdlDisplay::present() {
     if (!window_->texture)
         return;
     std::vector<std::uint32_t> rgb = surface_.toRgb();
-    // The caret: two columns the height of a line, inverted within the palette.
-    if (caretVisible_)
-        for (int y = caret_.y; y < caret_.y + 16; ++y)
-            for (int x = caret_.x; x < caret_.x + 2; ++x)
-                if (x >= 0 && y >= 0 && x < w && y < h)
-                    rgb[static_cast<std::size_t>(y) * w + x] =
-                        PaletteRgb(InvertedColor(surface_.at(x, y)));
+    overlay_.forEachInverted(w, h, [&](int x, int y) {
+        rgb[static_cast<std::size_t>(y) * w + x] = PaletteRgb(InvertedColor(surface_.at(x, y)));
+    });
     for (auto& p : rgb)
         p |= 0xFF000000u;
     Sdl().UpdateTexture(window_->texture.get(), nullptr, rgb.data(), w * 4);
+    // For the documentation's screenshots: the screen as it was last shown.
+    if (const char* shot = std::getenv("DORVU_SCREENSHOT"); shot && *shot)
+        WritePng(w, h, rgb, false, shot);
     // What the scale leaves over at the right and the bottom continues the screen's corner.
     std::uint32_t edge = rgb.empty() ? 0 : rgb.back();
     Sdl().SetRenderDrawColor(window_->renderer.get(), static_cast<Uint8>(edge >> 16),
@@ -137,9 +136,6 @@ void SdlDisplay::present() {
     Sdl().RenderCopy(window_->renderer.get(), window_->texture.get(), nullptr, &dest);
     Sdl().RenderPresent(window_->renderer.get());
     surface_.clearDirty();
-    // For the documentation's screenshots: the screen as it was last shown.
-    if (const char* shot = std::getenv("DORVU_SCREENSHOT"); shot && *shot)
-        WritePng(surface_, shot);
 }
 
 std::optional<InputEvent> SdlDisplay::waitInput(int timeoutMs) {
@@ -181,10 +177,13 @@ void SdlDisplay::setCursorShape(CursorShape shape) {
 }
 
 void SdlDisplay::setCaret(bool visible, POINT pt) {
-    if (visible != caretVisible_ || pt.x != caret_.x || pt.y != caret_.y)
+    if (overlay_.setCaret(visible, pt))
         redraw_ = true;
-    caretVisible_ = visible;
-    caret_ = pt;
+}
+
+void SdlDisplay::setTrackingOutline(std::optional<RECT> outline, const RECT& clip) {
+    if (overlay_.setOutline(outline, clip, metrics_.cxFrame, metrics_.cyFrame))
+        redraw_ = true;
 }
 
 std::optional<std::string> SdlDisplay::hostClipboardText() {

@@ -4,6 +4,7 @@
 #include "display/host_screen.h"
 #include "display/pixel_surface.h"
 #include "display/pixel_theme.h"
+#include "display/screen_overlay.h"
 #include "display/sdl_keys.h"
 
 #include <deque>
@@ -30,6 +31,7 @@ public:
     void beep() override {}
     void setCursorShape(CursorShape shape) override;
     void setCaret(bool visible, POINT pt) override;
+    void setTrackingOutline(std::optional<RECT> outline, const RECT& clip) override;
     std::string screenText() const override { return surface_.toText(); }
     std::optional<std::string> hostClipboardText() override;
     void setHostClipboardText(const std::string& cp932) override;
@@ -45,8 +47,7 @@ private:
     std::unique_ptr<SdlWindow> window_;
     std::deque<InputEvent> pending_;
     int scale_ = 1;
-    bool caretVisible_ = false;
-    POINT caret_{0, 0};
+    ScreenOverlay overlay_;
     bool redraw_ = true;
     SdlKeyState keyState_;
 };

@@ -70,6 +70,23 @@ RECT Track(const RECT& start, const Edges& e, int dx, int dy, POINT minimum) {
     return r;
 }
 
+// The outline of where a dragged window would go, on the screen and seen only within
+// its parent's client area (the whole screen for a top-level window).
+void ShowOutline(const Window& w, const RECT& r) {
+    RECT outline = r;
+    RECT clip{0, 0, 0x7FFF, 0x7FFF};
+    if (Window* parent = w.parent ? Find(w.parent) : nullptr) {
+        POINT o = ClientOrigin(*parent);
+        OffsetRect(&outline, o.x, o.y);
+        clip = ScreenClientRect(*parent);
+    }
+    platform::display::ActiveDisplay().setTrackingOutline(outline, clip);
+}
+
+void HideOutline() {
+    platform::display::ActiveDisplay().setTrackingOutline(std::nullopt, RECT{});
+}
+
 } // namespace
 
 namespace platform::user {
@@ -82,14 +99,31 @@ void RunMoveSize(HWND hwnd, WPARAM command, POINT screen) {
     const Edges edges = EdgesFor(command);
     const POINT minimum = MinimumSize(hwnd);
     const bool mouse = (command & 0x0F) != 0;
+    // In the pixel look an outline follows, and the window is placed once, on release.
+    const bool outline = platform::display::ActiveDisplay().metrics().trackOutline;
     int dx = 0, dy = 0;
     bool done = false;
     auto apply = [&] {
-        if (Find(hwnd))
+        Window* now = Find(hwnd);
+        if (!now)
+            return;
+        RECT r = Track(start, edges, dx, dy, minimum);
+        if (outline)
+            ShowOutline(*now, r);
+        else
+            SetWindowGeometry(hwnd, r, true);
+    };
+    auto finish = [&] {
+        if (!outline)
+            return;
+        HideOutline();
+        if (Find(hwnd) && (dx != 0 || dy != 0))
             SetWindowGeometry(hwnd, Track(start, edges, dx, dy, minimum), true);
     };
     if (mouse)
         SetCapture(hwnd);
+    if (outline)
+        apply();
     const TrackingMode mode([&] {
         dx = dy = 0;
         apply();
@@ -157,6 +191,7 @@ void RunMoveSize(HWND hwnd, WPARAM command, POINT screen) {
                              return false;
                      }
                  });
+    finish();
     if (mouse && GetCapture() == hwnd)
         ReleaseCapture();
 }

@@ -1,5 +1,7 @@
 // Moving and sizing windows by caption drag and from the keyboard.
 
+#include "display/pixel_display.h"
+#include "display/screen_overlay.h"
 #include "testing/scenario.h"
 #include "user/test_host.h"
 
@@ -11,7 +13,9 @@ using test_host::g_main;
 
 // The test program: its main window, titled and placed for these tests.
 int PASCAL MoveMain(HINSTANCE hInstance, HINSTANCE hPrev, LPSTR cmdLine, int show) {
+    auto handle = test_host::g_spec.handle; // a test's own, kept
     test_host::g_spec = test_host::MainWindow{"Mover", RECT{80, 48, 400, 208}};
+    test_host::g_spec.handle = handle;
     return test_host::Run(hInstance, hPrev, cmdLine, show);
 }
 
@@ -90,6 +94,92 @@ TEST(MoveSize, KeyboardMovesAndSizesByCells) {
         });
         s.run(MoveMain);
     }
+}
+
+// In the pixel look a drag moves a halftone outline over the screen; the window stays and
+// is drawn nothing until the release places it and paints it once. Escape leaves it.
+TEST(MoveSize, ThePixelLookDragsAnOutlineAndPlacesTheWindowOnRelease) {
+    struct Case {
+        const char* name;
+        int startX; // from the window's left edge, on the caption (160) or the right frame
+        bool escape;
+        RECT want; // where the window ends
+    };
+    const Case cases[] = {
+        {"move", 160, false, RECT{144, 80, 464, 240}},
+        {"size by the right frame", 318, false, RECT{80, 48, 464, 208}},
+        {"escape", 160, true, RECT{80, 48, 400, 208}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::testing::Scenario s(platform::testing::PixelScreen{640, 480});
+        static int paints;
+        paints = 0;
+        test_host::g_spec.handle = [](HWND, UINT msg, WPARAM, LPARAM, LRESULT&) {
+            paints += msg == WM_PAINT;
+            return false;
+        };
+        auto& px = s.pixelDisplay();
+        int x = 80 + c.startX, y = 48 + 12;
+        s.then([&] {
+             paints = 0;
+             s.pressScreen(POINT{x, y});
+             s.moveScreen(POINT{x + 64, y + 32});
+         })
+            .then([&] {
+                EXPECT_EQ(Rect().left, 80);
+                EXPECT_EQ(Rect().right, 400);
+                EXPECT_EQ(paints, 0);
+                auto outline = px.trackingOutline();
+                ASSERT_TRUE(outline.has_value());
+                RECT want = c.startX == 160 ? RECT{144, 80, 464, 240} : RECT{80, 48, 464, 208};
+                EXPECT_EQ(outline->left, want.left);
+                EXPECT_EQ(outline->top, want.top);
+                EXPECT_EQ(outline->right, want.right);
+                EXPECT_EQ(outline->bottom, want.bottom);
+                // Every other pixel of its edge shows inverted; the surface itself is untouched.
+                POINT even{want.left + 2, want.top}, odd{want.left + 3, want.top};
+                EXPECT_EQ(px.shownAt(even.x, even.y),
+                          InvertedColor(px.pixels().at(even.x, even.y)));
+                EXPECT_EQ(px.shownAt(odd.x, odd.y), px.pixels().at(odd.x, odd.y));
+                POINT inside{want.left + 40, want.top + 40};
+                EXPECT_EQ(px.shownAt(inside.x, inside.y), px.pixels().at(inside.x, inside.y));
+                if (c.escape)
+                    s.key(VK_ESCAPE);
+                else
+                    s.releaseScreen(POINT{x + 64, y + 32});
+            })
+            .then([&] {
+                RECT r = Rect();
+                EXPECT_EQ(r.left, c.want.left);
+                EXPECT_EQ(r.top, c.want.top);
+                EXPECT_EQ(r.right, c.want.right);
+                EXPECT_EQ(r.bottom, c.want.bottom);
+                EXPECT_FALSE(px.trackingOutline().has_value());
+                EXPECT_EQ(GetCapture(), 0);
+                for (int i = 0; i < 640; i += 7)
+                    EXPECT_EQ(px.shownAt(i, c.want.top), px.pixels().at(i, c.want.top));
+            })
+            .then([&] {
+                EXPECT_EQ(paints, c.escape ? 0 : 1);
+                DestroyWindow(g_main);
+            });
+        s.run(MoveMain);
+        test_host::g_spec.handle = nullptr;
+    }
+}
+
+// The outline shows each pixel once (a thin one too) and nothing outside its clip.
+TEST(MoveSize, TheOutlineIsInvertedOnceAndClipped) {
+    platform::display::ScreenOverlay o;
+    o.setOutline(RECT{10, 10, 16, 40}, RECT{0, 0, 13, 100}, 4, 4);
+    std::vector<int> seen(100 * 100);
+    o.forEachInverted(100, 100, [&](int x, int y) { ++seen[y * 100 + x]; });
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x) {
+            bool edge = x >= 10 && x < 13 && y >= 10 && y < 40 && (x + y) % 2 == 0;
+            EXPECT_EQ(seen[y * 100 + x], edge ? 1 : 0) << x << "," << y;
+        }
 }
 
 } // namespace
