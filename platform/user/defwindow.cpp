@@ -1,4 +1,5 @@
 #include "user/focus.h"
+#include "user/icon_title.h"
 #include "user/menu_bar.h"
 #include "user/move_size.h"
 #include "user/nonclient.h"
@@ -400,6 +401,12 @@ extern "C" LRESULT WINAPI DefWindowProc(HWND hWnd, UINT Msg, WPARAM wParam, LPAR
                 if (focus != hWnd && !IsChild(hWnd, focus))
                     SetFocus(hWnd);
             }
+            if (w->iconic() && !w->parent && IconTitleOf(hWnd))
+                ShowIconTitle(hWnd); // highlighted while active
+            return 0;
+        case WM_MOVE:
+            if (w->iconic() && IconTitleOf(hWnd))
+                ShowIconTitle(hWnd); // the title follows a dragged icon
             return 0;
         case WM_SETCURSOR:
             if (LOWORD(lParam) == HTCLIENT && w->cls->wc.hCursor) {

@@ -2,6 +2,7 @@
 
 // The MDI client's state and the operations the frame and child procedures share.
 
+#include "user/icon_title.h"
 #include "user/window.h"
 
 #include <string>
@@ -36,11 +37,5 @@ void MdiForget(HWND client, HWND child);
 void MdiTitleChanged(HWND client, HWND child);
 // Frame title composition while a child is maximised.
 void MdiSetFrameTitle(HWND client, const std::string& title);
-
-// The icon title window of a minimised child (0 when it has none).
-HWND IconTitleOf(HWND child);
-void ShowIconTitle(HWND child);
-void DestroyIconTitle(HWND child);
-void RegisterIconTitleClass();
 
 } // namespace platform::user

@@ -559,7 +559,6 @@ void MdiSetFrameTitle(HWND client, const std::string& title) {
 void RegisterMdiClientClass() {
     RegisterSystemClass("mdiclient", MdiClientProc, 0, 0,
                         static_cast<HBRUSH>(COLOR_APPWORKSPACE + 1));
-    RegisterIconTitleClass();
 }
 
 } // namespace platform::user

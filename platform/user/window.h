@@ -52,6 +52,7 @@ struct Window {
     WORD id = 0;    // child identifier
     HMENU menu = 0; // menu bar of a top-level window
     HMENU sysMenu = 0;
+    HWND iconTitle = 0; // the title under the icon while minimised
     HINSTANCE instance = 0;
     std::vector<BYTE> extra;
     std::vector<std::pair<std::string, HANDLE>> props;

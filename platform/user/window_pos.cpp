@@ -4,6 +4,8 @@
 #include "user/window.h"
 #include "user/window_pos.h"
 
+#include "user/icon_title.h"
+
 #include "display/display.h"
 
 #include <algorithm>
@@ -179,6 +181,7 @@ BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow) {
         case SW_SHOWMAXIMIZED: {
             if (!w->iconic() && !w->zoomed())
                 w->restore = w->rect;
+            DestroyIconTitle(hWnd);
             w->style = (w->style | WS_MAXIMIZE) & ~WS_MINIMIZE;
             RECT area = ParentClientArea(*w);
             SetVisible(hWnd, true);
@@ -198,11 +201,15 @@ BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow) {
             WindowMinimized(hWnd);
             if (nCmdShow == SW_SHOWMINIMIZED)
                 Activate(hWnd);
+            // An MDI child's title is the client's to place (after the icons are arranged).
+            if (Find(hWnd) && !w->parent)
+                ShowIconTitle(hWnd);
             break;
         }
         case SW_RESTORE:
         case SW_SHOWNORMAL: {
             bool wasMinMax = w->iconic() || w->zoomed();
+            DestroyIconTitle(hWnd);
             w->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
             SetVisible(hWnd, true);
             if (wasMinMax)

@@ -443,3 +443,70 @@ TEST(PixelScreens, AnIconShowsWhatLiesBehindItWhereItIsTransparent) {
         });
     s.run(WinMain, "SONG1.SNG");
 }
+
+namespace {
+
+Color SysColor(int index) {
+    COLORREF c = GetSysColor(index);
+    return platform::display::NearestPaletteColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
+
+} // namespace
+
+// Minimised, the frame is its icon drawn over the desktop, its title under it (highlighted
+// while it is active); restored, the title goes.
+TEST(PixelScreens, TheMinimisedFrameIsItsIconOverTheDesktopWithItsTitleUnder) {
+    Scenario s(PixelScreen{640, 480});
+    s.then([&] { SendMessage(g_hwndFrame, WM_SYSCOMMAND, SC_MINIMIZE, 0); })
+        .then([&] {
+            ASSERT_TRUE(IsIconic(g_hwndFrame));
+            RECT icon = ScreenRectOf(g_hwndFrame);
+            const auto* picture =
+                platform::resources::FindIcon(LoadIcon(g_hInstance, MAKEINTRESOURCE(IDI_DORVU)));
+            ASSERT_TRUE(picture);
+            const Color desktop = SysColor(COLOR_BACKGROUND);
+            int wrong = 0;
+            for (int y = 0; y < picture->height; ++y)
+                for (int x = 0; x < picture->width; ++x) {
+                    auto i = static_cast<size_t>(y * picture->width + x);
+                    Color want = picture->transparent[i]
+                                     ? desktop
+                                     : static_cast<Color>(picture->pixels[i] & 0x0F);
+                    wrong += At(s, icon.left + x, icon.top + y) != want;
+                }
+            EXPECT_EQ(wrong, 0);
+
+            HWND title = s.find("MDIIconTitle");
+            ASSERT_TRUE(title);
+            RECT t = ScreenRectOf(title);
+            EXPECT_EQ(t.top, icon.bottom);
+            EXPECT_LE(t.left, icon.left);
+            EXPECT_GE(t.right, icon.right);
+            // The whole title in caption colours, centred in its box at its top.
+            char text[64];
+            GetWindowText(g_hwndFrame, text, sizeof text);
+            int w = static_cast<int>(lstrlen(text)) * 8;
+            ASSERT_LE(w, t.right - t.left);
+            const Color back = SysColor(COLOR_ACTIVECAPTION), ink = SysColor(COLOR_CAPTIONTEXT);
+            PixelSurface alone(w, 16);
+            RECT all{0, 0, w, 16};
+            platform::display::Region clip(all);
+            alone.fill(clip, all, back);
+            alone.text(clip, 0, 0, text, ink, back, true);
+            int x0 = t.left + (t.right - t.left - w) / 2;
+            int y0 = t.top;
+            int off = 0;
+            for (int y = 0; y < 16; ++y)
+                for (int x = 0; x < w; ++x)
+                    off += At(s, x0 + x, y0 + y) != alone.at(x, y);
+            EXPECT_EQ(off, 0);
+            EXPECT_EQ(At(s, t.left, t.top), back);
+            s.doubleClick(title);
+        })
+        .then([&] {
+            EXPECT_FALSE(IsIconic(g_hwndFrame));
+            EXPECT_FALSE(s.find("MDIIconTitle"));
+            Quit(s);
+        });
+    s.run(WinMain);
+}

@@ -1,4 +1,8 @@
-// The title under a minimised MDI child: a child of the client, owned by the document.
+// The title under a minimised window: for an MDI child a child of the client, for a
+// top-level window a popup on the desktop; owned by the window in both cases.
+#include "user/icon_title.h"
+
+#include "user/focus.h"
 #include "user/mdi.h"
 
 #include "user/paint.h"
@@ -16,17 +20,12 @@ namespace {
 
 constexpr const char* kClassName = "MDIIconTitle";
 
-struct IconTitleData : WindowData {
-    HWND title = 0;
-};
-
-IconTitleData* TitleData(HWND child) {
-    return ExtensionData<IconTitleData>(child);
-}
-
 bool IsActiveIcon(HWND child) {
-    MdiClientState* st = MdiClient(MdiClientOf(child));
-    return st && st->active == child;
+    if (HWND client = MdiClientOf(child)) {
+        MdiClientState* st = MdiClient(client);
+        return st && st->active == child;
+    }
+    return GetActiveWindow() == child;
 }
 
 int TextWidth(std::string_view cp932) {
@@ -55,10 +54,8 @@ RECT TitleRect(const Window& child) {
         width = std::max(width, TextWidth(child.text) + 2 * m.gridX);
     int x = child.rect.left + m.cxIcon / 2 - width / 2;
     x = x / m.gridX * m.gridX;
-    if (Window* client = Find(child.parent)) {
-        int right = client->client.right - client->client.left;
-        x = std::max(0, std::min(x, right - width));
-    }
+    RECT area = ParentClientArea(child);
+    x = std::max<int>(area.left, std::min<int>(x, area.right - width));
     return RECT{x, child.rect.bottom, x + width, child.rect.bottom + m.cyCaption};
 }
 
@@ -70,8 +67,9 @@ void PaintTitle(HWND hwnd, const Window& w) {
     const Window* owner = Find(w.owner);
     if (owner) {
         const bool active = IsActiveIcon(owner->hwnd);
-        if (active)
-            FillRect(hdc, &r, COLOR_ACTIVECAPTION + 1);
+        // Inactive, the title lies on what is behind the icon: the workspace or the desktop.
+        int behind = owner->parent ? COLOR_APPWORKSPACE : COLOR_BACKGROUND;
+        FillRect(hdc, &r, static_cast<HBRUSH>((active ? COLOR_ACTIVECAPTION : behind) + 1));
         SetBkMode(hdc, TRANSPARENT);
         SetTextColor(hdc, GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_WINDOWTEXT));
         std::string_view shown = FitText(owner->text, r.right - r.left);
@@ -91,9 +89,14 @@ LRESULT CALLBACK IconTitleProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
             return 0;
         case WM_MOUSEACTIVATE:
         case WM_LBUTTONDOWN:
+            // A click on the title activates its window, never the title itself.
             if (HWND client = MdiClientOf(w->owner))
                 SendMessage(client, WM_MDIACTIVATE, w->owner, 0);
-            return msg == WM_MOUSEACTIVATE ? 1 : 0;
+            else if (Find(w->owner) && GetActiveWindow() != w->owner)
+                SetActiveWindow(w->owner);
+            if (msg != WM_MOUSEACTIVATE)
+                return 0;
+            return w->isChild() ? MA_ACTIVATE : MA_NOACTIVATE;
         case WM_LBUTTONDBLCLK:
             if (Find(w->owner))
                 SendMessage(w->owner, WM_SYSCOMMAND, SC_RESTORE, 0);
@@ -108,8 +111,8 @@ LRESULT CALLBACK IconTitleProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
 namespace platform::user {
 
 HWND IconTitleOf(HWND child) {
-    IconTitleData* d = TitleData(child);
-    return d && Find(d->title) ? d->title : 0;
+    Window* w = Find(child);
+    return w && Find(w->iconTitle) ? w->iconTitle : 0;
 }
 
 void ShowIconTitle(HWND child) {
@@ -125,22 +128,23 @@ void ShowIconTitle(HWND child) {
         InvalidateRect(title, nullptr, TRUE);
         return;
     }
-    HWND title = CreateWindow(kClassName, nullptr, WS_CHILD, r.left, r.top, r.right - r.left,
-                              r.bottom - r.top, w->parent, 0, w->instance, nullptr);
+    // A popup's parent argument is its owner: the title stays above its icon.
+    DWORD style = w->parent ? WS_CHILD : WS_POPUP;
+    HWND title =
+        CreateWindow(kClassName, nullptr, style, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                     w->parent ? w->parent : child, 0, w->instance, nullptr);
     Window* t = Find(title);
     if (!t || !(w = Find(child)))
         return;
     t->owner = child;
-    if (!dynamic_cast<IconTitleData*>(w->extension.get()))
-        w->extension = std::make_unique<IconTitleData>();
-    static_cast<IconTitleData*>(w->extension.get())->title = title;
+    w->iconTitle = title;
     ShowWindow(title, SW_SHOWNA);
 }
 
 void DestroyIconTitle(HWND child) {
     HWND title = IconTitleOf(child);
-    if (IconTitleData* d = TitleData(child))
-        d->title = 0;
+    if (Window* w = Find(child))
+        w->iconTitle = 0;
     if (title)
         DestroyWindow(title);
 }
