@@ -30,6 +30,7 @@ public:
 
     // What was drawn, without the caret and the outline.
     PixelSurface& pixels() { return surface_; }
+    const PixelSurface& pixels() const { return surface_; }
     // What the screen shows: the surface with the caret and the outline over it.
     Color shownAt(int x, int y) const;
     // The same as 0xRRGGBB per pixel, rows top first.

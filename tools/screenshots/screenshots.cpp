@@ -1,10 +1,17 @@
 // Runs Dorvu in-process on the pixel display, drives it with real input and
 // writes a PNG of each screen worth showing: screenshots <output directory>.
+// The songs lie in D:\MUSIC, drive D: mapped to a temporary directory, so that
+// every run shows the same paths.
+#include "display/pixel_display.h"
 #include "display/pixel_png.h"
+#include "kernel/dos_names.h"
 #include "testing/scenario.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -26,12 +33,20 @@ std::string Song(const std::string& name) {
     return s;
 }
 
-void WriteSongs(const Scenario& s) {
-    s.writeFile("HARU.SNG", Song("春の小川"));
-    s.writeFile("FURUSATO.SNG", Song("故郷"));
-    s.writeFile("MOMIJI.SNG", Song("紅葉"));
-    s.writeFile("SAKURA.SNG", Song("さくらさくら"));
-    s.writeFile("ODE.SNG", Song("Ode to Joy"));
+// The host directory behind D:\MUSIC.
+std::string g_music;
+
+void WriteSongs() {
+    std::filesystem::remove_all(g_music);
+    std::filesystem::create_directories(g_music);
+    auto write = [](const char* name, const std::string& bytes) {
+        std::ofstream(g_music + "/" + name, std::ios::binary) << bytes;
+    };
+    write("HARU.SNG", Song("春の小川"));
+    write("FURUSATO.SNG", Song("故郷"));
+    write("MOMIJI.SNG", Song("紅葉"));
+    write("SAKURA.SNG", Song("さくらさくら"));
+    write("ODE.SNG", Song("Ode to Joy"));
 }
 
 struct Shot {
@@ -43,12 +58,16 @@ struct Shot {
 
 bool Take(const Shot& shot, const std::string& outDir) {
     Scenario s(PixelScreen{640, 480});
-    WriteSongs(s);
+    WriteSongs();
+    platform::dos::SetCurrentDosDirectory("D:\\MUSIC");
     bool written = false;
     std::string path = outDir + "/" + shot.name + ".png";
     s.then([&] { shot.reach(s); })
         .then([&] {
-            written = platform::display::WritePng(s.pixelDisplay().pixels(), path);
+            // What the screen shows, the caret included.
+            const auto& d = s.pixelDisplay();
+            written = platform::display::WritePng(d.pixels().width(), d.pixels().height(),
+                                                  d.shownRgb(), false, path);
             // Leave whatever is open, then the program.
             s.key(VK_ESCAPE);
         })
@@ -85,6 +104,13 @@ int main(int argc, char** argv) {
              s.type("a");
          }},
     };
+    char root[] = "/tmp/dorvu-shots-XXXXXX";
+    if (!mkdtemp(root)) {
+        std::fprintf(stderr, "screenshots: cannot make a temporary directory\n");
+        return 1;
+    }
+    g_music = std::string(root) + "/MUSIC";
+    setenv("DORVU_DRIVE_D", root, 1); // read at the first DOS name, below
     int failed = 0;
     for (const Shot& shot : shots) {
         try {
@@ -97,5 +123,7 @@ int main(int argc, char** argv) {
             ++failed;
         }
     }
+    std::error_code ec;
+    std::filesystem::remove_all(root, ec);
     return failed ? 1 : 0;
 }
