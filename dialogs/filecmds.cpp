@@ -5,6 +5,7 @@
 #include "dorvu.h"
 #include "document.h"
 #include "filedlg.h"
+#include "resource.h"
 #include "songfile.h"
 #include "songtable.h"
 
@@ -63,13 +64,16 @@ HWND FindOpenDocument(LPSTR name) {
     return 0;
 }
 
-/* Removes the song's record from the table of its directory, if any. */
+/* Removes the song's record from the table of its directory, if any; the
+   user hears of a table that another process kept locked. */
 static void RemoveFromTable(HWND frame, LPSTR name) {
+    char shown[DELETE_BUFFER];
     char directory[PATH_BUFFER];
     char tableName[TABLE_NAME_BUFFER];
     char tablePath[PATH_BUFFER];
     LPSTR base;
 
+    lstrcpy(shown, name);
     base = SplitDirAndBase(name, directory);
     if (!FindSongTable(frame, directory, tableName))
         return;
@@ -77,7 +81,8 @@ static void RemoveFromTable(HWND frame, LPSTR name) {
         return;
     lstrcpy(tablePath, directory);
     lstrcat(tablePath, tableName);
-    RemoveTableRecord(tablePath, base);
+    if (RemoveTableRecord(tablePath, base) == TABLE_BUSY)
+        ShowStringMessage(frame, MB_ICONEXCLAMATION, IDS_TABLE_BUSY_DELETE, shown);
 }
 
 void DeleteCommand(HWND frame) {

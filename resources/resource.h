@@ -44,6 +44,7 @@
 #define IDS_APP_TITLE 24
 #define IDS_TABLE_BUSY 40 /* saved, but the table was locked */
 #define IDS_LIST_FULL 41  /* the chooser could not list every song */
+#define IDS_TABLE_BUSY_DELETE 42 /* deleted, but the table was locked */
 
 /* Dialogs */
 #define IDD_OPEN 200

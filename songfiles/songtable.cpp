@@ -189,50 +189,6 @@ static void StoreRecordDate(BYTE FAR* record) {
     record[TREC_DATE + 4] = record[TREC_DATE + 5] = (BYTE)local->tm_mday;
 }
 
-int AppendTableRecord(LPCSTR tablePath, LPCSTR songName, LPCSTR baseName) {
-    HFILE h;
-    HGLOBAL hImage;
-    BYTE FAR* image;
-    BYTE FAR* record;
-    UINT length;
-    UINT count;
-    DWORD newLength;
-    BOOL busy;
-    int result;
-
-    /* A cut base name would describe another file. */
-    if (lstrlen(baseName) >= TREC_BASENAME_SIZE || !IsPlainBaseName(baseName))
-        return TABLE_UNCHANGED;
-    h = OpenTableForUpdate(tablePath, &busy);
-    if (h < 0)
-        return busy ? TABLE_BUSY : TABLE_UNCHANGED;
-    hImage = ReadTableImage(h, TABLE_RECORD_SIZE + 1, &length);
-    if (!hImage) {
-        _lclose(h);
-        return TABLE_UNCHANGED;
-    }
-    result = TABLE_UNCHANGED;
-    count = (length - TABLE_HEADER_SIZE) / TABLE_RECORD_SIZE;
-    newLength = TABLE_HEADER_SIZE + (DWORD)TABLE_RECORD_SIZE * (count + 1) + 1;
-    image = (BYTE FAR*)GlobalLock(hImage);
-    if (image && newLength < (DWORD)TABLE_LIMIT) {
-        record = image + TABLE_HEADER_SIZE + TABLE_RECORD_SIZE * count;
-        CopyBoundedText((LPSTR)record + TREC_SONGNAME, (const BYTE FAR*)songName, lstrlen(songName),
-                        TREC_SONGNAME_SIZE - 1);
-        lstrcpy((LPSTR)record + TREC_BASENAME, baseName);
-        StoreRecordDate(record);
-        record[TREC_ZERO] = 0;
-        record[TABLE_RECORD_SIZE] = 0;
-        if (ReplaceTable(tablePath, image, (UINT)newLength))
-            result = TABLE_ENTERED;
-    }
-    if (image)
-        GlobalUnlock(hImage);
-    GlobalFree(hImage);
-    _lclose(h);
-    return result;
-}
-
 /* The first record whose base name is baseName, ignoring case; -1 if none. */
 static int FindTableRecord(const BYTE FAR* image, UINT count, LPCSTR baseName) {
     char field[TREC_BASENAME_SIZE + 1];
@@ -248,7 +204,61 @@ static int FindTableRecord(const BYTE FAR* image, UINT count, LPCSTR baseName) {
     return -1;
 }
 
-void RemoveTableRecord(LPCSTR tablePath, LPCSTR baseName) {
+int AppendTableRecord(LPCSTR tablePath, LPCSTR songName, LPCSTR baseName) {
+    HFILE h;
+    HGLOBAL hImage;
+    BYTE FAR* image;
+    BYTE FAR* record;
+    UINT length;
+    UINT count;
+    DWORD newLength;
+    BOOL busy;
+    int result;
+    int k;
+    BOOL found;
+
+    /* A cut base name would describe another file. */
+    if (lstrlen(baseName) >= TREC_BASENAME_SIZE || !IsPlainBaseName(baseName))
+        return TABLE_UNCHANGED;
+    h = OpenTableForUpdate(tablePath, &busy);
+    if (h < 0)
+        return busy ? TABLE_BUSY : TABLE_UNCHANGED;
+    hImage = ReadTableImage(h, TABLE_RECORD_SIZE + 1, &length);
+    if (!hImage) {
+        _lclose(h);
+        return TABLE_UNCHANGED;
+    }
+    result = TABLE_UNCHANGED;
+    count = (length - TABLE_HEADER_SIZE) / TABLE_RECORD_SIZE;
+    image = (BYTE FAR*)GlobalLock(hImage);
+    /* A file has one record: one that another writer entered meanwhile (or that a
+       deleted file left) is brought up to date where it stands. */
+    k = image ? FindTableRecord(image, count, baseName) : -1;
+    found = k >= 0;
+    if (!found)
+        k = (int)count++;
+    newLength = TABLE_HEADER_SIZE + (DWORD)TABLE_RECORD_SIZE * count + 1;
+    if (image && newLength < (DWORD)TABLE_LIMIT) {
+        record = image + TABLE_HEADER_SIZE + TABLE_RECORD_SIZE * k;
+        memset(record, 0, TREC_BASENAME); /* the old song name, if any */
+        CopyBoundedText((LPSTR)record + TREC_SONGNAME, (const BYTE FAR*)songName, lstrlen(songName),
+                        TREC_SONGNAME_SIZE - 1);
+        if (!found)
+            lstrcpy((LPSTR)record + TREC_BASENAME, baseName);
+        StoreRecordDate(record);
+        record[TREC_ZERO] = 0;
+        image[newLength - 1] = 0;
+        if (ReplaceTable(tablePath, image, (UINT)newLength))
+            result = TABLE_ENTERED;
+    }
+    if (image)
+        GlobalUnlock(hImage);
+    GlobalFree(hImage);
+    _lclose(h);
+    return result;
+}
+
+int RemoveTableRecord(LPCSTR tablePath, LPCSTR baseName) {
     HFILE h;
     HGLOBAL hImage;
     BYTE FAR* image;
@@ -257,17 +267,19 @@ void RemoveTableRecord(LPCSTR tablePath, LPCSTR baseName) {
     UINT count;
     BOOL busy;
     int k;
+    int result;
 
     if (!baseName[0])
-        return;
+        return TABLE_UNCHANGED;
     h = OpenTableForUpdate(tablePath, &busy);
     if (h < 0)
-        return;
+        return busy ? TABLE_BUSY : TABLE_UNCHANGED;
     hImage = ReadTableImage(h, 0, &length);
     if (!hImage) {
         _lclose(h);
-        return;
+        return TABLE_UNCHANGED;
     }
+    result = TABLE_UNCHANGED;
     count = (length - TABLE_HEADER_SIZE) / TABLE_RECORD_SIZE;
     image = (BYTE FAR*)GlobalLock(hImage);
     if (image) {
@@ -276,12 +288,15 @@ void RemoveTableRecord(LPCSTR tablePath, LPCSTR baseName) {
             record = image + TABLE_HEADER_SIZE + TABLE_RECORD_SIZE * k;
             memmove(record, record + TABLE_RECORD_SIZE, TABLE_RECORD_SIZE * (count - 1 - k));
             image[TABLE_HEADER_SIZE + TABLE_RECORD_SIZE * (count - 1)] = 0;
-            ReplaceTable(tablePath, image, TABLE_HEADER_SIZE + TABLE_RECORD_SIZE * (count - 1) + 1);
+            if (ReplaceTable(tablePath, image,
+                             TABLE_HEADER_SIZE + TABLE_RECORD_SIZE * (count - 1) + 1))
+                result = TABLE_ENTERED;
         }
         GlobalUnlock(hImage);
     }
     GlobalFree(hImage);
     _lclose(h);
+    return result;
 }
 
 /* The file name of a record's base-name field with ".SNG" after it, checked as it is

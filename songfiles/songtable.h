@@ -38,11 +38,13 @@ BOOL FindSongTable(HWND parent, LPCSTR directory, LPSTR tableName); /* tableName
 int ReadTableEntries(LPCSTR tableName, TABLEENTRYPROC proc, LPVOID context);
 /* Adds or removes a record. Only a plain file that stands in the directory
    and has a table's shape is written; failures leave the table as it was.
-   AppendTableRecord tells whether the record went in. */
-#define TABLE_ENTERED 0
-#define TABLE_UNCHANGED 1 /* no table to write, or a failure of its own */
+   A file has at most one record: adding one for a base name the table holds
+   already renames and redates that record. Both tell what became of the
+   table. */
+#define TABLE_ENTERED 0   /* the table holds the change */
+#define TABLE_UNCHANGED 1 /* no table or no record, or a failure of its own */
 #define TABLE_BUSY 2      /* another process held the table all the while */
 int AppendTableRecord(LPCSTR tablePath, LPCSTR songName, LPCSTR baseName);
-void RemoveTableRecord(LPCSTR tablePath, LPCSTR baseName);
+int RemoveTableRecord(LPCSTR tablePath, LPCSTR baseName);
 
 #endif /* DORVU_SONGTABLE_H */

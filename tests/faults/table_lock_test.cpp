@@ -7,10 +7,12 @@
 
 #include "document.h"
 #include "dorvu.h"
+#include "filedlg.h"
 #include "kernel/file_lock.h"
 #include "songtable.h"
 
 #include <csignal>
+#include <filesystem>
 #include <sys/file.h>
 
 using faults::ListHost;
@@ -159,6 +161,60 @@ TEST(TableLock, ARequestToEndGivesTheWaitUp) {
     s.run(WinMain);
     EXPECT_EQ(result, TABLE_BUSY);
     EXPECT_TRUE(s.readFile("A.TBL") == table);
+}
+
+// A song deleted while another process holds the table: the file goes, the table stays
+// as it was, and the user hears that its record could not be removed.
+TEST(TableLock, ADeleteWhileTheTableIsHeldSaysTheRecordStayed) {
+    ShortLockWait shortWait;
+    Scenario s(120, 36);
+    const std::string table = faults::TableImage(2);
+    s.writeFile("OLD0.SNG", faults::SongImage("OLD0"));
+    s.writeFile("A.TBL", table);
+    LockHolder holder(s.dir() + "/A.TBL");
+    ASSERT_TRUE(holder.locked());
+    s.then([&] {
+         s.alt('f');
+         s.type("d");
+     })
+        .then([&] {
+            HWND chooser = s.find("#32770", "ファイルの削除");
+            ASSERT_TRUE(chooser);
+            s.click(GetDlgItem(chooser, IDC_SONGS), 8, 8);
+        })
+        .then([&] { s.key(VK_RETURN); })
+        .then([&] { s.key('Y'); })
+        .then([&] {
+            EXPECT_TRUE(Shows(
+                s, u8"ファイル 'OLD0.SNG' "
+                   u8"は削除しましたが，ソングテーブルが使用中のため登録を削除できませんでした．"))
+                << s.screen();
+            s.key(VK_RETURN);
+        })
+        .then([&] {
+            s.key(VK_F4, {false, false, true});
+        });
+    s.run(WinMain);
+    EXPECT_FALSE(std::filesystem::exists(s.dir() + "/OLD0.SNG"));
+    EXPECT_TRUE(s.readFile("A.TBL") == table);
+}
+
+// A file has one record: adding one for a base name the table holds (entered meanwhile by
+// another writer, or left by a deleted file) renames and redates that record in place.
+TEST(TableLock, AddingARecordTheTableHoldsUpdatesItInPlace) {
+    Scenario s;
+    s.writeFile("A.TBL", faults::TableImage(2));
+    EXPECT_EQ(AppendTableRecord("A.TBL", "NEWNAME", "old1"), TABLE_ENTERED);
+    std::string after = s.readFile("A.TBL");
+    ASSERT_EQ(after.size(), faults::TableImage(2).size());
+    std::string record = after.substr(16 + 50, 50);
+    EXPECT_EQ(record.substr(0, 31), "NEWNAME" + std::string(24, '\0'));
+    EXPECT_EQ(record.substr(31, 11), "OLD1" + std::string(7, '\0'));
+    EXPECT_NE(record.substr(42, 6), std::string(6, '\0')); // today's date
+    EXPECT_EQ(after.substr(0, 16 + 50), faults::TableImage(2).substr(0, 16 + 50));
+    // A base name it does not hold still gets a record of its own.
+    EXPECT_EQ(AppendTableRecord("A.TBL", "THIRD", "NEW"), TABLE_ENTERED);
+    EXPECT_EQ(s.readFile("A.TBL").size(), after.size() + 50);
 }
 
 } // namespace
