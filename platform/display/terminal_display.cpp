@@ -26,8 +26,10 @@ namespace {
 
 constexpr int kEscapeDelayMs = 50;    // Esc alone, or the start of a sequence
 constexpr int kPasteSilenceMs = 1000; // a paste whose end marker never came
-constexpr char kModesOn[] = "\033[?1000h\033[?1002h\033[?1006h\033[?2004h";
-constexpr char kModesOff[] = "\033[?1006l\033[?1002l\033[?1000l\033[?2004l";
+// Any motion is reported (1003; 1002, motion with a button held, where a terminal lacks it),
+// so that an open menu follows the pointer as it does in the window.
+constexpr char kModesOn[] = "\033[?1000h\033[?1002h\033[?1003h\033[?1006h\033[?2004h";
+constexpr char kModesOff[] = "\033[?1006l\033[?1003l\033[?1002l\033[?1000l\033[?2004l";
 constexpr char32_t kBusySign = U'*';
 
 void WriteAll(const char* bytes, std::size_t n) {

@@ -635,7 +635,7 @@ spot_of() {
 
 # Menus by mouse reports: press on a title, drag over the bar (the other menu opens) and
 # back, down to an item and release there: it is chosen. A click on the open title and a
-# click outside every menu close it.
+# click outside every menu close it; an open menu follows the pointer with no button held.
 test_menu_drag_by_mouse() {
     local dir=$work/menudrag
     mkdir -p "$dir"
@@ -655,9 +655,17 @@ test_menu_drag_by_mouse() {
     raw $'\e[<0;'"$file"'M'
     raw $'\e[<0;'"$file"'m'
     wait_for "保管(S)" || return 1
+    # The terminal was asked for every motion, so the pointer alone, no button held, reaches us.
+    [ "$(tm display -p -t dv '#{mouse_all_flag}')" = 1 ] || {
+        echo "FAIL: the terminal does not report motion without a button"
+        return 1
+    }
+    raw $'\e[<35;'"$window"'M'
+    wait_for "カスケード表示(C)" || return 1
+    wait_gone "保管(S)" || return 1
     raw $'\e[<0;60;20M'
     raw $'\e[<0;60;20m'
-    wait_gone "保管(S)" || return 1
+    wait_gone "カスケード表示(C)" || return 1
     raw $'\e[<0;'"$file"'M'
     wait_for "保管(S)" || return 1
     raw $'\e[<32;'"$window"'M'
