@@ -28,6 +28,21 @@ struct SdlDeleter {
 template <class T>
 using SdlPtr = std::unique_ptr<T, SdlDeleter>;
 
+// What a pointer's pixel shows through SDL. SDL cannot invert the screen under a
+// cursor (it shows such pixels black), so the pixels around them are white: the
+// I-beam then shows on a dark ground too, and on a white one as it should.
+PointerImage::Pixel SdlPixel(const PointerImage& picture, int x, int y) {
+    using Pixel = PointerImage::Pixel;
+    Pixel p = picture.at(x, y);
+    if (p != Pixel::Transparent)
+        return p;
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (picture.at(x + dx, y + dy) == Pixel::Inverted)
+                return Pixel::White;
+    return p;
+}
+
 // A pointer's picture as an SDL cursor, each pixel scale x scale. SDL's data bit
 // is set for black and for the screen inverted, its mask bit for black and white.
 SdlPtr<SDL_Cursor> MakeCursor(const PointerImage& picture, int scale) {
@@ -41,7 +56,7 @@ SdlPtr<SDL_Cursor> MakeCursor(const PointerImage& picture, int scale) {
     std::vector<Uint8> mask(data.size());
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < picture.width * scale; ++x) {
-            Pixel p = picture.at(x / scale, y / scale);
+            Pixel p = SdlPixel(picture, x / scale, y / scale);
             std::size_t at =
                 static_cast<std::size_t>(y) * rowBytes + static_cast<std::size_t>(x / 8);
             auto bit = static_cast<Uint8>(0x80 >> (x % 8));
