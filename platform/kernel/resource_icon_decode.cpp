@@ -176,7 +176,6 @@ std::optional<CursorImage> DecodeCursorImage(std::span<const std::uint8_t> image
     if (!r.ok())
         return std::nullopt;
     auto bitmap = DecodeBitmap(image.subspan(r.pos()), true);
-    // A monochrome bitmap has no index above 1: anything else is not a cursor.
     if (!bitmap || hotX >= bitmap->width || hotY >= bitmap->height)
         return std::nullopt;
     CursorImage cursor;
@@ -186,6 +185,7 @@ std::optional<CursorImage> DecodeCursorImage(std::span<const std::uint8_t> image
     cursor.hotY = hotY;
     cursor.andMask = std::move(bitmap->transparent);
     cursor.xorMask.reserve(bitmap->pixels.size());
+    // The colour rows are the XOR mask: a monochrome picture has no index above 1.
     for (std::uint8_t index : bitmap->pixels) {
         if (index > 1)
             return std::nullopt;
