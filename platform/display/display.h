@@ -1,6 +1,7 @@
 #pragma once
 
 #include "display/input.h"
+#include "display/pointer_image.h"
 #include "display/surface.h"
 
 #include <memory>
@@ -54,7 +55,10 @@ public:
     // Waits up to timeoutMs (negative: forever) for input from the host.
     virtual std::optional<InputEvent> waitInput(int timeoutMs) = 0;
     virtual void beep() = 0;
-    virtual void setCursorShape(CursorShape shape) = 0;
+    // The mouse pointer: its kind (a terminal shows only Wait, as its busy sign)
+    // and its picture (nullptr: the host's own). Pictures are never freed, so a
+    // display may keep what it made of one.
+    virtual void setPointer(CursorShape shape, const PointerImage* picture) = 0;
     // The text caret (the terminal cursor), in screen pixels.
     virtual void setCaret(bool visible, POINT pt) = 0;
     // The outline of a window being moved or sized, in screen pixels, shown only within

@@ -7,7 +7,7 @@
 namespace platform::display {
 
 // What the displays without a host (headless, pixels in memory) share: input comes only
-// from push(); beeps, the cursor shape and the caret are recorded for tests to read.
+// from push(); beeps, the pointer and the caret are recorded for tests to read.
 class MemoryDisplay : public Display {
 public:
     void present() override { ++presents_; }
@@ -16,7 +16,10 @@ public:
     // is delivered.
     std::optional<InputEvent> waitInput(int timeoutMs) override;
     void beep() override { ++beeps_; }
-    void setCursorShape(CursorShape shape) override { cursor_ = shape; }
+    void setPointer(CursorShape shape, const PointerImage* picture) override {
+        cursor_ = shape;
+        pointer_ = picture;
+    }
     void setCaret(bool visible, POINT pt) override {
         caretVisible_ = visible;
         caretPos_ = pt;
@@ -31,6 +34,8 @@ public:
     int beeps() const { return beeps_; }
     int presents() const { return presents_; }
     CursorShape cursorShape() const { return cursor_; }
+    // The pointer's last picture; nullptr when none was given.
+    const PointerImage* pointer() const { return pointer_; }
     bool caretVisible() const { return caretVisible_; }
     POINT caretPos() const { return caretPos_; }
     std::optional<RECT> trackingOutline() const { return outline_; }
@@ -46,6 +51,7 @@ private:
     int beeps_ = 0;
     int presents_ = 0;
     CursorShape cursor_ = CursorShape::Arrow;
+    const PointerImage* pointer_ = nullptr;
     bool caretVisible_ = false;
     POINT caretPos_{0, 0};
     std::optional<RECT> outline_;

@@ -7,8 +7,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <array>
 #include <cstdlib>
+#include <map>
+#include <vector>
 
 namespace platform::display {
 
@@ -27,13 +28,55 @@ struct SdlDeleter {
 template <class T>
 using SdlPtr = std::unique_ptr<T, SdlDeleter>;
 
+// What a pointer's pixel shows through SDL. SDL cannot invert the screen under a
+// cursor (it shows such pixels black), so the pixels around them are white: the
+// I-beam then shows on a dark ground too, and on a white one as it should.
+PointerImage::Pixel SdlPixel(const PointerImage& picture, int x, int y) {
+    using Pixel = PointerImage::Pixel;
+    Pixel p = picture.at(x, y);
+    if (p != Pixel::Transparent)
+        return p;
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (picture.at(x + dx, y + dy) == Pixel::Inverted)
+                return Pixel::White;
+    return p;
+}
+
+// A pointer's picture as an SDL cursor, each pixel scale x scale. SDL's data bit
+// is set for black and for the screen inverted, its mask bit for black and white.
+SdlPtr<SDL_Cursor> MakeCursor(const PointerImage& picture, int scale) {
+    using Pixel = PointerImage::Pixel;
+    const int width = (picture.width * scale + 7) / 8 * 8; // SDL wants whole bytes
+    const int height = picture.height * scale;
+    if (width <= 0 || height <= 0)
+        return nullptr;
+    const auto rowBytes = static_cast<std::size_t>(width / 8);
+    std::vector<Uint8> data(rowBytes * static_cast<std::size_t>(height));
+    std::vector<Uint8> mask(data.size());
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < picture.width * scale; ++x) {
+            Pixel p = SdlPixel(picture, x / scale, y / scale);
+            std::size_t at =
+                static_cast<std::size_t>(y) * rowBytes + static_cast<std::size_t>(x / 8);
+            auto bit = static_cast<Uint8>(0x80 >> (x % 8));
+            if (p == Pixel::Black || p == Pixel::Inverted)
+                data[at] |= bit;
+            if (p == Pixel::Black || p == Pixel::White)
+                mask[at] |= bit;
+        }
+    // The hot spot in the middle of its enlarged pixel.
+    return SdlPtr<SDL_Cursor>(Sdl().CreateCursor(data.data(), mask.data(), width, height,
+                                                 picture.hotX * scale + scale / 2,
+                                                 picture.hotY * scale + scale / 2));
+}
+
 } // namespace
 
 // Everything SDL hands out, released in reverse order, SDL itself last.
 struct SdlWindow {
     ~SdlWindow() {
-        for (auto& c : cursors)
-            c.reset();
+        cursors.clear();
         texture.reset();
         renderer.reset();
         window.reset();
@@ -42,7 +85,9 @@ struct SdlWindow {
     SdlPtr<SDL_Window> window;
     SdlPtr<SDL_Renderer> renderer;
     SdlPtr<SDL_Texture> texture;
-    std::array<SdlPtr<SDL_Cursor>, 9> cursors;
+    // What each picture became, made when it is first shown.
+    std::map<const PointerImage*, SdlPtr<SDL_Cursor>> cursors;
+    SDL_Cursor* shownCursor = nullptr;
     int textureWidth = 0;
     int textureHeight = 0;
 };
@@ -80,13 +125,6 @@ bool SdlDisplay::start() {
             Sdl().CreateRenderer(window_->window.get(), -1, SDL_RENDERER_SOFTWARE));
     if (!window_->renderer)
         return false;
-    constexpr SDL_SystemCursor kShapes[] = {
-        SDL_SYSTEM_CURSOR_ARROW,     SDL_SYSTEM_CURSOR_IBEAM,   SDL_SYSTEM_CURSOR_WAIT,
-        SDL_SYSTEM_CURSOR_CROSSHAIR, SDL_SYSTEM_CURSOR_SIZEALL, SDL_SYSTEM_CURSOR_SIZENWSE,
-        SDL_SYSTEM_CURSOR_SIZENESW,  SDL_SYSTEM_CURSOR_SIZEWE,  SDL_SYSTEM_CURSOR_SIZENS};
-    static_assert(std::size(kShapes) == std::tuple_size_v<decltype(window_->cursors)>);
-    for (std::size_t i = 0; i < window_->cursors.size(); ++i)
-        window_->cursors[i].reset(Sdl().CreateSystemCursor(kShapes[i]));
     Sdl().StartTextInput();
     surface_.fill(Region(RECT{0, 0, kBaseWidth, kBaseHeight}), RECT{0, 0, kBaseWidth, kBaseHeight},
                   Color::DarkCyan);
@@ -170,10 +208,22 @@ std::optional<InputEvent> SdlDisplay::waitInput(int timeoutMs) {
     }
 }
 
-void SdlDisplay::setCursorShape(CursorShape shape) {
-    auto i = static_cast<std::size_t>(shape);
-    if (window_ && i < window_->cursors.size() && window_->cursors[i])
-        Sdl().SetCursor(window_->cursors[i].get());
+void SdlDisplay::setPointer(CursorShape, const PointerImage* picture) {
+    if (!window_)
+        return;
+    SDL_Cursor* cursor = nullptr;
+    if (picture) {
+        SdlPtr<SDL_Cursor>& made = window_->cursors[picture];
+        if (!made)
+            made = MakeCursor(*picture, scale_);
+        cursor = made.get();
+    }
+    if (!cursor)
+        cursor = Sdl().GetDefaultCursor();
+    if (cursor != window_->shownCursor) {
+        Sdl().SetCursor(cursor);
+        window_->shownCursor = cursor;
+    }
 }
 
 void SdlDisplay::setCaret(bool visible, POINT pt) {

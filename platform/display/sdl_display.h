@@ -29,7 +29,7 @@ public:
     void present() override;
     std::optional<InputEvent> waitInput(int timeoutMs) override;
     void beep() override {}
-    void setCursorShape(CursorShape shape) override;
+    void setPointer(CursorShape shape, const PointerImage* picture) override;
     void setCaret(bool visible, POINT pt) override;
     void setTrackingOutline(std::optional<RECT> outline, const RECT& clip) override;
     std::string screenText() const override { return surface_.toText(); }

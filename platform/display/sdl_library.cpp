@@ -34,7 +34,8 @@ std::optional<SdlLibrary> Open() {
         Bind(lib, "SDL_SetRenderDrawColor", s.SetRenderDrawColor) &&
         Bind(lib, "SDL_RenderClear", s.RenderClear) && Bind(lib, "SDL_RenderCopy", s.RenderCopy) &&
         Bind(lib, "SDL_RenderPresent", s.RenderPresent) &&
-        Bind(lib, "SDL_CreateSystemCursor", s.CreateSystemCursor) &&
+        Bind(lib, "SDL_CreateCursor", s.CreateCursor) &&
+        Bind(lib, "SDL_GetDefaultCursor", s.GetDefaultCursor) &&
         Bind(lib, "SDL_FreeCursor", s.FreeCursor) && Bind(lib, "SDL_SetCursor", s.SetCursor) &&
         Bind(lib, "SDL_StartTextInput", s.StartTextInput) &&
         Bind(lib, "SDL_GetTicks", s.GetTicks) && Bind(lib, "SDL_WaitEvent", s.WaitEvent) &&

@@ -23,7 +23,8 @@ struct SdlLibrary {
     decltype(&SDL_RenderClear) RenderClear;
     decltype(&SDL_RenderCopy) RenderCopy;
     decltype(&SDL_RenderPresent) RenderPresent;
-    decltype(&SDL_CreateSystemCursor) CreateSystemCursor;
+    decltype(&SDL_CreateCursor) CreateCursor;
+    decltype(&SDL_GetDefaultCursor) GetDefaultCursor;
     decltype(&SDL_FreeCursor) FreeCursor;
     decltype(&SDL_SetCursor) SetCursor;
     decltype(&SDL_StartTextInput) StartTextInput;

@@ -308,7 +308,7 @@ void TerminalDisplay::beep() {
     out_->flush();
 }
 
-void TerminalDisplay::setCursorShape(CursorShape shape) {
+void TerminalDisplay::setPointer(CursorShape shape, const PointerImage*) {
     if (shape == shape_)
         return;
     shape_ = shape;

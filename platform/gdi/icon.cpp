@@ -90,9 +90,6 @@ BOOL WINAPI DrawIcon(HDC hDC, int x, int y, HICON hIcon) {
         return FALSE;
     // A theme that draws pixels draws the icon as it is.
     auto& theme = platform::display::ActiveDisplay().theme();
-    if (auto id = platform::resources::SystemIconId(hIcon))
-        if (theme.drawSystemIcon(dc->canvas, x, y, *id))
-            return TRUE;
     if (const auto* icon = platform::resources::FindIcon(hIcon)) {
         platform::display::PictureLook look;
         look.width = icon->width;

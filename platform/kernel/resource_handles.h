@@ -4,6 +4,7 @@
 // resource again (from the same module image) gives the same handle; entries
 // are never freed, so what a handle finds stays valid.
 
+#include "kernel/resource_module.h"
 #include "kernel/resource_reader.h"
 
 #include <windows.h>
@@ -66,6 +67,25 @@ inline std::u16string ResourceKey(const NameOrOrdinal& n) {
         if (c >= u'a' && c <= u'z')
             c = static_cast<char16_t>(c - u'a' + u'A');
     return k;
+}
+
+// The handle of resource `name` of hInstance (0: the system's own) in `table`,
+// made by `load` (a function returning std::optional<T>) the first time; 0 when
+// it does not load, and a later call tries again. The system's resources never
+// change: they keep generation 0, which the program's image never has.
+template <typename T, typename Load>
+WORD LoadOnce(HandleTable<T>& table, HINSTANCE hInstance, LPCSTR name, Load load) {
+    NameOrOrdinal n = ResourceNameFromApi(name);
+    if (n.empty())
+        return 0;
+    unsigned generation = hInstance ? ModuleGeneration() : 0;
+    std::u16string key = ResourceKey(n);
+    if (WORD h = table.find(generation, key))
+        return h;
+    std::optional<T> value = load();
+    if (!value)
+        return 0;
+    return table.add(generation, key, std::move(*value));
 }
 
 } // namespace platform::resources

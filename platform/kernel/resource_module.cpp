@@ -5,10 +5,13 @@
 
 #include <vector>
 
-// The .res image linked into the program, if any (resources/CMakeLists.txt).
+// The .res image linked into the program, if any (resources/CMakeLists.txt), and
+// the system's own, always linked into the platform (platform/resources/system.rc).
 extern "C" {
 __attribute__((weak)) extern const unsigned char dorvu_module_resources[];
 __attribute__((weak)) extern const unsigned long dorvu_module_resources_size;
+extern const unsigned char dorvu_system_resources[];
+extern const unsigned long dorvu_system_resources_size;
 }
 
 namespace platform::resources {
@@ -33,6 +36,16 @@ std::span<const std::uint8_t> EmbeddedImage() {
     if (data == nullptr || size == nullptr)
         return {};
     return {data, static_cast<std::size_t>(*size)};
+}
+
+// The system's image, parsed once; no entries when it is damaged.
+const std::vector<ResourceEntry>& SystemEntries() {
+    static const std::vector<ResourceEntry> entries = [] {
+        std::span<const std::uint8_t> image{dorvu_system_resources,
+                                            static_cast<std::size_t>(dorvu_system_resources_size)};
+        return ParseResourceImage(image).value_or(std::vector<ResourceEntry>{});
+    }();
+    return entries;
 }
 
 bool Install(ModuleImage& m, std::span<const std::uint8_t> bytes) {
@@ -69,13 +82,18 @@ bool SameName(const NameOrOrdinal& a, const NameOrOrdinal& b) {
     return true;
 }
 
-std::optional<std::span<const std::uint8_t>> Find(WORD type, const NameOrOrdinal& name) {
+std::optional<std::span<const std::uint8_t>> Find(const std::vector<ResourceEntry>& entries,
+                                                  WORD type, const NameOrOrdinal& name) {
     if (name.empty())
         return std::nullopt;
-    for (const ResourceEntry& e : Loaded().entries)
+    for (const ResourceEntry& e : entries)
         if (e.type.ordinal == type && SameName(e.name, name))
             return e.data;
     return std::nullopt;
+}
+
+std::optional<std::span<const std::uint8_t>> Find(WORD type, const NameOrOrdinal& name) {
+    return Find(Loaded().entries, type, name);
 }
 
 } // namespace
@@ -116,6 +134,18 @@ std::optional<std::span<const std::uint8_t>> FindModuleResource(WORD type, WORD 
     NameOrOrdinal n;
     n.ordinal = id;
     return Find(type, n);
+}
+
+std::optional<std::span<const std::uint8_t>> FindResourceOf(HINSTANCE hInstance, WORD type,
+                                                            LPCSTR name) {
+    if (hInstance != 0)
+        return FindModuleResource(type, name);
+    return Find(SystemEntries(), type, ResourceNameFromApi(name));
+}
+
+std::optional<std::span<const std::uint8_t>> FindResourceOf(HINSTANCE hInstance, WORD type,
+                                                            WORD id) {
+    return FindResourceOf(hInstance, type, MAKEINTRESOURCE(id));
 }
 
 unsigned ModuleGeneration() {

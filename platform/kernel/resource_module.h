@@ -1,7 +1,7 @@
 #pragma once
 
 // The module's resource directory: the entries of the embedded image (or of an
-// image a test put in its place), found by type and name.
+// image a test put in its place), found by type and name; and the system's.
 
 #include "kernel/resource_image.h"
 
@@ -18,6 +18,13 @@ namespace platform::resources {
 // image is damaged.
 std::optional<std::span<const std::uint8_t>> FindModuleResource(WORD type, LPCSTR name);
 std::optional<std::span<const std::uint8_t>> FindModuleResource(WORD type, WORD id);
+
+// The same from the module hInstance names: 0 is the system's own resources (its
+// cursors and icons), any other the program's.
+std::optional<std::span<const std::uint8_t>> FindResourceOf(HINSTANCE hInstance, WORD type,
+                                                            LPCSTR name);
+std::optional<std::span<const std::uint8_t>> FindResourceOf(HINSTANCE hInstance, WORD type,
+                                                            WORD id);
 
 // Changes whenever the module's image is replaced, so that caches can tell.
 unsigned ModuleGeneration();

@@ -6,6 +6,8 @@
 // the public API of windows.h; this header adds what the rest of the platform
 // needs to use what they return.
 
+#include "display/pointer_image.h"
+
 #include <windows.h>
 
 #include <cstdint>
@@ -37,7 +39,13 @@ const IconImage* FindIcon(HICON hIcon);
 // The IDI_* number of a system icon (LoadIcon(0, IDI_...)); nullopt for a program icon.
 std::optional<WORD> SystemIconId(HICON hIcon);
 
-// The IDC_* number of a cursor from LoadCursor(0, IDC_...).
+// A cursor's picture and hot spot.
+using CursorImage = display::PointerImage;
+
+// The picture of a cursor from LoadCursor; nullptr for an unknown handle. Pictures
+// are never freed, so a display may keep what it made of one.
+const CursorImage* FindCursor(HCURSOR hCursor);
+// The IDC_* number of a cursor from LoadCursor(0, IDC_...); nullopt for a program cursor.
 std::optional<WORD> SystemCursorId(HCURSOR hCursor);
 
 struct DialogItem {

@@ -45,10 +45,16 @@ display::CursorShape ShapeOf(HCURSOR h) {
 
 extern "C" {
 
+// A handle that names no cursor shows the arrow.
 HCURSOR WINAPI SetCursor(HCURSOR hCursor) {
     HCURSOR old = Current();
     Current() = hCursor;
-    display::ActiveDisplay().setCursorShape(ShapeOf(hCursor));
+    const auto* picture = platform::resources::FindCursor(hCursor);
+    if (!picture) {
+        hCursor = LoadCursor(0, IDC_ARROW);
+        picture = platform::resources::FindCursor(hCursor);
+    }
+    display::ActiveDisplay().setPointer(ShapeOf(hCursor), picture);
     return old;
 }
 

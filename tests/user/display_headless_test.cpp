@@ -29,8 +29,10 @@ TEST(HeadlessDisplay, RemembersBeepsCursorAndCaret) {
     d.beep();
     d.beep();
     EXPECT_EQ(d.beeps(), 2);
-    d.setCursorShape(CursorShape::Wait);
+    PointerImage hourglass;
+    d.setPointer(CursorShape::Wait, &hourglass);
     EXPECT_EQ(d.cursorShape(), CursorShape::Wait);
+    EXPECT_EQ(d.pointer(), &hourglass);
     d.setCaret(true, POINT{16, 32});
     EXPECT_TRUE(d.caretVisible());
     EXPECT_EQ(d.caretPos().x, 16);

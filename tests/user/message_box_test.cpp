@@ -1,12 +1,16 @@
 // Message boxes through the scenario harness: answers by key for every type,
-// the default caption, the owner disabled while a box is up.
+// the default caption, the owner disabled while a box is up, the stop sign in pixels.
 
 #include "test_host.h"
 #include "testing/scenario.h"
 
+#include "display/color.h"
+#include "kernel/resources.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -165,6 +169,57 @@ TEST_F(MessageBoxes, LongTextWrapsWithinTwoThirdsOfTheScreen) {
     EXPECT_NE(screen.find("word29"), std::string::npos) << screen;
     // Centred on the screen.
     EXPECT_LE(std::abs((box.left + box.right) / 2 - screenW / 2), 8);
+}
+
+// Where on the screen the box shows the icon's picture: the top left of the one place in
+// the rectangle where every opaque pixel of the picture is on the screen; nullopt when
+// there is none.
+std::optional<POINT> FindPicture(const platform::display::PixelSurface& screen, const RECT& in,
+                                 const platform::resources::IconImage& icon) {
+    for (int y = in.top; y + icon.height <= in.bottom; ++y)
+        for (int x = in.left; x + icon.width <= in.right; ++x) {
+            bool all = true;
+            for (int i = 0; all && i < icon.width * icon.height; ++i) {
+                auto at = static_cast<std::size_t>(i);
+                all = icon.transparent[at] ||
+                      screen.at(x + i % icon.width, y + i / icon.width) ==
+                          static_cast<platform::display::Color>(icon.pixels[at]);
+            }
+            if (all)
+                return POINT{x, y};
+        }
+    return std::nullopt;
+}
+
+// On the pixel display MB_ICONSTOP shows Windows 3.0's stop sign, the system's icon
+// resource: a red octagon with a white edge inside its black outline.
+TEST_F(MessageBoxes, TheStopIconIsTheStopSignInPixels) {
+    using platform::display::Color;
+    const platform::resources::IconImage* stop =
+        platform::resources::FindIcon(LoadIcon(0, IDI_HAND));
+    ASSERT_NE(stop, nullptr);
+    g_type = MB_OK | MB_ICONSTOP;
+    platform::testing::Scenario s(platform::testing::PixelScreen{640, 480});
+    s.then([&] {
+        HWND box = s.find("#32770");
+        ASSERT_NE(box, 0);
+        RECT r;
+        GetWindowRect(box, &r);
+        const auto& screen = s.pixelDisplay().pixels();
+        std::optional<POINT> at = FindPicture(screen, r, *stop);
+        ASSERT_TRUE(at);
+        auto pixel = [&](int x, int y) { return screen.at(at->x + x, at->y + y); };
+        EXPECT_EQ(pixel(15, 6), Color::Red);
+        EXPECT_EQ(pixel(25, 25), Color::Red);
+        EXPECT_EQ(pixel(15, 1), Color::White); // the edge, top and left
+        EXPECT_EQ(pixel(1, 15), Color::White);
+        EXPECT_EQ(pixel(15, 0), Color::Black);
+        EXPECT_EQ(pixel(5, 12), Color::White); // "STOP"
+        s.key(VK_RETURN);
+    });
+    s.then([&] { DestroyWindow(g_owner); });
+    s.run(BoxMain);
+    EXPECT_EQ(g_answer, IDOK);
 }
 
 } // namespace
