@@ -19,7 +19,6 @@ public:
     DORVU_THEME_PARTS
     PopupMetrics popupMetrics() const override;
     bool drawPicture(const Canvas& c, int x, int y, const PictureLook& p) override;
-    bool drawSystemIcon(const Canvas& c, int x, int y, int id) override;
 
 private:
     void drawCaption(const Canvas& c, const FrameLook& f) const;

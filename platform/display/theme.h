@@ -188,11 +188,6 @@ public:
         (void)c, (void)x, (void)y, (void)p;
         return false;
     }
-    // A system icon by its IDI_* number; false as above.
-    virtual bool drawSystemIcon(const Canvas& c, int x, int y, int id) {
-        (void)c, (void)x, (void)y, (void)id;
-        return false;
-    }
 };
 
 // What every theme draws, declared once for the themes' own classes.

@@ -371,7 +371,7 @@ TEST(PixelScreens, TheAboutBoxTextsAreNotOverlapped) {
     s.run(WinMain);
 }
 
-TEST(PixelScreens, TheStopIconIsARedDiscWithAWhiteCross) {
+TEST(PixelScreens, TheStopIconOfAMessageIsARedSign) {
     Scenario s(PixelScreen{640, 480});
     s.then([&] {
          // a name that cannot be opened
@@ -392,7 +392,7 @@ TEST(PixelScreens, TheStopIconIsARedDiscWithAWhiteCross) {
          EXPECT_LE(red.right - red.left, 32);
          EXPECT_GE(red.bottom - red.top, 26);
          EXPECT_LE(red.bottom - red.top, 32);
-         // round, not a block: the corners are not red, the centre is the cross
+         // an octagon, not a block: the corners are not red; white lettering across the middle
          EXPECT_NE(At(s, red.left, red.top), Color::Red);
          EXPECT_NE(At(s, red.right - 1, red.bottom - 1), Color::Red);
          EXPECT_EQ(At(s, (red.left + red.right) / 2, (red.top + red.bottom) / 2), Color::White);
