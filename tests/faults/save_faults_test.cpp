@@ -8,6 +8,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <sys/resource.h>
 
 using faults::ListHost;
@@ -123,14 +124,24 @@ TEST_P(KilledMidSave, LeavesTheOldSongOrTheNewOneWhole) {
     const std::string edited = Edited(old, "BIGSONG", "X");
     faults::WriteHost(Host("BIG.SNG"), old);
 
+    // The child says where its scenario's directory is, so that it goes even when the child
+    // is killed before its scenario could remove it.
+    int where[2];
+    ASSERT_EQ(pipe(where), 0);
     fflush(nullptr);
     pid_t pid = fork();
     if (pid == 0) {
-        Scenario s;
-        EditAndSave(s, "X", [&] { s.key(VK_F4, {false, false, true}); });
-        s.run(WinMain, Dos("BIG.SNG"));
+        close(where[0]);
+        {
+            Scenario s;
+            [[maybe_unused]] ssize_t n = write(where[1], s.dir().data(), s.dir().size());
+            close(where[1]);
+            EditAndSave(s, "X", [&] { s.key(VK_F4, {false, false, true}); });
+            s.run(WinMain, Dos("BIG.SNG"));
+        }
         _exit(0);
     }
+    close(where[1]);
     const off_t wanted = static_cast<off_t>(static_cast<double>(old.size()) * GetParam().fraction);
     int status = 0;
     bool exited = false;
@@ -143,6 +154,14 @@ TEST_P(KilledMidSave, LeavesTheOldSongOrTheNewOneWhole) {
     if (!exited) {
         kill(pid, SIGKILL);
         waitpid(pid, &status, 0);
+    }
+    char childDir[256] = "";
+    ssize_t got = read(where[0], childDir, sizeof childDir - 1);
+    close(where[0]);
+    if (got > 0) {
+        childDir[got] = 0;
+        std::error_code ec;
+        std::filesystem::remove_all(childDir, ec);
     }
 
     const std::string now = ReadHost(Host("BIG.SNG"));
