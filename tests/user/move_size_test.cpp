@@ -11,11 +11,13 @@ namespace {
 
 using test_host::g_main;
 
+// What a test's main window does before its default procedure (nothing: none).
+bool (*g_handle)(HWND, UINT, WPARAM, LPARAM, LRESULT&) = nullptr;
+
 // The test program: its main window, titled and placed for these tests.
 int PASCAL MoveMain(HINSTANCE hInstance, HINSTANCE hPrev, LPSTR cmdLine, int show) {
-    auto handle = test_host::g_spec.handle; // a test's own, kept
     test_host::g_spec = test_host::MainWindow{"Mover", RECT{80, 48, 400, 208}};
-    test_host::g_spec.handle = handle;
+    test_host::g_spec.handle = g_handle;
     return test_host::Run(hInstance, hPrev, cmdLine, show);
 }
 
@@ -115,7 +117,7 @@ TEST(MoveSize, ThePixelLookDragsAnOutlineAndPlacesTheWindowOnRelease) {
         platform::testing::Scenario s(platform::testing::PixelScreen{640, 480});
         static int paints;
         paints = 0;
-        test_host::g_spec.handle = [](HWND, UINT msg, WPARAM, LPARAM, LRESULT&) {
+        g_handle = [](HWND, UINT msg, WPARAM, LPARAM, LRESULT&) {
             paints += msg == WM_PAINT;
             return false;
         };
@@ -165,7 +167,7 @@ TEST(MoveSize, ThePixelLookDragsAnOutlineAndPlacesTheWindowOnRelease) {
                 DestroyWindow(g_main);
             });
         s.run(MoveMain);
-        test_host::g_spec.handle = nullptr;
+        g_handle = nullptr;
     }
 }
 
