@@ -133,11 +133,44 @@ Listing CheckListing(const std::string& dosTable, size_t length, int stopAfter) 
     return listing;
 }
 
+// The first record whose base name is baseName, ignoring case; -1 if none.
+int FindRecord(const Bytes& table, const std::string& baseName) {
+    UINT count = RecordCount(table.size());
+    for (UINT k = 0; k < count; k++)
+        if (lstrcmpi(BaseField(Record(table, k)).c_str(), baseName.c_str()) == 0)
+            return static_cast<int>(k);
+    return -1;
+}
+
+// The song name of a record as written: songName's head, cut to the field.
+void CheckSongName(const unsigned char* record, const std::string& songName) {
+    const char* song = reinterpret_cast<const char*>(record + TREC_SONGNAME);
+    size_t songLength = strnlen(song, TREC_SONGNAME_SIZE);
+    FUZZ_CHECK(songLength < TREC_SONGNAME_SIZE);
+    FUZZ_CHECK(songName.compare(0, songLength, song, songLength) == 0);
+}
+
 void CheckAppend(const Bytes& before, const Bytes& after, const std::string& songName,
                  const std::string& baseName) {
     bool takes = Updatable(before) && baseName.size() < TREC_BASENAME_SIZE &&
                  IsPlainBaseName(baseName) && WholeCharacters(baseName);
     UINT count = RecordCount(before.size());
+    int held = takes ? FindRecord(before, baseName) : -1;
+    if (held >= 0) {
+        // The record the table holds is renamed and redated where it stands.
+        FUZZ_CHECK(after.size() == before.size());
+        const size_t start = TABLE_HEADER_SIZE + TABLE_RECORD_SIZE * static_cast<size_t>(held);
+        for (size_t i = 0; i < after.size(); i++) {
+            size_t field = i - start; // wraps for i < start: outside the record
+            bool rewritten = field < TREC_BASENAME || (field >= TREC_DATE && field <= TREC_ZERO);
+            if (!rewritten)
+                FUZZ_CHECK(after[i] == before[i]);
+        }
+        const unsigned char* record = Record(after, static_cast<UINT>(held));
+        CheckSongName(record, songName);
+        FUZZ_CHECK(record[TREC_ZERO] == 0);
+        return;
+    }
     size_t newLength = TABLE_HEADER_SIZE + TABLE_RECORD_SIZE * (count + 1) + 1;
     if (!takes || newLength >= static_cast<size_t>(TABLE_LIMIT)) {
         FUZZ_CHECK(after == before);
@@ -147,10 +180,7 @@ void CheckAppend(const Bytes& before, const Bytes& after, const std::string& son
     size_t kept = TABLE_HEADER_SIZE + TABLE_RECORD_SIZE * count;
     FUZZ_CHECK(std::memcmp(after.data(), before.data(), kept) == 0);
     const unsigned char* record = Record(after, count);
-    const char* song = reinterpret_cast<const char*>(record + TREC_SONGNAME);
-    size_t songLength = strnlen(song, TREC_SONGNAME_SIZE);
-    FUZZ_CHECK(songLength < TREC_SONGNAME_SIZE);
-    FUZZ_CHECK(songName.compare(0, songLength, song, songLength) == 0);
+    CheckSongName(record, songName);
     FUZZ_CHECK(BaseField(record) == baseName);
     FUZZ_CHECK(record[TREC_ZERO] == 0);
     FUZZ_CHECK(after.back() == 0);
@@ -158,12 +188,7 @@ void CheckAppend(const Bytes& before, const Bytes& after, const std::string& son
 
 void CheckRemove(const Bytes& before, const Bytes& after, const std::string& baseName) {
     UINT count = RecordCount(before.size());
-    int found = -1;
-    if (Updatable(before) && !baseName.empty()) {
-        for (UINT k = 0; k < count && found < 0; k++)
-            if (lstrcmpi(BaseField(Record(before, k)).c_str(), baseName.c_str()) == 0)
-                found = static_cast<int>(k);
-    }
+    int found = Updatable(before) && !baseName.empty() ? FindRecord(before, baseName) : -1;
     if (found < 0) {
         FUZZ_CHECK(after == before);
         return;
@@ -204,7 +229,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CheckAppend(table, appended, songName, baseName);
     CheckOnlyTable();
     Listing listing = CheckListing(dos, appended.size(), -1);
-    if (appended != table)
+    if (appended.size() > table.size())
         FUZZ_CHECK(listing.fileNames.back() == baseName + ".SNG");
 
     // Take out the record just added, one of the old ones, or a name of the input.
