@@ -56,7 +56,7 @@ public:
     virtual std::optional<InputEvent> waitInput(int timeoutMs) = 0;
     virtual void beep() = 0;
     // The mouse pointer: its kind (a terminal shows only Wait, as its busy sign)
-    // and its picture (nullptr: the host's own). Pictures are never freed, so a
+    // and its picture (nullptr: no pointer shown). Pictures are never freed, so a
     // display may keep what it made of one.
     virtual void setPointer(CursorShape shape, const PointerImage* picture) = 0;
     // The text caret (the terminal cursor), in screen pixels.

@@ -88,6 +88,7 @@ struct SdlWindow {
     // What each picture became, made when it is first shown.
     std::map<const PointerImage*, SdlPtr<SDL_Cursor>> cursors;
     SDL_Cursor* shownCursor = nullptr;
+    bool pointerShown = true;
     int textureWidth = 0;
     int textureHeight = 0;
 };
@@ -211,15 +212,17 @@ std::optional<InputEvent> SdlDisplay::waitInput(int timeoutMs) {
 void SdlDisplay::setPointer(CursorShape, const PointerImage* picture) {
     if (!window_)
         return;
-    SDL_Cursor* cursor = nullptr;
-    if (picture) {
-        SdlPtr<SDL_Cursor>& made = window_->cursors[picture];
-        if (!made)
-            made = MakeCursor(*picture, scale_);
-        cursor = made.get();
+    // No picture: no pointer on the window until one is set again.
+    if (bool shown = picture != nullptr; shown != window_->pointerShown) {
+        Sdl().ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+        window_->pointerShown = shown;
     }
-    if (!cursor)
-        cursor = Sdl().GetDefaultCursor();
+    if (!picture)
+        return;
+    SdlPtr<SDL_Cursor>& made = window_->cursors[picture];
+    if (!made)
+        made = MakeCursor(*picture, scale_);
+    SDL_Cursor* cursor = made ? made.get() : Sdl().GetDefaultCursor();
     if (cursor != window_->shownCursor) {
         Sdl().SetCursor(cursor);
         window_->shownCursor = cursor;

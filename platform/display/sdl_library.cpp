@@ -37,6 +37,7 @@ std::optional<SdlLibrary> Open() {
         Bind(lib, "SDL_CreateCursor", s.CreateCursor) &&
         Bind(lib, "SDL_GetDefaultCursor", s.GetDefaultCursor) &&
         Bind(lib, "SDL_FreeCursor", s.FreeCursor) && Bind(lib, "SDL_SetCursor", s.SetCursor) &&
+        Bind(lib, "SDL_ShowCursor", s.ShowCursor) &&
         Bind(lib, "SDL_StartTextInput", s.StartTextInput) &&
         Bind(lib, "SDL_GetTicks", s.GetTicks) && Bind(lib, "SDL_WaitEvent", s.WaitEvent) &&
         Bind(lib, "SDL_WaitEventTimeout", s.WaitEventTimeout) &&

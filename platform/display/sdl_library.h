@@ -27,6 +27,7 @@ struct SdlLibrary {
     decltype(&SDL_GetDefaultCursor) GetDefaultCursor;
     decltype(&SDL_FreeCursor) FreeCursor;
     decltype(&SDL_SetCursor) SetCursor;
+    decltype(&SDL_ShowCursor) ShowCursor;
     decltype(&SDL_StartTextInput) StartTextInput;
     decltype(&SDL_GetTicks) GetTicks;
     decltype(&SDL_WaitEvent) WaitEvent;

@@ -1,4 +1,5 @@
 #include "user/hooks.h"
+#include "user/input.h"
 #include "user/message_queue.h"
 
 #include "display/display.h"
@@ -8,12 +9,27 @@ namespace display = platform::display;
 
 namespace {
 
-HCURSOR& Current() {
-    static HCURSOR current = 0;
-    return current;
+struct Pointer {
+    bool started = false;
+    HCURSOR current = 0;
+};
+
+Pointer& State() {
+    static Pointer p;
+    return p;
 }
 
-const platform::user::ResetRegistration reset{[] { Current() = 0; }};
+// The cursor set last; the arrow until a program sets one, as on the desktop.
+HCURSOR& Current() {
+    Pointer& p = State();
+    if (!p.started) {
+        p.started = true;
+        p.current = LoadCursor(0, IDC_ARROW);
+    }
+    return p.current;
+}
+
+const platform::user::ResetRegistration reset{[] { State() = Pointer{}; }};
 
 display::CursorShape ShapeOf(HCURSOR h) {
     auto id = platform::resources::SystemCursorId(h);
@@ -45,10 +61,15 @@ display::CursorShape ShapeOf(HCURSOR h) {
 
 extern "C" {
 
-// A handle that names no cursor shows the arrow.
+// 0 takes the pointer off the screen until a cursor is set again (the next move of
+// the mouse sets its window's); a handle that names no cursor shows the arrow.
 HCURSOR WINAPI SetCursor(HCURSOR hCursor) {
     HCURSOR old = Current();
     Current() = hCursor;
+    if (!hCursor) {
+        display::ActiveDisplay().setPointer(display::CursorShape::Arrow, nullptr);
+        return old;
+    }
     const auto* picture = platform::resources::FindCursor(hCursor);
     if (!picture) {
         hCursor = LoadCursor(0, IDC_ARROW);
@@ -66,7 +87,7 @@ void WINAPI MessageBeep(UINT) {
 
 void WINAPI GetCursorPos(LPPOINT lpPoint) {
     if (lpPoint)
-        *lpPoint = POINT{0, 0};
+        *lpPoint = platform::user::PointerPosition();
 }
 
 } // extern "C"

@@ -33,11 +33,18 @@ ClickState& Clicks() {
     return c;
 }
 
+// Where the host's pointer was last reported, in screen pixels.
+POINT& PointerAt() {
+    static POINT at{0, 0};
+    return at;
+}
+
 bool& AskingToEnd();
 bool& SessionDeferred();
 
 const ResetRegistration reset{[] {
     Clicks() = ClickState{};
+    PointerAt() = POINT{0, 0};
     AskingToEnd() = false;
     SessionDeferred() = false;
 }};
@@ -114,6 +121,7 @@ WPARAM MouseKeys(const display::MouseEvent& m) {
 }
 
 void DeliverMouse(const display::MouseEvent& m) {
+    PointerAt() = m.pt;
     HWND capture = GetCapture();
     HWND target = capture ? capture : WindowFromPoint(m.pt);
     if (!Find(target))
@@ -263,6 +271,10 @@ void DeliverSession(const display::SessionEvent& s) {
 } // namespace
 
 namespace platform::user {
+
+POINT PointerPosition() {
+    return PointerAt();
+}
 
 bool DeliverDeferredInput() {
     if (!SessionDeferred() || Tracking())

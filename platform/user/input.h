@@ -13,6 +13,8 @@ namespace platform::user {
 void PostInputMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam,
                       const display::Modifiers& mods, POINT pt);
 const display::Modifiers& CurrentModifiers();
+// Where the pointer was last reported, in screen pixels.
+POINT PointerPosition();
 
 // The clipboard's CF_TEXT, for hosts that paste (and tests).
 void SetClipboardText(const std::string& cp932);

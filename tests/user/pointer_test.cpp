@@ -84,4 +84,27 @@ TEST(Pointer, ShowsTheSystemCursorOfWhatLiesUnderIt) {
     EXPECT_NE(Picture(IDC_WAIT), Picture(IDC_ARROW));
 }
 
+// The pointer starts as the arrow; SetCursor(0) takes it off the screen until the mouse
+// moves and its window sets one again; GetCursorPos tells where the mouse was last.
+TEST(Pointer, ZeroHidesItUntilTheMouseMoves) {
+    Scenario s(PixelScreen{320, 240});
+    test_host::g_spec = test_host::MainWindow{"Main", RECT{0, 0, 240, 160}};
+    s.then([&] {
+         EXPECT_EQ(SetCursor(0), LoadCursor(0, IDC_ARROW));
+         EXPECT_EQ(s.pixelDisplay().pointer(), nullptr);
+         EXPECT_EQ(SetCursor(LoadCursor(0, IDC_WAIT)), 0);
+         EXPECT_EQ(s.pixelDisplay().pointer(), Picture(IDC_WAIT));
+         SetCursor(0);
+         s.moveScreen(POINT{120, 10}); // over the caption
+     }).then([&] {
+        EXPECT_EQ(s.pixelDisplay().pointer(), Picture(IDC_ARROW));
+        POINT at{};
+        GetCursorPos(&at);
+        EXPECT_EQ(at.x, 120);
+        EXPECT_EQ(at.y, 10);
+        DestroyWindow(test_host::g_main);
+    });
+    s.run(test_host::Run);
+}
+
 } // namespace
