@@ -2,6 +2,7 @@
 
 #include "display/input.h"
 #include "display/pointer_image.h"
+#include "display/screen_overlay.h"
 #include "display/surface.h"
 
 #include <memory>
@@ -67,6 +68,9 @@ public:
         (void)outline;
         (void)clip;
     }
+    // The icon of a minimised window being dragged (nothing: none), where
+    // metrics().trackOutline asks for an outline.
+    virtual void setDraggedPicture(std::optional<DraggedPicture> picture) { (void)picture; }
     // The screen as UTF-8 text, one line per cell row.
     virtual std::string screenText() const = 0;
     // The host's clipboard as CP932 text, where the display has one (nothing:

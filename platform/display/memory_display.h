@@ -28,6 +28,7 @@ public:
         outline_ = outline;
         (void)clip;
     }
+    void setDraggedPicture(std::optional<DraggedPicture> picture) override { picture_ = picture; }
 
     void push(InputEvent event) { input_.push_back(std::move(event)); }
     bool inputPending() const { return !input_.empty(); }
@@ -39,6 +40,7 @@ public:
     bool caretVisible() const { return caretVisible_; }
     POINT caretPos() const { return caretPos_; }
     std::optional<RECT> trackingOutline() const { return outline_; }
+    std::optional<DraggedPicture> draggedPicture() const { return picture_; }
 
     Modifiers mods;
 
@@ -55,6 +57,7 @@ private:
     bool caretVisible_ = false;
     POINT caretPos_{0, 0};
     std::optional<RECT> outline_;
+    std::optional<DraggedPicture> picture_;
 };
 
 } // namespace platform::display

@@ -17,21 +17,18 @@ void PixelDisplay::setTrackingOutline(std::optional<RECT> outline, const RECT& c
     overlay_.setOutline(outline, clip, metrics_.cxFrame, metrics_.cyFrame);
 }
 
+void PixelDisplay::setDraggedPicture(std::optional<DraggedPicture> picture) {
+    MemoryDisplay::setDraggedPicture(picture);
+    overlay_.setPicture(picture);
+}
+
 Color PixelDisplay::shownAt(int x, int y) const {
-    Color c = surface_.at(x, y);
-    overlay_.forEachInverted(surface_.width(), surface_.height(), [&](int ix, int iy) {
-        if (ix == x && iy == y)
-            c = InvertedColor(c);
-    });
-    return c;
+    return overlay_.shownAt(surface_, x, y);
 }
 
 std::vector<std::uint32_t> PixelDisplay::shownRgb() const {
     std::vector<std::uint32_t> rgb = surface_.toRgb();
-    const int w = surface_.width();
-    overlay_.forEachInverted(w, surface_.height(), [&](int x, int y) {
-        rgb[static_cast<std::size_t>(y) * w + x] = PaletteRgb(InvertedColor(surface_.at(x, y)));
-    });
+    overlay_.applyTo(surface_, rgb);
     return rgb;
 }
 

@@ -26,12 +26,13 @@ public:
     }
     void setCaret(bool visible, POINT pt) override;
     void setTrackingOutline(std::optional<RECT> outline, const RECT& clip) override;
+    void setDraggedPicture(std::optional<DraggedPicture> picture) override;
     std::string screenText() const override { return surface_.toText(); }
 
     // What was drawn, without the caret and the outline.
     PixelSurface& pixels() { return surface_; }
     const PixelSurface& pixels() const { return surface_; }
-    // What the screen shows: the surface with the caret and the outline over it.
+    // What the screen shows: the surface with the caret, the outline and a dragged icon over it.
     Color shownAt(int x, int y) const;
     // The same as 0xRRGGBB per pixel, rows top first.
     std::vector<std::uint32_t> shownRgb() const;

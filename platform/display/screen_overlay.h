@@ -1,14 +1,29 @@
 #pragma once
 
+#include "display/color.h"
 #include "display/geometry.h"
 
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace platform::display {
 
-// What a pixel display shows over its surface without drawing into it: the caret, and
-// the outline of a window being moved or sized. Both show as inverted pixels, so that
-// whatever is painted underneath meanwhile is never overwritten.
+class PixelSurface;
+
+// A picture carried over the screen: a dragged icon. The pixels are palette colours
+// (display::Color), top row first; the vectors outlive the drag.
+struct DraggedPicture {
+    POINT at{0, 0}; // the top-left corner on the screen
+    int width = 0;
+    int height = 0;
+    const std::vector<std::uint8_t>* pixels = nullptr;
+    const std::vector<bool>* transparent = nullptr;
+};
+
+// What a pixel display shows over its surface without drawing into it: the caret and
+// the outline of a window being moved or sized, as inverted pixels, and a dragged icon
+// above them. Whatever is painted underneath meanwhile is never overwritten.
 class ScreenOverlay {
 public:
     // The caret: a bar of width x height pixels with its top-left corner at `at`.
@@ -18,7 +33,15 @@ public:
     // of Windows 3.0's drag rectangle, seen only within clip; nothing removes it.
     bool setOutline(std::optional<RECT> outline, const RECT& clip, int thickX, int thickY);
 
-    bool empty() const { return !caret_ && !outline_; }
+    // The icon being dragged (nothing: none).
+    bool setPicture(std::optional<DraggedPicture> picture);
+
+    bool empty() const { return !caret_ && !outline_ && !picture_; }
+
+    // The colour the screen shows at (x, y): the surface's with the overlay over it.
+    Color shownAt(const PixelSurface& surface, int x, int y) const;
+    // The same for the whole screen: rgb holds the surface's 0xRRGGBB, rows top first.
+    void applyTo(const PixelSurface& surface, std::vector<std::uint32_t>& rgb) const;
 
     // Calls invert(x, y) once for each pixel of a width x height screen that shows inverted.
     template <class Invert>
@@ -51,8 +74,12 @@ private:
                     invert(x, y);
     }
 
+    // The picture's colour at (x, y), if it shows one there.
+    std::optional<Color> pictureAt(int x, int y) const;
+
     std::optional<RECT> caret_;
     std::optional<RECT> outline_;
+    std::optional<DraggedPicture> picture_;
     RECT clip_{};
     int thickX_ = 0;
     int thickY_ = 0;

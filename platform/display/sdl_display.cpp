@@ -157,9 +157,7 @@ void SdlDisplay::present() {
     if (!window_->texture)
         return;
     std::vector<std::uint32_t> rgb = surface_.toRgb();
-    overlay_.forEachInverted(w, h, [&](int x, int y) {
-        rgb[static_cast<std::size_t>(y) * w + x] = PaletteRgb(InvertedColor(surface_.at(x, y)));
-    });
+    overlay_.applyTo(surface_, rgb);
     for (auto& p : rgb)
         p |= 0xFF000000u;
     Sdl().UpdateTexture(window_->texture.get(), nullptr, rgb.data(), w * 4);
@@ -231,6 +229,11 @@ void SdlDisplay::setPointer(CursorShape, const PointerImage* picture) {
 
 void SdlDisplay::setCaret(bool visible, POINT pt) {
     if (overlay_.setCaret(visible, pt))
+        redraw_ = true;
+}
+
+void SdlDisplay::setDraggedPicture(std::optional<DraggedPicture> picture) {
+    if (overlay_.setPicture(picture))
         redraw_ = true;
 }
 

@@ -32,6 +32,7 @@ public:
     void setPointer(CursorShape shape, const PointerImage* picture) override;
     void setCaret(bool visible, POINT pt) override;
     void setTrackingOutline(std::optional<RECT> outline, const RECT& clip) override;
+    void setDraggedPicture(std::optional<DraggedPicture> picture) override;
     std::string screenText() const override { return surface_.toText(); }
     std::optional<std::string> hostClipboardText() override;
     void setHostClipboardText(const std::string& cp932) override;

@@ -7,6 +7,7 @@
 #include "user/window_pos.h"
 
 #include "display/display.h"
+#include "kernel/resources.h"
 
 #include <algorithm>
 
@@ -70,8 +71,9 @@ RECT Track(const RECT& start, const Edges& e, int dx, int dy, POINT minimum) {
     return r;
 }
 
-// The outline of where a dragged window would go, on the screen and seen only within
-// its parent's client area (the whole screen for a top-level window).
+// Where a dragged window would go, on the screen: an outline seen only within its
+// parent's client area (the whole screen for a top-level window), or, for a minimised
+// window, its icon itself.
 void ShowOutline(const Window& w, const RECT& r) {
     RECT outline = r;
     RECT clip{0, 0, 0x7FFF, 0x7FFF};
@@ -80,11 +82,23 @@ void ShowOutline(const Window& w, const RECT& r) {
         OffsetRect(&outline, o.x, o.y);
         clip = ScreenClientRect(*parent);
     }
-    platform::display::ActiveDisplay().setTrackingOutline(outline, clip);
+    auto& display = platform::display::ActiveDisplay();
+    if (w.iconic()) {
+        HICON h = w.cls->wc.hIcon ? w.cls->wc.hIcon : LoadIcon(0, IDI_APPLICATION);
+        if (const auto* icon = platform::resources::FindIcon(h)) {
+            display.setDraggedPicture(
+                platform::display::DraggedPicture{POINT{outline.left, outline.top}, icon->width,
+                                                  icon->height, &icon->pixels, &icon->transparent});
+            return;
+        }
+    }
+    display.setTrackingOutline(outline, clip);
 }
 
 void HideOutline() {
-    platform::display::ActiveDisplay().setTrackingOutline(std::nullopt, RECT{});
+    auto& display = platform::display::ActiveDisplay();
+    display.setTrackingOutline(std::nullopt, RECT{});
+    display.setDraggedPicture(std::nullopt);
 }
 
 } // namespace

@@ -510,3 +510,58 @@ TEST(PixelScreens, TheMinimisedFrameIsItsIconOverTheDesktopWithItsTitleUnder) {
         });
     s.run(WinMain);
 }
+
+// A document's icon is dragged as itself, above everything, and lands on release with its
+// title under it.
+TEST(PixelScreens, ADraggedIconIsCarriedAsItselfAndItsTitleFollows) {
+    Scenario s(PixelScreen{640, 480});
+    s.writeFile("SONG1.SNG", Song("ONE"));
+    HWND doc = 0;
+    RECT from{};
+    const POINT by{120, -160};
+    s.then([&] {
+         doc = g_hwndActiveDoc;
+         SendMessage(doc, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+     })
+        .then([&] {
+            from = ScreenRectOf(doc);
+            s.pressScreen(POINT{from.left + 16, from.top + 16});
+            s.moveScreen(POINT{from.left + 16 + by.x, from.top + 16 + by.y});
+        })
+        .then([&] {
+            const auto& d = s.pixelDisplay();
+            EXPECT_FALSE(d.trackingOutline().has_value());
+            auto dragged = d.draggedPicture();
+            ASSERT_TRUE(dragged.has_value());
+            EXPECT_EQ(dragged->at.x, from.left + by.x);
+            EXPECT_EQ(dragged->at.y, from.top + by.y);
+            const auto* picture =
+                platform::resources::FindIcon(LoadIcon(g_hInstance, MAKEINTRESOURCE(IDI_SONG)));
+            ASSERT_TRUE(picture);
+            int wrong = 0, opaque = 0;
+            for (int y = 0; y < picture->height; ++y)
+                for (int x = 0; x < picture->width; ++x) {
+                    auto i = static_cast<size_t>(y * picture->width + x);
+                    if (picture->transparent[i])
+                        continue;
+                    ++opaque;
+                    wrong += d.shownAt(dragged->at.x + x, dragged->at.y + y) !=
+                             static_cast<Color>(picture->pixels[i] & 0x0F);
+                }
+            EXPECT_GT(opaque, 100);
+            EXPECT_EQ(wrong, 0);
+            EXPECT_EQ(ScreenRectOf(doc).left, from.left); // still where it was
+            s.releaseScreen(POINT{from.left + 16 + by.x, from.top + 16 + by.y});
+        })
+        .then([&] {
+            EXPECT_FALSE(s.pixelDisplay().draggedPicture().has_value());
+            RECT to = ScreenRectOf(doc);
+            EXPECT_EQ(to.left, from.left + by.x);
+            EXPECT_EQ(to.top, from.top + by.y);
+            HWND title = s.find("MDIIconTitle");
+            ASSERT_TRUE(title);
+            EXPECT_EQ(ScreenRectOf(title).top, to.bottom);
+            Quit(s);
+        });
+    s.run(WinMain, "SONG1.SNG");
+}
