@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,29 @@ RECT ScreenRectOf(HWND hwnd) {
     RECT r;
     GetWindowRect(hwnd, &r);
     return r;
+}
+
+// How many pixels of an icon's picture at `at` the screen does not show as the picture
+// has them: its opaque pixels, and where it is transparent `behind` if one is given.
+// `shown` reads the screen; `opaque` gets the number of opaque pixels.
+template <class Shown>
+int IconMismatches(Shown shown, const platform::resources::IconImage& picture, POINT at,
+                   std::optional<Color> behind = std::nullopt, int* opaque = nullptr) {
+    int wrong = 0, solid = 0;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+            auto i = static_cast<size_t>(y * picture.width + x);
+            std::optional<Color> want = behind;
+            if (!picture.transparent[i]) {
+                want = static_cast<Color>(picture.pixels[i] & 0x0F);
+                ++solid;
+            }
+            if (want)
+                wrong += shown(at.x + x, at.y + y) != *want;
+        }
+    if (opaque)
+        *opaque = solid;
+    return wrong;
 }
 
 // The client area in screen pixels.
@@ -319,18 +343,11 @@ TEST(PixelScreens, IconsAreDrawnPixelForPixel) {
                 platform::resources::FindIcon(LoadIcon(g_hInstance, MAKEINTRESOURCE(IDI_DORVU)));
             ASSERT_TRUE(picture);
             RECT r = ClientOnScreen(icon);
-            int opaque = 0, wrong = 0;
-            for (int y = 0; y < picture->height; ++y)
-                for (int x = 0; x < picture->width; ++x) {
-                    auto i = static_cast<size_t>(y * picture->width + x);
-                    if (picture->transparent[i])
-                        continue;
-                    ++opaque;
-                    wrong += At(s, r.left + x, r.top + y) !=
-                             static_cast<Color>(picture->pixels[i] & 0x0F);
-                }
+            int opaque = 0;
+            EXPECT_EQ(IconMismatches([&](int x, int y) { return At(s, x, y); }, *picture,
+                                     POINT{r.left, r.top}, std::nullopt, &opaque),
+                      0);
             EXPECT_GT(opaque, 100);
-            EXPECT_EQ(wrong, 0);
             s.key(VK_RETURN);
         })
         .then([&] { Quit(s); });
@@ -465,16 +482,9 @@ TEST(PixelScreens, TheMinimisedFrameIsItsIconOverTheDesktopWithItsTitleUnder) {
                 platform::resources::FindIcon(LoadIcon(g_hInstance, MAKEINTRESOURCE(IDI_DORVU)));
             ASSERT_TRUE(picture);
             const Color desktop = SysColor(COLOR_BACKGROUND);
-            int wrong = 0;
-            for (int y = 0; y < picture->height; ++y)
-                for (int x = 0; x < picture->width; ++x) {
-                    auto i = static_cast<size_t>(y * picture->width + x);
-                    Color want = picture->transparent[i]
-                                     ? desktop
-                                     : static_cast<Color>(picture->pixels[i] & 0x0F);
-                    wrong += At(s, icon.left + x, icon.top + y) != want;
-                }
-            EXPECT_EQ(wrong, 0);
+            EXPECT_EQ(IconMismatches([&](int x, int y) { return At(s, x, y); }, *picture,
+                                     POINT{icon.left, icon.top}, desktop),
+                      0);
 
             HWND title = s.find("MDIIconTitle");
             ASSERT_TRUE(title);
@@ -538,18 +548,11 @@ TEST(PixelScreens, ADraggedIconIsCarriedAsItselfAndItsTitleFollows) {
             const auto* picture =
                 platform::resources::FindIcon(LoadIcon(g_hInstance, MAKEINTRESOURCE(IDI_SONG)));
             ASSERT_TRUE(picture);
-            int wrong = 0, opaque = 0;
-            for (int y = 0; y < picture->height; ++y)
-                for (int x = 0; x < picture->width; ++x) {
-                    auto i = static_cast<size_t>(y * picture->width + x);
-                    if (picture->transparent[i])
-                        continue;
-                    ++opaque;
-                    wrong += d.shownAt(dragged->at.x + x, dragged->at.y + y) !=
-                             static_cast<Color>(picture->pixels[i] & 0x0F);
-                }
+            int opaque = 0;
+            EXPECT_EQ(IconMismatches([&](int x, int y) { return d.shownAt(x, y); }, *picture,
+                                     dragged->at, std::nullopt, &opaque),
+                      0);
             EXPECT_GT(opaque, 100);
-            EXPECT_EQ(wrong, 0);
             EXPECT_EQ(ScreenRectOf(doc).left, from.left); // still where it was
             s.releaseScreen(POINT{from.left + 16 + by.x, from.top + 16 + by.y});
         })
