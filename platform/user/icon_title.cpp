@@ -2,9 +2,7 @@
 // top-level window a popup on the desktop; owned by the window in both cases.
 #include "user/icon_title.h"
 
-#include "user/focus.h"
 #include "user/mdi.h"
-
 #include "user/paint.h"
 #include "user/window_pos.h"
 
@@ -18,7 +16,7 @@ using namespace platform::user;
 
 namespace {
 
-constexpr const char* kClassName = "MDIIconTitle";
+constexpr const char* kClassName = "IconTitle";
 
 bool IsActiveIcon(HWND child) {
     if (HWND client = MdiClientOf(child)) {

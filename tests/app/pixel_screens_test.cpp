@@ -486,7 +486,7 @@ TEST(PixelScreens, TheMinimisedFrameIsItsIconOverTheDesktopWithItsTitleUnder) {
                                      POINT{icon.left, icon.top}, desktop),
                       0);
 
-            HWND title = s.find("MDIIconTitle");
+            HWND title = s.find("IconTitle");
             ASSERT_TRUE(title);
             RECT t = ScreenRectOf(title);
             EXPECT_EQ(t.top, icon.bottom);
@@ -515,7 +515,7 @@ TEST(PixelScreens, TheMinimisedFrameIsItsIconOverTheDesktopWithItsTitleUnder) {
         })
         .then([&] {
             EXPECT_FALSE(IsIconic(g_hwndFrame));
-            EXPECT_FALSE(s.find("MDIIconTitle"));
+            EXPECT_FALSE(s.find("IconTitle"));
             Quit(s);
         });
     s.run(WinMain);
@@ -561,7 +561,7 @@ TEST(PixelScreens, ADraggedIconIsCarriedAsItselfAndItsTitleFollows) {
             RECT to = ScreenRectOf(doc);
             EXPECT_EQ(to.left, from.left + by.x);
             EXPECT_EQ(to.top, from.top + by.y);
-            HWND title = s.find("MDIIconTitle");
+            HWND title = s.find("IconTitle");
             ASSERT_TRUE(title);
             EXPECT_EQ(ScreenRectOf(title).top, to.bottom);
             Quit(s);
