@@ -159,7 +159,7 @@ TEST(TableLock, ARequestToEndGivesTheWaitUp) {
         result = AppendTableRecord("A.TBL", "SONG", "NEW"); // the full 10 s unless cut short
     });
     s.run(WinMain);
-    EXPECT_EQ(result, TABLE_BUSY);
+    EXPECT_EQ(result, TABLE_GIVEN_UP);
     EXPECT_TRUE(s.readFile("A.TBL") == table);
 }
 

@@ -45,6 +45,7 @@ struct TableCase {
     const char* what;
     std::string outside; // bytes of ../outside/profile, the link's target; empty: no link
     std::string table;   // bytes of A.TBL itself when it is no link
+    const char8_t* says; // why the song was not entered
 };
 
 class TableWrittenOnlyWhereItStands : public ::testing::TestWithParam<TableCase> {};
@@ -65,6 +66,11 @@ TEST_P(TableWrittenOnlyWhereItStands, TheSongIsSavedAndTheTableLeftByteForByte) 
     }
     SaveAs(s, "NEW");
     s.then([&] {
+         const std::u8string text = u8"ファイル 'NEW.SNG' は保管しましたが，" +
+                                    std::u8string(c.says) + u8"ため登録できませんでした．";
+         EXPECT_TRUE(Shows(s, text.c_str())) << s.screen();
+         s.key(VK_RETURN);
+     }).then([&] {
         EXPECT_EQ(s.find("#32770"), HWND(0)) << s.screen();
         ASSERT_TRUE(g_hwndActiveDoc);
     });
@@ -84,11 +90,17 @@ TEST_P(TableWrittenOnlyWhereItStands, TheSongIsSavedAndTheTableLeftByteForByte) 
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TableWrittenOnlyWhereItStands,
-    ::testing::Values(TableCase{"link to a profile outside", std::string(81, 'P'), ""},
-                      TableCase{"link to a whole table outside", faults::TableImage(1), ""},
-                      TableCase{"81 bytes: no table's shape", "", std::string(81, 'P')},
-                      TableCase{"no zero trailer", "", faults::TableImage(1, '\x1A')},
-                      TableCase{"bytes after the trailer", "", faults::TableImage(1) + "XY"}),
+    ::testing::Values(
+        TableCase{"link to a profile outside", std::string(81, 'P'), "",
+                  u8"ソングテーブルに書き込めない"},
+        TableCase{"link to a whole table outside", faults::TableImage(1), "",
+                  u8"ソングテーブルに書き込めない"},
+        TableCase{"81 bytes: no table's shape", "", std::string(81, 'P'),
+                  u8"ソングテーブルが壊れている"},
+        TableCase{"no zero trailer", "", faults::TableImage(1, '\x1A'),
+                  u8"ソングテーブルが壊れている"},
+        TableCase{"bytes after the trailer", "", faults::TableImage(1) + "XY",
+                  u8"ソングテーブルが壊れている"}),
     [](const auto& info) { return std::to_string(info.index); });
 
 TEST(WritesFaults, ATableBehindALinkIsStillListedAndNeverRemovedFrom) {
@@ -104,8 +116,8 @@ TEST(WritesFaults, ATableBehindALinkIsStillListedAndNeverRemovedFrom) {
     };
     EXPECT_EQ(ReadTableEntries("A.TBL", count, &listed), 2);
     EXPECT_EQ(listed, 2);
-    RemoveTableRecord("A.TBL", "OLD0");
-    EXPECT_EQ(AppendTableRecord("A.TBL", "SONG", "NEW"), TABLE_UNCHANGED);
+    EXPECT_EQ(RemoveTableRecord("A.TBL", "OLD0"), TABLE_REFUSED);
+    EXPECT_EQ(AppendTableRecord("A.TBL", "SONG", "NEW"), TABLE_REFUSED);
     EXPECT_TRUE(s.readFile("outside/real.tbl") == table);
     EXPECT_TRUE(S_ISLNK(ModeOf(s.dir() + "/A.TBL")));
 }

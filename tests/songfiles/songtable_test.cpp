@@ -296,13 +296,13 @@ TEST_F(SongTableTest, RemoveWritesTheRemainingRecordsByteForByte) {
         {"ignoring case", Table({a, b}), "Song2", Table({a})},
         {"middle of three", Table({a, b, c}), "song2", Table({a, c})},
         {"only one", Table({a}), "SONG1", Table({})},
-        {"first match only", Table({a, b, a}), "SONG1", Table({b, a})},
+        {"every record of the file", Table({a, b, a}), "SONG1", Table({b})},
         {"no such base name", Table({a, b}), "SONG9", Table({a, b})},
         {"no extension stored", Table({a, b}), "SONG1.SNG", Table({a, b})},
         {"empty name", Table({a, Record("X", "")}), "", Table({a, Record("X", "")})},
         {"no records", Table({}), "SONG1", Table({})},
-        {"unterminated base name", Table({a, Record("L", "ABCDEFGHIJK")}), "abcdefghijk",
-         Table({a})},
+        {"unterminated base name: no table's shape", Table({a, Record("L", "ABCDEFGHIJK")}),
+         "abcdefghijk", Table({a, Record("L", "ABCDEFGHIJK")})},
         {"trailer missing", Table({a, b}, false), "SONG1", Table({a, b}, false)},
     };
     for (const auto& t : cases) {
