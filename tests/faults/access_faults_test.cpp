@@ -167,16 +167,17 @@ TEST_P(TableLeftAlone, TheNewSongIsSavedAndTheUserHearsWhyItWasNotEntered) {
     EXPECT_TRUE(faults::ExitedCleanly(status)) << GetParam().what;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TableLeftAlone,
-    ::testing::Values(
-        TableCase{"read-only table", Table(2), 0444, u8"ソングテーブルに書き込めない"},
-        TableCase{"table that is a directory", "", 0, u8""},
-        TableCase{"table shorter than its header", std::string(5, 'T'), 0644,
-                  u8"ソングテーブルが壊れている"},
-        TableCase{"table of 64 KB", std::string(65536, 'T'), 0644, u8"ソングテーブルが壊れている"},
-        TableCase{"table one record short of 64 KB", Table(1310), 0644,
-                  u8"ソングテーブルが一杯の"}),
-    [](const auto& info) { return std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(Cases, TableLeftAlone,
+                         ::testing::Values(TableCase{"read-only table", Table(2), 0444,
+                                                     u8"ソングテーブルに書き込めない"},
+                                           TableCase{"table that is a directory", "", 0, u8""},
+                                           TableCase{"table shorter than its header",
+                                                     std::string(5, 'T'), 0644,
+                                                     u8"ソングテーブルが壊れている"},
+                                           TableCase{"table of 64 KB", std::string(65536, 'T'),
+                                                     0644, u8"ソングテーブルが壊れている"},
+                                           TableCase{"table one record short of 64 KB", Table(1310),
+                                                     0644, u8"ソングテーブルが一杯の"}),
+                         [](const auto& info) { return std::to_string(info.index); });
 
 } // namespace
