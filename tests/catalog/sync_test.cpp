@@ -150,14 +150,26 @@ TEST(Sync, SaysWhatItCannotRecord) {
     Result r = RunDorvu({"--sync", dir.Path()});
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.out, "added\t" + dir.Path() + "/A.SNG\t\"Alpha\"\n");
-    const std::vector<std::string> says = {
-        "A.B.SNG: not added: a record would name A.SNG instead",
-        "NINECHARSXY.SNG: not added: its base name is longer", "SHORT.SNG: not added: too short",
-        "♫.SNG: not added: CP932 cannot hold its name"};
+    const std::vector<std::string> says = {"A.B.SNG: not added: a record would name A.SNG instead",
+                                           "NINECHARSXY.SNG: not added: its base name is longer",
+                                           "SHORT.SNG: not added: too short",
+                                           "♫.SNG: not added: CP932 cannot hold its name"};
     EXPECT_EQ(Lines(r.err).size(), says.size()) << r.err;
     for (const std::string& s : says)
         EXPECT_NE(r.err.find(s), std::string::npos) << s << "\n" << r.err;
     EXPECT_EQ(dir.Get("SONGS.TBL").size(), 16u + 50 + 1);
+}
+
+// A song name is recorded byte for byte when it fits, a lone lead byte at its end and all.
+TEST(Sync, ANameIsRecordedWhole) {
+    SongFolder dir;
+    dir.Put("A.SNG", SongImage("abc\x81"));
+    dir.Put("SONGS.TBL", Table({}));
+    Result r = RunDorvu({"--sync", dir.Path()});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "added\t" + dir.Path() + "/A.SNG\t\"abc\\x81\"\n");
+    EXPECT_EQ(dir.Get("SONGS.TBL").substr(16, 5), std::string("abc\x81\0", 5));
+    EXPECT_EQ(RunDorvu({"--check", dir.Path()}).code, 0);
 }
 
 TEST(Sync, AFullTableTakesWhatFits) {
