@@ -248,6 +248,8 @@ TEST(Check, DirectoriesThatCannotBeRead) {
 
 // Permissions that keep the program out: the directory, the table, a song.
 TEST(Check, WhatThePermissionsKeepOut) {
+    if (ProgramForNobody().empty())
+        GTEST_SKIP() << "the program cannot be copied where the user nobody may start it";
     SongFolder dir;
     ASSERT_EQ(chmod(dir.Path().c_str(), 0755), 0);
     for (const char* sub : {"closed", "table", "song"})
