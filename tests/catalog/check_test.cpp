@@ -248,6 +248,8 @@ TEST(Check, DirectoriesThatCannotBeRead) {
 
 // Permissions that keep the program out: the directory, the table, a song.
 TEST(Check, WhatThePermissionsKeepOut) {
+    if (ProgramForNobody().empty())
+        GTEST_SKIP() << "the program cannot be copied where the user nobody may start it";
     SongFolder dir;
     ASSERT_EQ(chmod(dir.Path().c_str(), 0755), 0);
     for (const char* sub : {"closed", "table", "song"})
@@ -277,6 +279,42 @@ TEST(Check, WhatThePermissionsKeepOut) {
     EXPECT_EQ(song.out, "unnamed\t" + dir.Host("song") + "/B.SNG\tits song name cannot be read\n");
     EXPECT_EQ(dir.Snapshot(), before);
     ASSERT_EQ(chmod(dir.Host("closed").c_str(), 0755), 0);
+}
+
+// A song the listing leaves out is reported with the reason it is left out: a
+// name CP932 cannot hold, or a host name that is no DOS name; --sync and
+// --list give the same reason.
+TEST(Check, SaysWhyASongIsUnseen) {
+    const std::string cp932 = "CP932 cannot hold its name, so Dorvu cannot see it";
+    const std::string notDos = "it is not a DOS name, so Dorvu cannot see it";
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"\u266B.sng", cp932},
+        {"Q\"Z.SNG", notDos},
+        {"A\tB.SNG", notDos},
+        {"A\x1B"
+         "B.SNG",
+         notDos},
+        {"A\\B.SNG", notDos},
+        {"A B.SNG", notDos},
+        {"CON.SNG", notDos},
+        {"a|b.sng", notDos},
+    };
+    for (const auto& [name, reason] : cases) {
+        SCOPED_TRACE(name);
+        SongFolder dir;
+        dir.Put(name, SongImage("x"));
+        Result list = RunDorvu({"--list", dir.Path()}); // the songs, without a table
+        EXPECT_TRUE(list.err.ends_with(": not listed: " + reason + "\n")) << list.err;
+        dir.Put("SONGS.TBL", Table({}));
+        Result check = RunDorvu({"--check", dir.Path()});
+        EXPECT_EQ(check.code, 1);
+        std::vector<std::string> lines = Lines(check.out);
+        ASSERT_EQ(lines.size(), 1u) << check.out;
+        EXPECT_TRUE(lines[0].starts_with("unlisted\t")) << lines[0];
+        EXPECT_TRUE(lines[0].ends_with("\t" + reason)) << lines[0];
+        Result sync = RunDorvu({"--sync", "--dry-run", dir.Path()});
+        EXPECT_TRUE(sync.err.ends_with(": not added: " + reason + "\n")) << sync.err;
+    }
 }
 
 TEST(Check, ControlBytesInADirectoryNameAreShownEscaped) {
