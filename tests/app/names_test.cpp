@@ -518,18 +518,21 @@ TEST(Names, OneFileOneWindowAfterSaveAs) {
     EXPECT_EQ(s.readFile("NEW.SNG"), Song("MYSONG"));
 }
 
-// The editor takes at most the 31 bytes a save keeps: a character past them
-// beeps, a double-byte character that would end past them is refused whole,
-// and a longer name loaded from the file shows whole and takes nothing more
-// until it fits. What the editor shows is what the save writes.
+// The editor takes at most 31 bytes of typing: a character past them beeps,
+// a double-byte character that would end past them is refused whole, and a
+// longer name loaded from the file shows whole and takes nothing more until
+// it fits. What the editor shows is what the save writes, never cut.
 TEST(Names, TheEditorTakesWhatASaveKeeps) {
     struct Case {
         const char* what;
         std::string loaded;
-        std::vector<std::string> typed; // each typed at the end, or "\b" for Backspace
+        std::vector<std::string> typed; // each typed at the end; "\b", "<home>", "<delete>" keys
         std::string shown;              // the editor's text afterwards
     };
     const std::string n34(34, 'N');
+    std::string kanji17;
+    for (int i = 0; i < 17; ++i)
+        kanji17 += "\x95\x5C"; // 表
     const std::vector<Case> cases = {
         {"typing past the limit",
          "MYSONG",
@@ -547,6 +550,15 @@ TEST(Names, TheEditorTakesWhatASaveKeeps) {
          n34,
          {"X", "\b", "\b", "\b", "X", "\b", "X"},
          std::string(30, 'N') + "X"},
+        // still longer than typing may make it, and saved as shown
+        {"a loaded name of 17 double-byte characters, one erased",
+         kanji17,
+         {"\b", "X"},
+         kanji17.substr(0, 32)},
+        {"a loaded name of 34 bytes, its first byte deleted",
+         n34,
+         {"<home>", "<delete>", "X"},
+         std::string(33, 'N')},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -561,6 +573,10 @@ TEST(Names, TheEditorTakesWhatASaveKeeps) {
              for (const std::string& t : c.typed) {
                  if (t == "\b")
                      s.key(VK_BACK);
+                 else if (t == "<home>")
+                     s.key(VK_HOME);
+                 else if (t == "<delete>")
+                     s.key(VK_DELETE);
                  else
                      s.type(t);
              }
