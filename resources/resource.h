@@ -45,6 +45,7 @@
 #define IDS_TABLE_BUSY 40 /* saved, but the table was locked */
 #define IDS_LIST_FULL 41  /* the chooser could not list every song */
 #define IDS_TABLE_BUSY_DELETE 42 /* deleted, but the table was locked */
+#define IDS_NAME_TOO_LONG 43     /* a name longer than a title holds */
 
 /* Dialogs */
 #define IDD_OPEN 200

@@ -694,14 +694,14 @@ TEST(Names, AMessageEndsWithItsOwnWords) {
         std::string cmdLine;
         std::string shown; // the message, as the box shows it without its line breaks
     };
-    const std::string opened = "' はオープンできません．";
+    const std::string tooLong = "' は長すぎます．";
     const std::string a150(150, 'A');
     const std::string kanji = std::string(20, 'A') + "\x95\x5C" + std::string(100, 'B') + ".SNG";
     const std::string b300 = std::string(150, 'B') + std::string(150, 'C');
     const std::vector<Case> cases = {
-        {a150, "ファイル '" + a150 + opened},
-        {kanji, "ファイル '" + kanji + opened},
-        {b300, "ファイル '" + std::string(108, 'B') + "..." + std::string(108, 'C') + opened},
+        {a150, "ファイル名 '" + a150 + tooLong},
+        {kanji, "ファイル名 '" + kanji + tooLong},
+        {b300, "ファイル名 '" + std::string(111, 'B') + "..." + std::string(111, 'C') + tooLong},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cmdLine);
@@ -719,6 +719,45 @@ TEST(Names, AMessageEndsWithItsOwnWords) {
             Quit(s);
         });
         s.run(WinMain, c.cmdLine);
+    }
+}
+
+// A command-line name longer than a title holds (63 bytes) is refused as too
+// long, although its file is there and can be read; one of 63 bytes opens.
+TEST(Names, ACommandLineNameTooLongForATitleSaysSo) {
+    for (size_t length : {63u, 64u, 100u}) {
+        SCOPED_TRACE(length);
+        Scenario s(120, 36);
+        std::string name;
+        s.then([&] {
+             EXPECT_EQ(s.find("mpchild") != 0, length < 64) << s.screen();
+             if (length < 64) {
+                 EXPECT_FALSE(Box(s)) << s.screen();
+                 EXPECT_EQ(s.text(GetDlgItem(g_hwndActiveDoc, ID_EDITOR)), "MYSONG");
+             } else {
+                 ASSERT_TRUE(Box(s));
+                 EXPECT_TRUE(ShowsText(s, "ファイル名 '" + Upper(name) + "' は長すぎます．"))
+                     << s.screen();
+                 s.key(VK_RETURN);
+             }
+         }).then([&] { Quit(s); });
+        // a directory deep enough that its full DOS name makes the length asked for
+        std::string dir = s.dosDir();
+        std::string hostDir = s.dir();
+        const std::string file = "\\SONG1.SNG";
+        while (dir.size() + file.size() + 9 < length) {
+            dir += "\\DDDDDDDD";
+            hostDir += "/DDDDDDDD";
+        }
+        std::string last(length - dir.size() - file.size() - 1, 'E');
+        ASSERT_FALSE(last.empty());
+        dir += "\\" + last;
+        hostDir += "/" + last;
+        fs::create_directories(hostDir);
+        name = dir + file;
+        ASSERT_EQ(name.size(), length);
+        s.writeFile(fs::relative(hostDir + "/SONG1.SNG", s.dir()).string(), Song("MYSONG"));
+        s.run(WinMain, name);
     }
 }
 
