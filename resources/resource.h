@@ -46,6 +46,7 @@
 #define IDS_LIST_FULL 41  /* the chooser could not list every song */
 #define IDS_TABLE_BUSY_DELETE 42 /* deleted, but the table was locked */
 #define IDS_NAME_TOO_LONG 43     /* a name longer than a title holds */
+#define IDS_OPEN_ELSEWHERE 44    /* Save As onto a song another window holds */
 
 /* Dialogs */
 #define IDD_OPEN 200

@@ -518,6 +518,90 @@ TEST(Names, OneFileOneWindowAfterSaveAs) {
     EXPECT_EQ(s.readFile("NEW.SNG"), Song("MYSONG"));
 }
 
+// Save As onto a song that another window holds is refused with a message
+// naming that window, however the name is written: never two windows on one
+// file. Onto its own file, a document is asked whether to overwrite.
+TEST(Names, SaveAsOntoASongOpenElsewhereIsRefused) {
+    struct Case {
+        std::string typed;
+        bool fromOwnWindow;
+    };
+    const std::vector<Case> cases = {
+        {"song1", false},    {"Song1.sng", false}, {"..\\SONGS\\song1.sng", false},
+        {"C:song1.", false}, {"song1.sng", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Scenario s(120, 36);
+        fs::create_directories(s.dir() + "/SONGS");
+        s.writeFile("SONGS/SONG1.SNG", Song("MYSONG"));
+        s.writeFile("SONGS/OTHER.SNG", Song("OTHER"));
+        s.writeFile("SONGS/A.TBL", Table(kSubRecords));
+        HWND first = 0;
+        HWND second = 0;
+        s.then([&] {
+             ASSERT_TRUE(platform::dos::SetCurrentDosDirectory(s.dosDir() + "\\SONGS"));
+             first = g_hwndActiveDoc;
+             s.alt('f');
+             s.type("o");
+         })
+            .then([&] {
+                s.alt('n');
+                Retype(s, "other.sng");
+                s.key(VK_RETURN);
+            })
+            .then([&] {
+                second = g_hwndActiveDoc;
+                ASSERT_NE(second, first);
+                if (c.fromOwnWindow)
+                    SendMessage(g_hwndClient, WM_MDIACTIVATE, first, 0L);
+                s.key(VK_END);
+                s.type("X");
+                s.alt('f');
+                s.type("a");
+            })
+            .then([&] {
+                ASSERT_TRUE(SaveAs(s));
+                Retype(s, c.typed);
+                s.key(VK_RETURN);
+            })
+            .then([&] {
+                if (c.fromOwnWindow) {
+                    EXPECT_TRUE(s.find("#32770", "ファイルの保管")) << s.screen();
+                    s.key('N');
+                    return;
+                }
+                ASSERT_TRUE(Box(s)) << s.screen();
+                EXPECT_TRUE(
+                    ShowsText(s, "ファイル 'SONGS\\SONG1.SNG' は別のウィンドウで開いています．"))
+                    << s.screen();
+                s.key(VK_RETURN);
+            })
+            .then([&] {
+                if (!c.fromOwnWindow) {
+                    ASSERT_TRUE(SaveAs(s));
+                    EXPECT_EQ(s.active(), SaveAs(s));
+                    EXPECT_EQ(NameText(s), c.typed);
+                    s.key(VK_ESCAPE);
+                }
+            })
+            .then([&] {
+                EXPECT_FALSE(s.find("#32770"));
+                EXPECT_EQ(s.text(first), "SONGS\\SONG1.SNG");
+                EXPECT_EQ(s.text(second), "OTHER.SNG");
+                SetWindowWord(first, WW_CHANGED, 0); // nothing to ask on the way out
+                SetWindowWord(second, WW_CHANGED, 0);
+                Quit(s);
+            });
+        s.run(WinMain, "songs\\song1.sng");
+        EXPECT_EQ(s.readFile("SONGS/SONG1.SNG"), Song("MYSONG"));
+        EXPECT_EQ(s.readFile("SONGS/OTHER.SNG"), Song("OTHER"));
+        EXPECT_EQ(s.readFile("SONGS/A.TBL"), Table(kSubRecords));
+        EXPECT_EQ(Tree(s), (std::vector<std::string>{"SONGS", "SONGS/A.TBL", "SONGS/OTHER.SNG",
+                                                     "SONGS/SONG1.SNG"}));
+    }
+}
+
 // The editor takes at most 31 bytes of typing: a character past them beeps,
 // a double-byte character that would end past them is refused whole, and a
 // longer name loaded from the file shows whole and takes nothing more until
