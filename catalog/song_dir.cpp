@@ -257,7 +257,38 @@ bool ReadRecords(const SongDir& dir, const std::string& table, std::vector<Recor
     return ReadTableEntries(dir.DosName(table).c_str(), CollectRecord, &records) >= 0;
 }
 
-Scan ScanSongDir(const SongDir& dir, bool readNames) {
+const Song* ReachedTwin(const SongDir& dir, const std::vector<const Song*>& twins,
+                        const std::string& spelling) {
+    if (twins.size() == 1)
+        return twins[0];
+    auto found = platform::dos::LookUpDosName(dir.DosName(spelling));
+    if (found.status != platform::dos::Lookup::Found)
+        return nullptr;
+    const std::string host = platform::host::BaseOf(found.hostPath);
+    for (const Song* song : twins)
+        if (platform::codepage::Cp932ToUtf8(song->file) == host)
+            return song;
+    return nullptr;
+}
+
+const Song* RecordableTwin(const SongDir& dir, const std::vector<const Song*>& twins) {
+    for (const Song* song : twins) {
+        std::string base;
+        if (!RecordableBase(song->file, base) && ReachedTwin(dir, twins, base + ".SNG") == song)
+            return song;
+    }
+    return twins.empty() ? nullptr : twins[0];
+}
+
+std::string AsRecorded(const std::string& songName) {
+    if (songName.size() <= TREC_SONGNAME_SIZE - 1)
+        return songName;
+    return songName.substr(
+        0, static_cast<size_t>(WholeCharLength(reinterpret_cast<const BYTE*>(songName.c_str()),
+                                               TREC_SONGNAME_SIZE - 1)));
+}
+
+Scan ScanSongDir(const SongDir& dir, bool readNames, const LockedTable* locked) {
     Scan scan;
     const platform::dos::DosPattern songs("*.SNG");
     const platform::dos::DosPattern tables("*.TBL");
@@ -280,8 +311,20 @@ Scan ScanSongDir(const SongDir& dir, bool readNames) {
         scan.tableReadOnly =
             stat(host.c_str(), &st) == 0 && platform::dos::IsReadOnlyMode(st.st_mode);
         scan.tableLink = lstat(host.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
-        scan.damage = TableDamage(host);
-        scan.tableRead = ReadRecords(dir, *scan.table, scan.records);
+        if (locked && locked->name == *scan.table) {
+            // taken whole under the lock: its shape was checked as it was read
+            scan.tableRead = true;
+            const UINT count = (locked->length - TABLE_HEADER_SIZE) / TABLE_RECORD_SIZE;
+            char fileName[TABLE_FILENAME_BUFFER];
+            char songName[TREC_SONGNAME_SIZE + 1];
+            for (UINT k = 0; k < count; ++k) {
+                GetTableRecord(locked->image, k, fileName, songName);
+                scan.records.push_back(Record{fileName, songName, KeyOf(fileName)});
+            }
+        } else {
+            scan.damage = TableDamage(host);
+            scan.tableRead = ReadRecords(dir, *scan.table, scan.records);
+        }
         std::unordered_set<std::string> listed;
         for (const Song& song : scan.songs)
             listed.insert(song.key);

@@ -87,8 +87,8 @@ HWND FindDocumentSavingTo(LPCSTR fullPath, HWND except) {
     return 0;
 }
 
-/* Removes the song's record from the table of its directory, if any; the
-   user hears of a table that another process kept locked. */
+/* Removes the song's records from the table of its directory, if any; the
+   user hears of every update that failed. */
 static void RemoveFromTable(HWND frame, LPSTR name) {
     char shown[DELETE_BUFFER];
     char directory[PATH_BUFFER];
@@ -104,8 +104,7 @@ static void RemoveFromTable(HWND frame, LPSTR name) {
         return;
     lstrcpy(tablePath, directory);
     lstrcat(tablePath, tableName);
-    if (RemoveTableRecord(tablePath, base) == TABLE_BUSY)
-        ShowStringMessage(frame, MB_ICONEXCLAMATION, IDS_TABLE_BUSY_DELETE, shown);
+    ShowTableFailure(IDS_TABLE_NOT_REMOVED, shown, RemoveTableRecord(tablePath, base));
 }
 
 void DeleteCommand(HWND frame) {

@@ -97,9 +97,12 @@ static BOOL FailWrite(HWND hwnd) {
     return FALSE;
 }
 
-/* A new song goes into the table of its directory, if there is one; a file
-   that a record cannot name whole (base + ".SNG") gets none. */
-static void EnterIntoTable(HWND hwnd, LPSTR path, LPCSTR songName, LPCSTR shown) {
+/* The song's record in the table of its directory, if there is one: a new
+   song gets one, and a file that existed has its record renamed to the name
+   it holds now (it gets none if it had none). A file that a record cannot
+   name whole (base + ".SNG") gets none. The user hears of every update that
+   failed. */
+static void EnterIntoTable(HWND hwnd, LPSTR path, LPCSTR songName, LPCSTR shown, BOOL overwrite) {
     char directory[PATH_BUFFER];
     char tableName[TABLE_NAME_BUFFER];
     char tablePath[PATH_BUFFER];
@@ -114,8 +117,12 @@ static void EnterIntoTable(HWND hwnd, LPSTR path, LPCSTR songName, LPCSTR shown)
         return;
     lstrcpy(tablePath, directory);
     lstrcat(tablePath, tableName);
-    if (AppendTableRecord(tablePath, songName, base) == TABLE_BUSY)
-        ShowStringMessage(hwnd, MB_ICONEXCLAMATION, IDS_TABLE_BUSY, (LPSTR)shown);
+    if (overwrite)
+        ShowTableFailure(IDS_TABLE_NOT_RENAMED, shown,
+                         RenameTableRecord(tablePath, songName, base));
+    else
+        ShowTableFailure(IDS_TABLE_NOT_ENTERED, shown,
+                         AppendTableRecord(tablePath, songName, base));
 }
 
 /* Saves the document to its file; TRUE only when the song was written. */
@@ -166,8 +173,7 @@ BOOL SaveSongDocument(HWND hwnd) {
 
     /* the path kept is the one written, so that opening it finds this window */
     SetDocumentPath(hwnd, path);
-    if (!overwrite)
-        EnterIntoTable(hwnd, path, songName, shown);
+    EnterIntoTable(hwnd, path, songName, shown, overwrite);
     SetWaitCursor(0);
     return TRUE;
 }

@@ -48,8 +48,9 @@ void ExtractSongName(const BYTE FAR* image, DWORD imageLength, LPSTR out) {
         cr = (const BYTE FAR*)memchr(image, CHAR_CR, len);
         if (cr)
             len = (int)(cr - image);
-        /* a double-byte character goes whole or not at all */
-        n = WholeCharLength(image, len);
+        /* a name cut at the limit loses a double-byte character it would split;
+           one that its CR ends is kept byte for byte, a stray byte and all */
+        n = cr ? len : WholeCharLength(image, len);
         memcpy(out, image, n);
     }
     out[n] = 0;

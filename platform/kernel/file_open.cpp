@@ -146,8 +146,18 @@ OpenResult OpenExisting(const std::string& dosName, int access, bool exclusive) 
     // The owner-write bit is the read-only attribute, whoever we run as.
     if (access != 0 && dos::IsReadOnlyMode(st.st_mode))
         return Failure(kAccessDenied);
-    if (exclusive && !LockExclusive(fd, name.hostPath, flags))
-        return Failure(kSharingViolation);
+    if (exclusive) {
+        switch (LockExclusive(fd, name.hostPath, flags)) {
+            case LockResult::Locked:
+                break;
+            case LockResult::Busy:
+                return Failure(kSharingViolation);
+            case LockResult::GivenUp:
+                return Failure(kFailed);
+            case LockResult::Failed:
+                return Failure(kLockViolation);
+        }
+    }
     auto file = std::make_unique<FileHandle>();
     file->fd = std::move(fd);
     file->hostPath = std::move(name.hostPath);
@@ -211,7 +221,7 @@ OpenResult CreateReplacement(const std::string& dosName, bool exclusive, bool re
     if (exists && geteuid() == 0 && fchown(fd.Get(), st.st_uid, st.st_gid) != 0) {
         // Keep our own owner; the permissions still apply.
     }
-    if (exclusive && !LockExclusive(fd, temp, O_RDWR))
+    if (exclusive && LockExclusive(fd, temp, O_RDWR) != LockResult::Locked)
         return Failure(kAccessDenied); // the destructor removes the temporary
     file->fd = std::move(fd);
     return OpenResult{std::move(file), kNoError};

@@ -19,6 +19,8 @@ enum DosError : unsigned {
     kTooManyOpenFiles = 4,
     kAccessDenied = 5,
     kSharingViolation = 32, // another process holds the file locked
+    kLockViolation = 33,    // the file could not be locked at all (a lock error, not a holder)
+    kFailed = 83,           // the wait for a lock was given up: the session is ending
 };
 
 struct FileHandle {

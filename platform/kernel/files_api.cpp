@@ -133,7 +133,9 @@ UINT WINAPI _lwrite(HFILE hFile, LPCVOID lpBuffer, UINT uBytes) {
             continue;
         if (n <= 0) {
             file->writeFailed = true;
-            return done ? done : static_cast<UINT>(HFILE_ERROR);
+            // As DOS says it: a full disk is a short count (maybe 0), any other error -1.
+            bool full = n == 0 || errno == ENOSPC || errno == EDQUOT || errno == EFBIG;
+            return done || full ? done : static_cast<UINT>(HFILE_ERROR);
         }
         done += static_cast<UINT>(n);
         file->position += n;

@@ -66,6 +66,7 @@ TEST(List, ControlBytesAndBrokenCharactersAreEscaped) {
         {"say \"hi\"", "say \"hi\"", "\"say \\\"hi\\\"\""},
         {"\x80\xfd" + Sjis("歌"), "\\x80\\xFD歌", "\"\xEF\xBF\xBD\xEF\xBF\xBD歌\""},
         {"\x81 x", "\\x81 x", "\"\xEF\xBF\xBD x\""},
+        {"abc\x81", "abc\\x81", "\"abc\xEF\xBF\xBD\""}, // a lone lead byte at the end
         {Sjis("ソ表") + "\n", "ソ表\\x0A", "\"ソ表\\u000A\""},
     };
     for (const EscapeCase& c : cases) {
