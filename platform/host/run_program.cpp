@@ -29,8 +29,9 @@ bool CheckWorkingDirectory() {
     if (dos::WorkingDirectoryIsNamed())
         return true;
     std::fprintf(stderr,
-                 "%s: the working directory has no DOS name (a name that CP932 cannot hold, or "
-                 "a path over 127 bytes): start %s in another directory\n",
+                 "%s: the working directory has no DOS name (a name that CP932 cannot hold or "
+                 "that is no DOS name, or a path over 127 bytes): start %s in another "
+                 "directory\n",
                  std::string(module::ShortName()).c_str(), std::string(module::Title()).c_str());
     return false;
 }
