@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# Installs a build into a scratch root and opens songs as a desktop does: the file types are
+# known by their names (either case), the desktop entry is their application, and its Exec
+# line, given a song's host path as a file manager gives it, opens that song.
+# Usage: desktop_open.sh BUILD_DIR
+set -euo pipefail
+
+build=$(realpath "$1")
+work=$(mktemp -d /tmp/dvdesk.XXXXXX)
+sock="dorvu-desktop-$$"
+root="$work/root"
+failures=0
+
+tm() { tmux -L "$sock" -f /dev/null "$@"; }
+cleanup() {
+    tm kill-server 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+cmake --install "$build" --prefix "$root/usr" >/dev/null
+share="$root/usr/share"
+# The scratch root's data only, as a desktop session looks it up (gio behind xdg-mime).
+desk=(env -i PATH=/usr/bin:/bin HOME="$work/home" XDG_DATA_HOME="$work/home/share"
+      XDG_CONFIG_HOME="$work/home/config" XDG_DATA_DIRS="$share" XDG_CURRENT_DESKTOP=GNOME)
+# Both tools refuse a file they cannot read and warn about one they doubt.
+out=$("${desk[@]}" update-mime-database "$share/mime" 2>&1) || fail "update-mime-database: $out"
+[ -z "$out" ] || fail "update-mime-database: $out"
+out=$("${desk[@]}" update-desktop-database "$share/applications" 2>&1) ||
+    fail "update-desktop-database: $out"
+[ -z "$out" ] || fail "update-desktop-database: $out"
+mkdir -p "$work/home" "$work/songs/My songs"
+python3 - "$work/songs/My songs" <<'PY'
+import sys
+d = sys.argv[1]
+song = bytes(range(0x80, 0x99)) + "デスクトップ".encode("cp932") + b"\r\n" + bytes(200)
+for name in ("DESK.SNG", "desk2.sng"):
+    open(f"{d}/{name}", "wb").write(song)
+for name in ("SONGS.TBL", "other.tbl"):
+    open(f"{d}/{name}", "wb").write(b"TBLHEADER" + bytes(7) + b"\0")
+PY
+while read -r name type; do
+    got=$("${desk[@]}" xdg-mime query filetype "$work/songs/My songs/$name" 2>&1) || true
+    [ "$got" = "$type" ] || fail "$name is $got, not $type"
+done <<'CASES'
+DESK.SNG application/x-dorvu-song
+desk2.sng application/x-dorvu-song
+SONGS.TBL application/x-dorvu-table
+other.tbl application/x-dorvu-table
+CASES
+for type in application/x-dorvu-song application/x-dorvu-table; do
+    got=$("${desk[@]}" xdg-mime query default "$type" 2>&1) || true
+    [ "$got" = dorvu.desktop ] || fail "the application of $type is '$got', not dorvu.desktop"
+done
+for type in song table; do
+    [ -s "$share/icons/hicolor/32x32/mimetypes/application-x-dorvu-$type.png" ] ||
+        fail "no icon for the $type type"
+done
+
+# The Exec line as a launcher reads it (quoted as a shell quotes), %f the song's host path.
+song="$work/songs/My songs/DESK.SNG"
+mapfile -t argv < <(python3 - "$share/applications/dorvu.desktop" "$song" <<'PY'
+import shlex, sys
+for line in open(sys.argv[1], encoding="utf-8"):
+    if line.startswith("Exec="):
+        for arg in shlex.split(line[5:].strip()):
+            print(sys.argv[2] if arg == "%f" else arg)
+PY
+)
+[ "${argv[0]}" = "$root/usr/bin/dorvu" ] || fail "Exec starts ${argv[0]}, not the installed program"
+command=$(printf '%q ' "${argv[@]}")
+tm new-session -d -s dv -x 100 -y 30 -c "$work/home" \
+    "env -u DISPLAY -u WAYLAND_DISPLAY LC_ALL=C.UTF-8 DORVU_DISPLAY=terminal $command; echo EXIT=\$?; sleep 60"
+shown=""
+for _ in $(seq 150); do
+    shown=$(tm capture-pane -p -t dv)
+    grep -qF "デスクトップ" <<<"$shown" && break
+    sleep 0.1
+done
+grep -qF "デスクトップ" <<<"$shown" || fail "the song never showed its song name"
+grep -qF 'C:\TMP\' <<<"$shown" && grep -qF '\MY SONGS\DESK.SNG' <<<"$shown" ||
+    fail "the document is not titled with the song's path"
+if [ "$failures" -ne 0 ]; then
+    sed 's/^/    | /' <<<"$shown"
+    exit 1
+fi
+echo "desktop_open: the types, the association and the Exec line open songs"
