@@ -40,8 +40,14 @@ d = sys.argv[1]
 song = bytes(range(0x80, 0x99)) + "デスクトップ".encode("cp932") + b"\r\n" + bytes(200)
 for name in ("DESK.SNG", "desk2.sng"):
     open(f"{d}/{name}", "wb").write(song)
+# The table names DESK.SNG otherwise than its head does, so that the chooser shows which it read.
+record = bytearray(50)
+name = "テーブルの曲".encode("cp932")
+record[: len(name)] = name
+record[31:35] = b"DESK"
+record[42:48] = b"\x5A\x5A\x01\x01\x0F\x0F"
 for name in ("SONGS.TBL", "other.tbl"):
-    open(f"{d}/{name}", "wb").write(b"TBLHEADER" + bytes(7) + b"\0")
+    open(f"{d}/{name}", "wb").write(b"TBLHEADER" + bytes(range(1, 8)) + bytes(record) + b"\0")
 PY
 while read -r name type; do
     got=$("${desk[@]}" xdg-mime query filetype "$work/songs/My songs/$name" 2>&1) || true
@@ -61,31 +67,41 @@ for type in song table; do
         fail "no icon for the $type type"
 done
 
-# The Exec line as a launcher reads it (quoted as a shell quotes), %f the song's host path.
-song="$work/songs/My songs/DESK.SNG"
-mapfile -t argv < <(python3 - "$share/applications/dorvu.desktop" "$song" <<'PY'
+# The Exec line as a launcher reads it (quoted as a shell quotes), %f a file's host path; the
+# program runs in tmux on the terminal display, and the screen must show the text.
+open_with_exec() {
+    local file=$1 text=$2 argv command shown=""
+    mapfile -t argv < <(python3 - "$share/applications/dorvu.desktop" "$file" <<'PY'
 import shlex, sys
 for line in open(sys.argv[1], encoding="utf-8"):
     if line.startswith("Exec="):
         for arg in shlex.split(line[5:].strip()):
             print(sys.argv[2] if arg == "%f" else arg)
 PY
-)
-[ "${argv[0]}" = "$root/usr/bin/dorvu" ] || fail "Exec starts ${argv[0]}, not the installed program"
-command=$(printf '%q ' "${argv[@]}")
-tm new-session -d -s dv -x 100 -y 30 -c "$work/home" \
-    "env -u DISPLAY -u WAYLAND_DISPLAY LC_ALL=C.UTF-8 DORVU_DISPLAY=terminal $command; echo EXIT=\$?; sleep 60"
-shown=""
-for _ in $(seq 150); do
-    shown=$(tm capture-pane -p -t dv)
-    grep -qF "デスクトップ" <<<"$shown" && break
-    sleep 0.1
-done
-grep -qF "デスクトップ" <<<"$shown" || fail "the song never showed its song name"
-grep -qF 'C:\TMP\' <<<"$shown" && grep -qF '\MY SONGS\DESK.SNG' <<<"$shown" ||
+    )
+    [ "${argv[0]}" = "$root/usr/bin/dorvu" ] || fail "Exec starts ${argv[0]}, not the installed program"
+    command=$(printf '%q ' "${argv[@]}")
+    tm kill-session -t dv 2>/dev/null || true
+    tm new-session -d -s dv -x 100 -y 30 -c "$work/home" \
+        "env -u DISPLAY -u WAYLAND_DISPLAY LC_ALL=C.UTF-8 DORVU_DISPLAY=terminal $command; echo EXIT=\$?; sleep 60"
+    for _ in $(seq 150); do
+        shown=$(tm capture-pane -p -t dv)
+        grep -qF -- "$text" <<<"$shown" && break
+        sleep 0.1
+    done
+    if ! grep -qF -- "$text" <<<"$shown"; then
+        fail "$file: the screen never showed $text"
+        sed 's/^/    | /' <<<"$shown"
+    fi
+}
+
+# A song opens as its document, titled with its DOS path (the blank of "My songs" kept).
+open_with_exec "$work/songs/My songs/DESK.SNG" "デスクトップ"
+grep -qF '\SONGS\MY SONGS\DESK.SNG' <<<"$(tm capture-pane -p -t dv)" ||
     fail "the document is not titled with the song's path"
-if [ "$failures" -ne 0 ]; then
-    sed 's/^/    | /' <<<"$shown"
-    exit 1
-fi
-echo "desktop_open: the types, the association and the Exec line open songs"
+# A table is never opened as a song: the chooser shows its directory's songs as it lists them.
+open_with_exec "$work/songs/My songs/SONGS.TBL" "テーブルの曲"
+grep -qF "ファイルのオープン" <<<"$(tm capture-pane -p -t dv)" || fail "the table opened no chooser"
+
+[ "$failures" -eq 0 ] || exit 1
+echo "desktop_open: the types, the association and the Exec line open songs and tables"
