@@ -60,6 +60,7 @@ void UpdateMenuState(HMENU menu);
    trail byte 0x5C is never taken for a backslash. */
 LPSTR FindLastPart(LPSTR name, BOOL colonSplits);
 BOOL LastPartHasExtension(LPCSTR name, BOOL colonSplits);
+void DropFinalDot(LPSTR name);
 BOOL AddDefaultExtension(LPSTR name, int size);
 BOOL IsSavableName(LPCSTR name);
 BOOL IsCataloguedName(LPCSTR name);

@@ -101,7 +101,7 @@ bool CheckDirectory(const std::string& arg, Findings& findings) {
             findings.Add("unnamed", dir->ShownName(song.file), UnnamedReason(*dir, song.file));
     for (const std::string& name : scan.unseenSongs)
         findings.Add("unlisted", platform::host::Join(dir->shown, name),
-                     "CP932 cannot hold its name, so Dorvu cannot see it");
+                     UnseenReason(name) + ", so Dorvu cannot see it");
     return true;
 }
 

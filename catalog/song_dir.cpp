@@ -90,7 +90,8 @@ bool IsRegularFile(int dirFd, const dirent& e) {
     return fstatat(dirFd, e.d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
 }
 
-// Host song files that the DOS listing leaves out: names CP932 cannot hold.
+// Host song files that the DOS listing leaves out: names CP932 cannot hold and names that
+// are no DOS names.
 std::vector<std::string> UnseenSongs(const SongDir& dir, const std::vector<Song>& songs) {
     std::vector<std::string> candidates;
     if (auto handle = platform::host::OpenDir(dir.host)) {
@@ -112,6 +113,18 @@ std::vector<std::string> UnseenSongs(const SongDir& dir, const std::vector<Song>
     std::sort(unseen.begin(), unseen.end());
     return unseen;
 }
+
+} // namespace
+
+std::string UnseenReason(const std::string& hostName) {
+    auto cp932 = platform::codepage::Utf8ToCp932(hostName);
+    auto back = cp932 ? platform::codepage::Cp932ToUtf8(*cp932) : std::nullopt;
+    if (!back || *back != hostName)
+        return "CP932 cannot hold its name";
+    return "it is not a DOS name";
+}
+
+namespace {
 
 // Whether a record's file is there: a listed song, or a regular file that its DOS name reaches
 // though the listing leaves it out (a name starting with ".").

@@ -20,6 +20,10 @@ struct SongDir {
     std::string ShownName(std::string_view file) const;
 };
 
+// Why the DOS listing leaves out a host song file: "CP932 cannot hold its name" or "it is not
+// a DOS name" (a blank, a control byte, a reserved sign or a device in it).
+std::string UnseenReason(const std::string& hostName);
+
 // The directory, or why it cannot be used (it does not exist, is no directory, cannot be read,
 // or has no DOS name).
 std::optional<SongDir> OpenSongDir(const std::string& arg, std::string& why);
@@ -40,7 +44,7 @@ struct Record {
 
 struct Scan {
     std::vector<Song> songs;              // plain files matching *.SNG, in listing order
-    std::vector<std::string> unseenSongs; // host names of *.sng files CP932 cannot hold
+    std::vector<std::string> unseenSongs; // host names of *.sng files that are no DOS names
     std::optional<std::string> table;     // the first *.TBL in listing order
     bool tableReadOnly = false;
     bool tableLink = false; // a symbolic link: the table routines write no table through it

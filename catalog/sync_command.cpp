@@ -88,8 +88,8 @@ Plan MakePlan(const SongDir& dir, const Scan& scan, bool& left) {
         left = true;
     }
     for (const std::string& name : scan.unseenSongs) {
-        Err(ShowHost(platform::host::Join(dir.shown, name)) +
-            ": not added: CP932 cannot hold its name, so Dorvu cannot see it");
+        Err(ShowHost(platform::host::Join(dir.shown, name)) + ": not added: " + UnseenReason(name) +
+            ", so Dorvu cannot see it");
         left = true;
     }
     return plan;

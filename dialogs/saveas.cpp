@@ -83,11 +83,13 @@ static BOOL CanCreateName(LPCSTR name, OFSTRUCT* of) {
     return probe.nErrCode == DOS_FILE_NOT_FOUND;
 }
 
-/* OK: the typed name, upper-cased, becomes the document's title, and the
+/* OK: the typed name, upper-cased (and without the dot that ends it, which
+   only says that it has no extension), becomes the document's title, and the
    full path it means now becomes where the document saves. A name that
    cannot be created is refused before anything is renamed. */
 static void AcceptNewName(HWND hDlg) {
     char name[PATH_BUFFER];
+    char title[PATH_BUFFER];
     HWND document = GetProp(hDlg, FILENAME_PROP);
     OFSTRUCT of;
 
@@ -98,13 +100,15 @@ static void AcceptNewName(HWND hDlg) {
         MessageBox(hDlg, "ワイルドカードは使えません。", "ファイルの保管", MB_OK);
         return;
     }
+    lstrcpy(title, name);
+    DropFinalDot(title);
     /* a name is never cut and used */
     if (GetWindowTextLength(GetDlgItem(hDlg, IDC_NEW_NAME)) >= NAME_BUFFER ||
-        !CanCreateName(name, &of) || !SetDocumentPath(document, of.szPathName)) {
+        !CanCreateName(title, &of) || !SetDocumentPath(document, of.szPathName)) {
         RefuseName(hDlg, name);
         return;
     }
-    SetWindowText(document, name);
+    SetWindowText(document, title);
     EndDialog(hDlg, 0);
 }
 

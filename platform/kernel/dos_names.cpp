@@ -23,7 +23,7 @@ struct DosState {
     std::map<char, std::string> roots; // drive letter -> host directory
     std::map<char, Components> currentDirs;
     char currentDrive = 'C';
-    unsigned changes = 0; // counts changes of the current drive or directory
+    unsigned changes = 0;               // counts changes of the current drive or directory
     bool workingDirectoryNamed = false; // the host's working directory has a DOS name
 };
 
@@ -60,10 +60,11 @@ bool ForEachDosPart(std::string_view path, Part part) {
     return part(path.substr(start));
 }
 
-// The single bytes no component holds: control bytes and reserved punctuation.
+// The single bytes no component holds: control bytes, the blank (DOS ends a name there) and
+// reserved punctuation.
 constexpr std::array<bool, 128> kNotInComponent = [] {
     std::array<bool, 128> bad{};
-    for (int b = 0; b < 0x20; ++b)
+    for (int b = 0; b <= 0x20; ++b)
         bad[b] = true;
     for (char c : {'\x7F', ':', '"', '<', '>', '|'})
         bad[static_cast<unsigned char>(c)] = true;
@@ -77,10 +78,30 @@ constexpr std::array<bool, 128> kNotInLoneComponent = [] {
     return bad;
 }();
 
-// A component may hold no control bytes, no reserved punctuation and only whole characters;
-// with noSeparators, no \ or / either (as a name that must be one component).
+// The names DOS keeps for its devices, whatever extension follows them.
+bool IsDeviceName(std::string_view name) {
+    std::string_view base = name.substr(0, name.find('.'));
+    if (base.size() < 3 || base.size() > 6)
+        return false;
+    static constexpr std::string_view kDevices[] = {
+        "CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2",
+        "COM3", "COM4", "LPT1", "LPT2", "LPT3", "CLOCK$",
+    };
+    for (std::string_view device : kDevices)
+        if (base.size() == device.size() &&
+            std::equal(base.begin(), base.end(), device.begin(),
+                       [](char a, char b) { return UpperAscii(a) == b; }))
+            return true;
+    return false;
+}
+
+// A component may hold no control bytes, no blank, no reserved punctuation and only whole
+// characters, and is no device; with noSeparators, no \ or / either (as a name that must be
+// one component). A final dot is no part of it: ParseNameAfresh drops it before asking.
 bool IsValidComponent(std::string_view name, bool noSeparators = false) {
     const auto& bad = noSeparators ? kNotInLoneComponent : kNotInComponent;
+    if (name.empty() || name.back() == '.' || IsDeviceName(name))
+        return false;
     bool ascii = true;
     for (size_t i = 0; i < name.size(); ++i) {
         auto b = static_cast<unsigned char>(name[i]);
@@ -289,6 +310,9 @@ bool ParseNameAfresh(std::string_view name, Parsed& parsed) {
                 parsed.comps.pop_back();
             return true;
         }
+        // "NEW." is NEW: a final dot only says that the name has no extension.
+        if (part.back() == '.' && part.find('.') == part.size() - 1)
+            part.remove_suffix(1);
         if (!IsValidComponent(part))
             return false;
         parsed.comps.emplace_back(part);

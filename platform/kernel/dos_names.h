@@ -79,8 +79,8 @@ void VisitDirectory(std::string_view dosDir, bool readOnlyBits,
 void ForgetListings();
 // Names read for reading from the directory listed last, while the listing holds, open in
 // the very directory that was listed (by openat on the kept one, without resolving its path
-// again) until the next input or change. This ends that; the message queue calls it for
-// every input it hands out.
+// again) until the next input or change. This ends that; the window system is handed it
+// and calls it for every input it hands out.
 void EndListingTrust();
 // What a listing calls once it found the directory (dev, ino) still as listed.
 void TrustListedDirectory(dev_t device, ino_t inode);

@@ -315,6 +315,98 @@ TEST(Names, SaveAsWritesWhereTheNameSaysAndCataloguesItWhole) {
     }
 }
 
+// Names as DOS judges them: a blank is no part of a name, a final dot says
+// only that there is no extension, and the devices (with any extension, in
+// any case) are no files. A refused name shows the create message and leaves
+// the tree and the tables as they were, byte for byte; an accepted one writes
+// its file and its record.
+TEST(Names, SaveAsJudgesNamesAsDosDoes) {
+    struct Case {
+        std::string typed;
+        std::string written; // host path, relative; "" when refused
+        std::string title;
+        std::string base; // of the record in DD/SUB/A.TBL, or ""
+    };
+    const std::vector<Case> cases = {
+        {" ", "", "", ""},
+        {"a b.sng", "", "", ""},
+        {" lead.sng", "", "", ""},
+        {"new.s n", "", "", ""},
+        {"new ", "", "", ""},
+        {"con", "", "", ""},
+        {"CON.SNG", "", "", ""},
+        {"nul.sng", "", "", ""},
+        {"Aux.Sng", "", "", ""},
+        {"prn", "", "", ""},
+        {"com1.sng", "", "", ""},
+        {"com4", "", "", ""},
+        {"lpt1", "", "", ""},
+        {"lpt3.x", "", "", ""},
+        {"clock$", "", "", ""},
+        {"con.", "", "", ""},
+        {"in\\nul.sng", "", "", ""},
+        {"new..", "", "", ""},
+        {"a.b.", "", "", ""},
+        {"new.", "DD/SUB/NEW.SNG", "NEW", "NEW"},
+        {"x.", "DD/SUB/X.SNG", "X", "X"},
+        {"in\\x.", "DD/SUB/IN/X.SNG", "IN\\X", ""},
+        {"com5.sng", "DD/SUB/COM5.SNG", "COM5.SNG", "COM5"},
+        {"cons.sng", "DD/SUB/CONS.SNG", "CONS.SNG", "CONS"},
+        {"lpt.sng", "DD/SUB/LPT.SNG", "LPT.SNG", "LPT"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("'" + c.typed + "'");
+        Scenario s(120, 36);
+        MakeTree(s);
+        EnterSubAndOpenSaveAs(s);
+        s.then([&] {
+             ASSERT_TRUE(SaveAs(s));
+             Retype(s, c.typed);
+             s.key(VK_RETURN);
+         }).then([&] {
+            if (c.written.empty()) {
+                ASSERT_TRUE(Box(s)) << s.screen();
+                EXPECT_TRUE(ShowsText(s, CannotCreate(Upper(c.typed)))) << s.screen();
+                s.key(VK_RETURN);
+            } else {
+                EXPECT_FALSE(s.find("#32770")) << s.screen();
+                EXPECT_EQ(s.text(g_hwndActiveDoc), c.title);
+            }
+        });
+        s.then([&] {
+            if (c.written.empty()) {
+                ASSERT_TRUE(SaveAs(s));
+                EXPECT_EQ(NameText(s), c.typed);
+                s.key(VK_ESCAPE);
+            }
+        });
+        s.then([&] {
+            if (c.written.empty()) {
+                EXPECT_EQ(s.text(g_hwndActiveDoc), "DD\\SUB\\SONG1.SNG");
+            }
+            Quit(s);
+        });
+        s.run(WinMain, "DD\\SUB\\SONG1.SNG");
+        std::vector<std::string> tree = kTree;
+        if (!c.written.empty())
+            tree.push_back(c.written);
+        std::sort(tree.begin(), tree.end());
+        EXPECT_EQ(Tree(s), tree);
+        if (!c.written.empty()) {
+            EXPECT_EQ(s.readFile(c.written), Song("MYSONG"));
+        }
+        Records sub = kSubRecords;
+        if (!c.base.empty())
+            sub.emplace_back("MYSONG", c.base);
+        std::string want = Table(sub);
+        std::string table = s.readFile("DD/SUB/A.TBL");
+        if (!c.base.empty() && table.size() == want.size()) // the date is today's
+            want.replace(16 + 50 + 42, 6, table.substr(16 + 50 + 42, 6));
+        EXPECT_EQ(table, want);
+        EXPECT_EQ(s.readFile("DD/B.TBL"), Table({}));
+    }
+}
+
 // When the save after the dialog does not write the file (the overwrite
 // declined, the create refused), the document keeps its title, its path and
 // its untitled flag; a later Save writes where it saved before.

@@ -281,6 +281,42 @@ TEST(Check, WhatThePermissionsKeepOut) {
     ASSERT_EQ(chmod(dir.Host("closed").c_str(), 0755), 0);
 }
 
+// A song the listing leaves out is reported with the reason it is left out: a
+// name CP932 cannot hold, or a host name that is no DOS name; --sync and
+// --list give the same reason.
+TEST(Check, SaysWhyASongIsUnseen) {
+    const std::string cp932 = "CP932 cannot hold its name, so Dorvu cannot see it";
+    const std::string notDos = "it is not a DOS name, so Dorvu cannot see it";
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"\u266B.sng", cp932},
+        {"Q\"Z.SNG", notDos},
+        {"A\tB.SNG", notDos},
+        {"A\x1B"
+         "B.SNG",
+         notDos},
+        {"A\\B.SNG", notDos},
+        {"A B.SNG", notDos},
+        {"CON.SNG", notDos},
+        {"a|b.sng", notDos},
+    };
+    for (const auto& [name, reason] : cases) {
+        SCOPED_TRACE(name);
+        SongFolder dir;
+        dir.Put(name, SongImage("x"));
+        Result list = RunDorvu({"--list", dir.Path()}); // the songs, without a table
+        EXPECT_TRUE(list.err.ends_with(": not listed: " + reason + "\n")) << list.err;
+        dir.Put("SONGS.TBL", Table({}));
+        Result check = RunDorvu({"--check", dir.Path()});
+        EXPECT_EQ(check.code, 1);
+        std::vector<std::string> lines = Lines(check.out);
+        ASSERT_EQ(lines.size(), 1u) << check.out;
+        EXPECT_TRUE(lines[0].starts_with("unlisted\t")) << lines[0];
+        EXPECT_TRUE(lines[0].ends_with("\t" + reason)) << lines[0];
+        Result sync = RunDorvu({"--sync", "--dry-run", dir.Path()});
+        EXPECT_TRUE(sync.err.ends_with(": not added: " + reason + "\n")) << sync.err;
+    }
+}
+
 TEST(Check, ControlBytesInADirectoryNameAreShownEscaped) {
     Result r = RunDorvu({"--check", "/tmp/no\nsuch\x1b[31m"});
     EXPECT_EQ(r.code, 2);
