@@ -33,8 +33,8 @@ out=$("${desk[@]}" update-mime-database "$share/mime" 2>&1) || fail "update-mime
 out=$("${desk[@]}" update-desktop-database "$share/applications" 2>&1) ||
     fail "update-desktop-database: $out"
 [ -z "$out" ] || fail "update-desktop-database: $out"
-mkdir -p "$work/home" "$work/songs/My songs"
-python3 - "$work/songs/My songs" <<'PY'
+mkdir -p "$work/home" "$work/songs/Tokyo-2026"
+python3 - "$work/songs/Tokyo-2026" <<'PY'
 import sys
 d = sys.argv[1]
 song = bytes(range(0x80, 0x99)) + "デスクトップ".encode("cp932") + b"\r\n" + bytes(200)
@@ -50,7 +50,7 @@ for name in ("SONGS.TBL", "other.tbl"):
     open(f"{d}/{name}", "wb").write(b"TBLHEADER" + bytes(range(1, 8)) + bytes(record) + b"\0")
 PY
 while read -r name type; do
-    got=$("${desk[@]}" xdg-mime query filetype "$work/songs/My songs/$name" 2>&1) || true
+    got=$("${desk[@]}" xdg-mime query filetype "$work/songs/Tokyo-2026/$name" 2>&1) || true
     [ "$got" = "$type" ] || fail "$name is $got, not $type"
 done <<'CASES'
 DESK.SNG application/x-dorvu-song
@@ -95,12 +95,12 @@ PY
     fi
 }
 
-# A song opens as its document, titled with its DOS path (the blank of "My songs" kept).
-open_with_exec "$work/songs/My songs/DESK.SNG" "デスクトップ"
-grep -qF '\SONGS\MY SONGS\DESK.SNG' <<<"$(tm capture-pane -p -t dv)" ||
+# A song opens as its document, titled with its DOS path (a directory name longer than 8.3 kept).
+open_with_exec "$work/songs/Tokyo-2026/DESK.SNG" "デスクトップ"
+grep -qF '\SONGS\TOKYO-2026\DESK.SNG' <<<"$(tm capture-pane -p -t dv)" ||
     fail "the document is not titled with the song's path"
 # A table is never opened as a song: the chooser shows its directory's songs as it lists them.
-open_with_exec "$work/songs/My songs/SONGS.TBL" "テーブルの曲"
+open_with_exec "$work/songs/Tokyo-2026/SONGS.TBL" "テーブルの曲"
 grep -qF "ファイルのオープン" <<<"$(tm capture-pane -p -t dv)" || fail "the table opened no chooser"
 
 [ "$failures" -eq 0 ] || exit 1
