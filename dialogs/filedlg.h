@@ -26,5 +26,6 @@ void OpenCommand(HWND frame);
 void OpenTableCommand(LPSTR tableName);
 void DeleteCommand(HWND frame);
 HWND FindOpenDocument(LPSTR name);
+HWND FindDocumentSavingTo(LPCSTR fullPath, HWND except);
 
 #endif /* DORVU_FILEDLG_H */

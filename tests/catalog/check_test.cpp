@@ -323,6 +323,61 @@ TEST(Check, ControlBytesInADirectoryNameAreShownEscaped) {
     EXPECT_EQ(r.err, "dorvu: /tmp/no\\x0Asuch\\x1B[31m: no such directory\n");
 }
 
+// Host names reach the terminal escaped, bidirectional controls too (a right-to-left override
+// would turn the line around); quotes inside a song name are escaped in the details.
+TEST(Check, NamesAndDetailsAreShownEscaped) {
+    SongFolder dir;
+    dir.Put("\u202Egnp.SNG", SongImage("Override"));
+    dir.Put("Q.SNG", SongImage("say \"hi\"\tnow"));
+    dir.Put("SONGS.TBL", Table({Record("a \"b\"", "Q")}));
+    Result r = RunDorvu({"--check", dir.Path()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out, "differs\t" + dir.Path() +
+                         "/Q.SNG\trecord 1 \"a \\\"b\\\"\" of SONGS.TBL; the file says "
+                         "\"say \\\"hi\\\"\\x09now\"\n"
+                         "unlisted\t" +
+                         dir.Path() +
+                         "/\\xE2\\x80\\xAEgnp.SNG\tCP932 cannot hold its name, so Dorvu cannot "
+                         "see it\n");
+}
+
+// Songs whose names differ only in letter case: a record names one of them, and the others are
+// reported, by --check and by --sync, until they are renamed.
+TEST(Check, TwinsInLetterCaseAreReported) {
+    SongFolder dir;
+    dir.Put("abc.SNG", SongImage("Lower"));
+    dir.Put("ABC.SNG", SongImage("Upper"));
+    dir.Put("Abc.sng", SongImage("Mixed"));
+    dir.Put("SONGS.TBL", Table({}));
+    const std::string p = dir.Path() + "/";
+    const std::string twin = "; its name differs only in letter case from ABC.SNG, which a "
+                             "record %s, and no record can name both\n";
+    auto says = [&](const char* how) {
+        std::string t = twin;
+        t.replace(t.find("%s"), 2, how);
+        return t;
+    };
+    Result before = RunDorvu({"--check", dir.Path()});
+    EXPECT_EQ(before.code, 1);
+    EXPECT_EQ(before.out, "unlisted\t" + p + "ABC.SNG\t\"Upper\" has no record in SONGS.TBL\n" +
+                              "unlisted\t" + p + "Abc.sng\t\"Mixed\" has no record in SONGS.TBL" +
+                              says("would name") + "unlisted\t" + p +
+                              "abc.SNG\t\"Lower\" has no record in SONGS.TBL" + says("would name"));
+    Result sync = RunDorvu({"--sync", dir.Path()});
+    EXPECT_EQ(sync.code, 1);
+    EXPECT_EQ(sync.out, "added\t" + p + "ABC.SNG\t\"Upper\"\n");
+    EXPECT_NE(sync.err.find("Abc.sng: not added: its name differs only in letter case from "
+                            "ABC.SNG, which a record is added for"),
+              std::string::npos)
+        << sync.err;
+    EXPECT_NE(sync.err.find("abc.SNG: not added"), std::string::npos) << sync.err;
+    Result after = RunDorvu({"--check", dir.Path()});
+    EXPECT_EQ(after.code, 1);
+    EXPECT_EQ(after.out, "unlisted\t" + p + "Abc.sng\t\"Mixed\" has no record in SONGS.TBL" +
+                             says("names") + "unlisted\t" + p +
+                             "abc.SNG\t\"Lower\" has no record in SONGS.TBL" + says("names"));
+}
+
 TEST(Check, ADirectoryWithALongDosName) {
     SongFolder dir;
     std::string deep = dir.Path();
