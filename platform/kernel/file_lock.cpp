@@ -62,25 +62,27 @@ bool SameFile(int fd, const std::string& path) {
 
 } // namespace
 
-bool LockExclusive(host::UniqueFd& fd, const std::string& hostPath, int openFlags) {
+LockResult LockExclusive(host::UniqueFd& fd, const std::string& hostPath, int openFlags) {
     auto deadline = std::chrono::steady_clock::now() + Wait().limit;
     WaitSpan span;
     while (true) {
         if (flock(fd.Get(), LOCK_EX | LOCK_NB) == 0) {
             if (SameFile(fd.Get(), hostPath))
-                return true;
+                return LockResult::Locked;
             // Replaced by rename while we waited: the lock guards a file nobody names now.
             host::UniqueFd fresh(::open(hostPath.c_str(), openFlags | O_CLOEXEC));
             if (!fresh.Valid())
-                return false;
+                return LockResult::Failed;
             fd = std::move(fresh);
             continue;
         }
         if (errno != EWOULDBLOCK && errno != EINTR)
-            return false;
+            return LockResult::Failed;
         span.start();
-        if (std::chrono::steady_clock::now() >= deadline || !Pause())
-            return false;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return LockResult::Busy;
+        if (!Pause())
+            return LockResult::GivenUp;
     }
 }
 

@@ -8,8 +8,14 @@ namespace platform::files {
 
 // Takes an exclusive lock on `fd`, waiting a bounded time (see SetLockWait). After acquiring it,
 // checks that `hostPath` still names the locked file; if another process replaced it meanwhile,
-// reopens `hostPath` with `openFlags` (updating `fd`) and locks again. False on timeout or error.
-bool LockExclusive(host::UniqueFd& fd, const std::string& hostPath, int openFlags);
+// reopens `hostPath` with `openFlags` (updating `fd`) and locks again.
+enum class LockResult {
+    Locked,
+    Busy,    // another holder kept it for the whole wait
+    GivenUp, // the waiter gave the wait up (a request to end the session)
+    Failed,  // the host could not lock it at all (ENOLCK, EIO, ...) or it could not be reopened
+};
+LockResult LockExclusive(host::UniqueFd& fd, const std::string& hostPath, int openFlags);
 
 // What a wait for a lock does: the window system hands one that keeps the screen drawn and
 // shows the busy sign; without one the wait sleeps.

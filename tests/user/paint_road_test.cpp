@@ -92,7 +92,8 @@ public:
     // Tries to lock it too: waits, and gives up.
     bool tryLock() const {
         platform::host::UniqueFd fd(::open(path_.c_str(), O_RDWR | O_CLOEXEC));
-        return platform::files::LockExclusive(fd, path_, O_RDWR);
+        return platform::files::LockExclusive(fd, path_, O_RDWR) ==
+               platform::files::LockResult::Locked;
     }
 
 private:
