@@ -288,7 +288,9 @@ std::string AsRecorded(const std::string& songName) {
                                                TREC_SONGNAME_SIZE - 1)));
 }
 
-Scan ScanSongDir(const SongDir& dir, bool readNames, const LockedTable* locked) {
+namespace {
+
+Scan ScanOf(const SongDir& dir, bool withSongs, bool readNames, const LockedTable* locked) {
     Scan scan;
     const platform::dos::DosPattern songs("*.SNG");
     const platform::dos::DosPattern tables("*.TBL");
@@ -297,10 +299,11 @@ Scan ScanSongDir(const SongDir& dir, bool readNames, const LockedTable* locked) 
             return;
         if (!scan.table && tables.matches(e.name))
             scan.table = e.name;
-        else if (songs.matches(e.name))
+        else if (withSongs && songs.matches(e.name))
             scan.songs.push_back(Song{e.name, KeyOf(e.name)});
     });
-    scan.unseenSongs = UnseenSongs(dir, scan.songs);
+    if (withSongs)
+        scan.unseenSongs = UnseenSongs(dir, scan.songs);
     if (readNames)
         for (Song& song : scan.songs)
             song.nameLength = ReadSongName(dir, song.file, song.name);
@@ -332,6 +335,16 @@ Scan ScanSongDir(const SongDir& dir, bool readNames, const LockedTable* locked) 
             r.exists = RecordFileExists(dir, r, listed);
     }
     return scan;
+}
+
+} // namespace
+
+Scan ScanSongDir(const SongDir& dir, bool readNames, const LockedTable* locked) {
+    return ScanOf(dir, true, readNames, locked);
+}
+
+Scan ScanTable(const SongDir& dir) {
+    return ScanOf(dir, false, false, nullptr);
 }
 
 } // namespace catalog
