@@ -64,6 +64,29 @@ HWND FindOpenDocument(LPSTR name) {
     return 0;
 }
 
+/* The document window other than except that saves to fullPath (a full
+   DOS path with its extension), or 0. */
+HWND FindDocumentSavingTo(LPCSTR fullPath, HWND except) {
+    char known[PATH_BUFFER];
+    OFSTRUCT of;
+    HWND w;
+
+    for (w = GetWindow(g_hwndClient, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
+        if (w == except || GetWindow(w, GW_OWNER))
+            continue;
+        if (!GetDocumentPath(w, known, sizeof(known))) {
+            known[0] = 0;
+            GetWindowText(w, known, NAME_BUFFER);
+            if (OpenFile(known, &of, OF_PARSE) == HFILE_ERROR)
+                continue;
+            lstrcpyn(known, of.szPathName, sizeof(known));
+        }
+        if (AddDefaultExtension(known, sizeof(known)) && lstrcmpi(known, fullPath) == 0)
+            return w;
+    }
+    return 0;
+}
+
 /* Removes the song's records from the table of its directory, if any; the
    user hears of every update that failed. */
 static void RemoveFromTable(HWND frame, LPSTR name) {

@@ -22,5 +22,6 @@ BOOL CALLBACK EXPORT SAVEASDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARA
 void OpenCommand(HWND frame);
 void DeleteCommand(HWND frame);
 HWND FindOpenDocument(LPSTR name);
+HWND FindDocumentSavingTo(LPCSTR fullPath, HWND except);
 
 #endif /* DORVU_FILEDLG_H */

@@ -63,6 +63,17 @@ static void RefuseName(HWND hDlg, LPSTR name) {
     SetActiveWindow(hDlg);
 }
 
+/* The name is that of a song open in another window: the message names
+   that window. */
+static void RefuseOpenElsewhere(HWND hDlg, HWND other) {
+    char title[NAME_BUFFER];
+
+    title[0] = 0;
+    GetWindowText(other, title, sizeof(title));
+    ShowStringMessage(hDlg, MB_ICONHAND, IDS_OPEN_ELSEWHERE, title);
+    SetActiveWindow(hDlg);
+}
+
 /* TRUE when a song can be created under the name: a DOS name whose
    directory exists, and no directory of that name. of receives the full
    path with the default extension, the path the document will write. */
@@ -91,6 +102,7 @@ static void AcceptNewName(HWND hDlg) {
     char name[PATH_BUFFER];
     char title[PATH_BUFFER];
     HWND document = GetProp(hDlg, FILENAME_PROP);
+    HWND other;
     OFSTRUCT of;
 
     name[0] = 0;
@@ -104,7 +116,17 @@ static void AcceptNewName(HWND hDlg) {
     DropFinalDot(title);
     /* a name is never cut and used */
     if (GetWindowTextLength(GetDlgItem(hDlg, IDC_NEW_NAME)) >= NAME_BUFFER ||
-        !CanCreateName(title, &of) || !SetDocumentPath(document, of.szPathName)) {
+        !CanCreateName(title, &of)) {
+        RefuseName(hDlg, name);
+        return;
+    }
+    /* one window per file: the song another window holds is not written over */
+    other = FindDocumentSavingTo(of.szPathName, document);
+    if (other) {
+        RefuseOpenElsewhere(hDlg, other);
+        return;
+    }
+    if (!SetDocumentPath(document, of.szPathName)) {
         RefuseName(hDlg, name);
         return;
     }

@@ -12,7 +12,6 @@
 
 #define CR 0x0D
 #define LF 0x0A
-#define EDITOR_NAME_BUFFER (EDITOR_NAME_LIMIT + 1)
 
 /* The file the document saves to: the full path it keeps (or, lacking one,
    its title resolved now) with the default extension; shown is the title
@@ -31,13 +30,13 @@ static BOOL GetSaveNames(HWND hwnd, LPSTR path, LPSTR shown) {
     return AddDefaultExtension(path, PATH_BUFFER);
 }
 
-/* The editor's text, at most 31 bytes and never ending in half a
-   double-byte character. */
+/* The editor's text as it shows it: at most 31 bytes typed, or the longer
+   name read from the file, never ending in half a double-byte character. */
 static int GetEditedName(HWND hwnd, LPSTR name) {
     LPSTR p;
 
     name[0] = 0;
-    GetWindowText((HWND)GetWindowWord(hwnd, WW_EDITOR), name, EDITOR_NAME_BUFFER);
+    GetWindowText((HWND)GetWindowWord(hwnd, WW_EDITOR), name, SONG_NAME_BUFFER);
     for (p = name; *p; p = AnsiNext(p)) {
         if (IsDBCSLeadByte((BYTE)*p) && !p[1]) {
             *p = 0;
@@ -50,7 +49,7 @@ static int GetEditedName(HWND hwnd, LPSTR name) {
 /* Puts the edited name line into the image at offset 25. An image too short
    for the line grows to hold it, so the name is saved whole. */
 static BOOL RewriteNameLine(HWND hwnd) {
-    char name[EDITOR_NAME_BUFFER];
+    char name[SONG_NAME_BUFFER];
     HGLOBAL hData = GetWindowWord(hwnd, WW_DATA);
     DWORD needed;
     BYTE HUGE* image;

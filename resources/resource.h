@@ -56,6 +56,8 @@
 #define IDS_TABLE_WHY_UNREADABLE 57
 #define IDS_TABLE_WHY_DISK_FULL 58
 #define IDS_TABLE_WHY_WRITE_FAILED 59
+#define IDS_NAME_TOO_LONG 44     /* a name longer than a title holds */
+#define IDS_OPEN_ELSEWHERE 45    /* Save As onto a song another window holds */
 
 /* Dialogs */
 #define IDD_OPEN 200

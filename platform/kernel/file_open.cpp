@@ -126,6 +126,10 @@ unsigned NewFileMode() {
 OpenResult OpenExisting(const std::string& dosName, int access, bool exclusive) {
     if (access < 0 || access > 2)
         return Failure(kAccessDenied);
+    // A read of a file just listed may find its head read ahead.
+    if (access == 0 && !exclusive)
+        if (OpenResult prefetched = OpenPrefetched(dosName); prefetched.file)
+            return prefetched;
     // Opened first and checked after: opening changes nothing, and one fstat is all it costs.
     // O_NONBLOCK keeps a FIFO or device under a song's name from blocking the open.
     int flags = OpenFlagsFor(access) | O_NONBLOCK;
@@ -165,6 +169,7 @@ OpenResult OpenExisting(const std::string& dosName, int access, bool exclusive) 
     file->canWrite = access != 0;
     // A lock may have waited for another writer: then the size is asked again.
     file->knownSize = exclusive ? -1 : st.st_size;
+    file->beyondDosSize = st.st_size > kMaxDosFileSize;
     return OpenResult{std::move(file), kNoError};
 }
 
