@@ -47,6 +47,7 @@ private:
     bool readInput(int waitMs);
     void drawRow(int row);
     int shownRun(int col, int row, int end) const;
+    void shiftRow(int row, int begin, int end);
     void forgetShown();
     void drawCell(int col, int row, char32_t ch, bool wide, const Cell& look);
     void drawBusySign();
