@@ -29,6 +29,7 @@ constexpr unsigned kSomeInFlight = 4;  // while the program catches up with fast
 constexpr unsigned kMostInFlight = 64; // while requests take long (a share, a cold disk)
 constexpr auto kSlowRequest = std::chrono::microseconds(100);
 constexpr auto kFastRequest = std::chrono::microseconds(30);
+constexpr auto kSpinWait = std::chrono::microseconds(50);
 
 enum class State : std::uint8_t { Queued, Reading, Done, Taken };
 
@@ -149,7 +150,7 @@ public:
         }
     }
 
-    // The program found a file no worker had started: more of them, while requests are fast.
+    // The program caught up with the workers: more of them, while requests are fast.
     void Overtaken() {
         if (wanted_.load() >= kSomeInFlight)
             return;
@@ -265,7 +266,8 @@ std::atomic<size_t>& HeadBytes() {
 void PrefetchHeads(std::shared_ptr<const ListedDirectory> dir, std::vector<std::string> names) {
     Pool& pool = ThePool();
     pool.Drop();
-    if (names.empty() || !dir)
+    // One file alone is opened as soon by the program itself (a directory's one table).
+    if (names.size() < 2 || !dir)
         return;
     auto batch = std::make_shared<Batch>();
     batch->dir = std::move(dir);
@@ -303,7 +305,18 @@ std::unique_ptr<PrefetchedHead> TakePrefetchedHead(dev_t device, ino_t inode,
         pool.Overtaken();
         return nullptr; // not started: the program's own open is as quick
     }
-    item.state.wait(State::Reading);
+    if (item.state.load() == State::Reading) {
+        // A worker is at it and about done: waited for by spinning a little, since a sleep and
+        // a wake cost more than a fast request; a slow one is waited for asleep.
+        pool.Overtaken();
+        const auto until = Clock::now() + kSpinWait;
+        while (item.state.load() == State::Reading && Clock::now() < until) {
+#if defined(__x86_64__) || defined(__i386__)
+            __builtin_ia32_pause();
+#endif
+        }
+        item.state.wait(State::Reading);
+    }
     if (item.state.exchange(State::Taken) != State::Done || !item.plain)
         return nullptr; // taken before, or not read: the host answers as it would have
     // The file under the name must be the one read, unchanged since; a change after the

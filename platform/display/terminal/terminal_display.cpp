@@ -356,6 +356,7 @@ void TerminalDisplay::present() {
         drawBusySign();
     placeCursor();
     out_->flush();
+    framePresented_ = true;
     caretMoved_ = false;
     signChanged_ = false;
 }
@@ -378,7 +379,12 @@ void TerminalDisplay::setPointer(CursorShape shape, const PointerImage*) {
         signChanged_ = signShown_;
         return;
     }
-    // Shown at once: the busy sign matters most while nothing else is drawn.
+    // Shown at once: the busy sign matters most while nothing else is drawn. Before the first
+    // frame it goes with that frame: alone on the blank page it would be a write of its own.
+    if (!framePresented_) {
+        signChanged_ = true;
+        return;
+    }
     drawBusySign();
     placeCursor();
     out_->flush();

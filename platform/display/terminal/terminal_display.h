@@ -58,6 +58,7 @@ private:
     CellSurface surface_;
     // What the terminal shows, cell by cell, as last drawn: a frame writes only the cells of
     // its dirty spans that differ (a cell whose ch is 0 is not known).
+    bool framePresented_ = false; // a frame was written since the start
     std::vector<Cell> shown_;
     Metrics metrics_;
     CellTheme theme_;
