@@ -6,8 +6,8 @@
  * values (LOWORD/HIWORD) but is wide enough to carry a pointer on this host.
  * Under RC_INVOKED only the constants are visible, for the resource compiler.
  */
-#ifndef DORVU_WINDOWS_H
-#define DORVU_WINDOWS_H
+#ifndef PLATFORM_WINDOWS_H
+#define PLATFORM_WINDOWS_H
 
 /* ---- Calling conventions and pointer sizes (all empty here) ------------ */
 #define FAR
@@ -1295,4 +1295,4 @@ inline LRESULT CallWindowProc(FARPROC lpPrevWndFunc, HWND hWnd, UINT Msg, WPARAM
 
 #endif /* RC_INVOKED */
 
-#endif /* DORVU_WINDOWS_H */
+#endif /* PLATFORM_WINDOWS_H */
