@@ -69,11 +69,15 @@ bool StartDisplay() {
         return false;
     }
 #ifdef DORVU_HAVE_TERMINAL
-    if (auto terminal = platform::display::TerminalDisplay::open()) {
+    std::string refusal;
+    if (auto terminal = platform::display::TerminalDisplay::open(&refusal)) {
         platform::display::SetActiveDisplay(std::move(terminal));
         return true;
     }
-    std::fprintf(stderr, "dorvu: cannot start the terminal display (a UTF-8 terminal is needed)\n");
+    if (!refusal.empty())
+        std::fprintf(stderr, "dorvu: %s\n", refusal.c_str());
+    else
+        std::fprintf(stderr, "dorvu: cannot start the terminal display\n");
 #else
     std::fprintf(stderr, "dorvu: built without the terminal display\n");
 #endif
