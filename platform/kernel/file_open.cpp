@@ -126,6 +126,10 @@ unsigned NewFileMode() {
 OpenResult OpenExisting(const std::string& dosName, int access, bool exclusive) {
     if (access < 0 || access > 2)
         return Failure(kAccessDenied);
+    // A read of a file just listed may find its head read ahead.
+    if (access == 0 && !exclusive)
+        if (OpenResult prefetched = OpenPrefetched(dosName); prefetched.file)
+            return prefetched;
     // Opened first and checked after: opening changes nothing, and one fstat is all it costs.
     // O_NONBLOCK keeps a FIFO or device under a song's name from blocking the open.
     int flags = OpenFlagsFor(access) | O_NONBLOCK;
@@ -146,8 +150,18 @@ OpenResult OpenExisting(const std::string& dosName, int access, bool exclusive) 
     // The owner-write bit is the read-only attribute, whoever we run as.
     if (access != 0 && dos::IsReadOnlyMode(st.st_mode))
         return Failure(kAccessDenied);
-    if (exclusive && !LockExclusive(fd, name.hostPath, flags))
-        return Failure(kSharingViolation);
+    if (exclusive) {
+        switch (LockExclusive(fd, name.hostPath, flags)) {
+            case LockResult::Locked:
+                break;
+            case LockResult::Busy:
+                return Failure(kSharingViolation);
+            case LockResult::GivenUp:
+                return Failure(kFailed);
+            case LockResult::Failed:
+                return Failure(kLockViolation);
+        }
+    }
     auto file = std::make_unique<FileHandle>();
     file->fd = std::move(fd);
     file->hostPath = std::move(name.hostPath);
@@ -155,6 +169,7 @@ OpenResult OpenExisting(const std::string& dosName, int access, bool exclusive) 
     file->canWrite = access != 0;
     // A lock may have waited for another writer: then the size is asked again.
     file->knownSize = exclusive ? -1 : st.st_size;
+    file->beyondDosSize = st.st_size > kMaxDosFileSize;
     return OpenResult{std::move(file), kNoError};
 }
 
@@ -211,7 +226,7 @@ OpenResult CreateReplacement(const std::string& dosName, bool exclusive, bool re
     if (exists && geteuid() == 0 && fchown(fd.Get(), st.st_uid, st.st_gid) != 0) {
         // Keep our own owner; the permissions still apply.
     }
-    if (exclusive && !LockExclusive(fd, temp, O_RDWR))
+    if (exclusive && LockExclusive(fd, temp, O_RDWR) != LockResult::Locked)
         return Failure(kAccessDenied); // the destructor removes the temporary
     file->fd = std::move(fd);
     return OpenResult{std::move(file), kNoError};
