@@ -265,7 +265,7 @@ EOF
 test_other_charset_refused() {
     local out rc=0
     out=$(LC_ALL=C LANG=C DORVU_DISPLAY=terminal script -q -e -c "'$dorvu'" /dev/null </dev/null 2>&1) || rc=$?
-    if [ "$rc" -ne 1 ] || ! grep -q "character set (ANSI_X3.4-1968" <<<"$out"; then
+    if [ "$rc" -ne 1 ] || ! grep -q "character set ANSI_X3.4-1968" <<<"$out"; then
         echo "FAIL: LANG=C gave status $rc and: $out"
         return 1
     fi

@@ -6,7 +6,7 @@
 #include "display/glyph_width.h"
 #include "display/host_codeset.h"
 #include "display/input_decoder.h"
-#include "display/terminal_output.h"
+#include "display/terminal/terminal_output.h"
 #include "display/palette_map.h"
 
 #include <deque>

@@ -1,9 +1,10 @@
-#include "display/terminal_display.h"
+#include "display/terminal/terminal_display.h"
 
 #include "display/cp932_text.h"
 #include "display/glyph_width.h"
-#include "display/terminal_output.h"
-#include "display/terminal_signals.h"
+#include "display/terminal/terminal_output.h"
+#include "display/terminal/terminal_signals.h"
+#include "kernel/module.h"
 
 #include <langinfo.h>
 #include <poll.h>
@@ -19,6 +20,7 @@
 #include <clocale>
 #include <cstring>
 #include <cwchar>
+#include <string>
 
 #ifndef NCURSES_WIDECHAR
 #define NCURSES_WIDECHAR 1
@@ -75,7 +77,7 @@ std::string UseLocale() {
 // DORVU_AMBIGUOUS=narrow or wide: how the terminal draws the ambiguous characters, as the
 // user says; nothing when it is to be asked.
 std::optional<AmbiguousWidth> AmbiguousFromEnvironment() {
-    const char* v = std::getenv("DORVU_AMBIGUOUS");
+    const char* v = module::Setting("AMBIGUOUS");
     std::string_view s = v ? v : "";
     if (s == "narrow")
         return AmbiguousWidth::Narrow;
@@ -129,9 +131,9 @@ std::unique_ptr<TerminalDisplay> TerminalDisplay::open(std::string* refusal) {
     d->codeset_ = HostCodeset::ForName(codeset);
     if (!d->codeset_) {
         if (refusal)
-            *refusal = "the terminal's character set (" + codeset +
-                       ", from the locale) is none of UTF-8, EUC-JP and Shift_JIS: set LANG, "
-                       "e.g. LANG=ja_JP.UTF-8";
+            *refusal = "the locale's character set " + codeset +
+                       " is none of UTF-8, EUC-JP and Shift_JIS: set LANG, e.g. "
+                       "LANG=ja_JP.UTF-8";
         return nullptr;
     }
     if (!d->start())
@@ -402,10 +404,12 @@ void TerminalDisplay::drawBusySign() {
 void TerminalDisplay::drawNotice() {
     out_->clearScreen();
     forgetShown();
-    const char* lines[] = {"Dorvu needs a terminal", "of at least 40 x 12."};
+    const std::string lines[] = {std::string(module::Title()) + " needs a terminal",
+                                 "of at least " + std::to_string(kMinCols) + " x " +
+                                     std::to_string(kMinRows) + "."};
     int top = std::max(0, termRows_ / 2 - 1);
     for (int i = 0; i < 2; ++i) {
-        int len = static_cast<int>(std::strlen(lines[i]));
+        int len = static_cast<int>(lines[i].size());
         if (top + i >= termRows_)
             continue;
         out_->moveTo(top + i, std::max(0, (termCols_ - len) / 2));
