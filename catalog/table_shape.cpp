@@ -23,10 +23,11 @@ bool Terminated(const unsigned char* field, size_t size) {
 } // namespace
 
 std::optional<std::string> TableDamage(const std::string& hostPath) {
-    platform::host::UniqueFd fd(::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC));
+    // As a song is opened: a FIFO or device swapped in for the table cannot block the open.
+    platform::host::UniqueFd fd(::open(hostPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     struct stat st;
-    if (!fd.Valid() || fstat(fd.Get(), &st) != 0)
-        return std::nullopt;
+    if (!fd.Valid() || fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt; // the table's reading says what is wrong
     const auto length = static_cast<unsigned long long>(st.st_size);
     if (length < TABLE_HEADER_SIZE + 1)
         return "short: " + std::to_string(length) + " bytes, less than a header and its end byte";
