@@ -4,6 +4,7 @@
 #include "display/display.h"
 #include "kernel/codepage.h"
 #include "kernel/dos_names.h"
+#include "user/input.h"
 
 #ifdef DORVU_HAVE_TERMINAL
 #include "display/terminal_display.h"
@@ -118,5 +119,8 @@ int main(int argc, char** argv) {
     int code = WinMain(1, 0, cmdLine.data(), SW_SHOWNORMAL);
     // The terminal goes back to how it was before the program ends.
     platform::display::SetActiveDisplay(nullptr);
+    // Ended by a signal, maybe with changes lost: as a shell reports a signal's end.
+    if (int signal = platform::user::SignalThatEnded())
+        return 128 + signal;
     return code;
 }

@@ -2,9 +2,11 @@
 
 #include "display/terminal_output.h"
 #include "display/terminal_signals.h"
+#include "display/terminal_writer.h"
 
 #include <langinfo.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -31,17 +33,15 @@ constexpr int kPasteSilenceMs = 1000; // a paste whose end marker never came
 constexpr char kModesOn[] = "\033[?1000h\033[?1002h\033[?1003h\033[?1006h\033[?2004h";
 constexpr char kModesOff[] = "\033[?1006l\033[?1003l\033[?1002l\033[?1000l\033[?2004l";
 constexpr char32_t kBusySign = U'*';
+// At the end, how long the terminal may take no bytes before it is left as it stands.
+constexpr int kEndStallMs = 500;
+// Cancels an escape sequence a dropped frame may have cut in two.
+constexpr char kCancel[] = "\030";
 
-void WriteAll(const char* bytes, std::size_t n) {
-    while (n > 0) {
-        ssize_t w = write(STDOUT_FILENO, bytes, n);
-        if (w < 0 && errno == EINTR)
-            continue;
-        if (w <= 0)
-            return;
-        bytes += w;
-        n -= static_cast<std::size_t>(w);
-    }
+// A terminfo string, or "" when the terminal lacks it.
+const char* CapabilityOrEmpty(const char* name) {
+    char* s = tigetstr(name);
+    return s == nullptr || s == reinterpret_cast<char*>(-1) ? "" : s;
 }
 
 // Wide characters need a UTF-8 locale; take the user's, else C.UTF-8.
@@ -76,16 +76,19 @@ constexpr int kShortestSkip = 4; // cells: a cursor move costs about as much as 
 struct TerminalScreen {
     SCREEN* screen = nullptr;
     termios saved{};
+    TerminalWriter writer; // the frames' way to the terminal
 
     ~TerminalScreen() {
         if (!screen)
             return;
-        // Also after a hangup: a terminal that is really gone just refuses the bytes.
-        WriteAll(kModesOff, sizeof kModesOff - 1);
-        if (const char* cnorm = tigetstr("cnorm"); cnorm && cnorm != reinterpret_cast<char*>(-1))
-            WriteAll(cnorm, std::strlen(cnorm));
-        endwin();
-        delscreen(screen);
+        // A terminal that is gone, or that takes no bytes, is left as it stands: curses'
+        // own writes could wait for it for ever.
+        const char* cnorm = CapabilityOrEmpty("cnorm");
+        if (writer.write(kModesOff, sizeof kModesOff - 1, kEndStallMs, false) &&
+            writer.write(cnorm, std::strlen(cnorm), kEndStallMs, false)) {
+            endwin();
+            delscreen(screen);
+        }
         tcsetattr(STDIN_FILENO, TCSANOW, &saved);
     }
 };
@@ -131,7 +134,10 @@ bool TerminalDisplay::start() {
     surface_.resize(std::max(termCols_, kMinCols), std::max(termRows_, kMinRows));
     // curses sets the terminal up (its own screen, a blank page); the frames are ours.
     refresh();
-    out_->start(STDOUT_FILENO);
+    screen_->writer.open(STDOUT_FILENO, signals_->wakeFd());
+    signals_->useOutput(screen_->writer.fd());
+    enter_ = std::string(CapabilityOrEmpty("smcup")) + kModesOn;
+    out_->start(screen_->writer);
     out_->append(kModesOn);
     out_->forget();
     return true;
@@ -240,8 +246,7 @@ void TerminalDisplay::drawBusySign() {
 }
 
 void TerminalDisplay::drawNotice() {
-    out_->clearScreen();
-    forgetShown();
+    startAfresh();
     const char* lines[] = {"Dorvu needs a terminal", "of at least 40 x 12."};
     int top = std::max(0, termRows_ / 2 - 1);
     for (int i = 0; i < 2; ++i) {
@@ -253,7 +258,7 @@ void TerminalDisplay::drawNotice() {
             out_->put(static_cast<unsigned char>(lines[i][k]), 1, termCols_);
     }
     out_->showCursor(false);
-    out_->flush();
+    send();
     noticeShown_ = true;
 }
 
@@ -280,8 +285,7 @@ void TerminalDisplay::present() {
     }
     bool changed = caretMoved_ || signChanged_;
     if (cleared_) {
-        out_->clearScreen();
-        forgetShown();
+        startAfresh();
         cleared_ = false;
     }
     for (int row = 0; row < surface_.rows(); ++row) {
@@ -296,16 +300,37 @@ void TerminalDisplay::present() {
     if (shape_ == CursorShape::Wait || signChanged_)
         drawBusySign();
     placeCursor();
-    out_->flush();
+    send();
     caretMoved_ = false;
     signChanged_ = false;
+}
+
+void TerminalDisplay::startAfresh() {
+    if (behind_)
+        out_->append(kCancel);
+    behind_ = false;
+    out_->clearScreen();
+    forgetShown();
+}
+
+void TerminalDisplay::send() {
+    if (out_->flush())
+        return;
+    // Not all of it reached the terminal: the next frame draws everything anew.
+    behind_ = true;
+    cleared_ = true;
+    noticeShown_ = false;
+    signShown_ = false;
+    caretMoved_ = true;
+    forgetShown();
+    surface_.markAllDirty();
 }
 
 void TerminalDisplay::beep() {
     if (lost_ || !screen_)
         return;
     out_->bell();
-    out_->flush();
+    send();
 }
 
 void TerminalDisplay::setPointer(CursorShape shape, const PointerImage*) {
@@ -322,7 +347,7 @@ void TerminalDisplay::setPointer(CursorShape shape, const PointerImage*) {
     // Shown at once: the busy sign matters most while nothing else is drawn.
     drawBusySign();
     placeCursor();
-    out_->flush();
+    send();
 }
 
 void TerminalDisplay::setCaret(bool visible, POINT pt) {
@@ -359,10 +384,19 @@ std::optional<InputEvent> TerminalDisplay::nextSignal() {
     TerminalSignals::Pending p = signals_->take();
     if (p.hangup && !lost_) {
         lost_ = true;
-        return SessionEvent{SessionEvent::Kind::Hangup};
+        return SessionEvent{SessionEvent::Kind::Hangup, SIGHUP};
     }
     if (p.terminate && !lost_)
-        pending_.push_back(SessionEvent{SessionEvent::Kind::EndSession});
+        pending_.push_back(SessionEvent{SessionEvent::Kind::EndSession, p.terminate});
+    if (p.continued && !lost_) {
+        // Back from a stop: the terminal as we set it up, and the whole screen again.
+        reset_prog_mode();
+        out_->append(enter_.c_str());
+        auto r = resized();
+        if (!r)
+            present();
+        return r;
+    }
     if (p.resize && !lost_)
         if (auto r = resized())
             return r;
@@ -391,7 +425,7 @@ bool TerminalDisplay::readInput(int waitMs) {
     if (got <= 0) {
         // The terminal is gone.
         lost_ = true;
-        pending_.push_back(SessionEvent{SessionEvent::Kind::Hangup});
+        pending_.push_back(SessionEvent{SessionEvent::Kind::Hangup, SIGHUP});
         return true;
     }
     decoder_.feed(std::string_view(buf, static_cast<std::size_t>(got)));

@@ -1,5 +1,6 @@
 /*
- * Host faults on demand: fchmod, fchown, close, pwrite and fsync fail as DORVU_FAULTS says.
+ * Host faults on demand: fchmod, fchown, close, pwrite and fsync fail as DORVU_FAULTS says, and
+ * open finds a FIFO where a file stood.
  * Linked into the fault tests it stands in for the C library's functions there; built as
  * dorvu_fault_shim it does the same for the real program under LD_PRELOAD.
  *
@@ -9,11 +10,14 @@
  *   pwrite=ENOSPC@/A.TBL+100   the first 100 bytes written to ".../A.TBL" pass, then the disk
  *                          is full (a write that crosses the mark is cut short there)
  *   pwrite=ENOSPC@/A.TBL+100!  the same, but only the one write after the mark fails
+ *   open=FIFO@/A.TBL       a plain file whose path holds "/A.TBL" is swapped for a FIFO just
+ *                          before it is opened (as if another process had done so)
  * Without the variable every call goes to the host unchanged.
  */
 #define _GNU_SOURCE
 #include <errno.h>
 #include <fcntl.h>
+#include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -33,7 +37,8 @@ static const struct {
     const char* name;
     int value;
 } errors[] = {{"ENOSYS", ENOSYS}, {"EPERM", EPERM},   {"EOPNOTSUPP", EOPNOTSUPP},
-              {"EIO", EIO},       {"ENOSPC", ENOSPC}, {"EACCES", EACCES}};
+              {"EIO", EIO},       {"ENOSPC", ENOSPC}, {"EACCES", EACCES},
+              {"FIFO", -1}};
 
 /* Bytes passed so far by each pwrite rule with a "+BYTES" mark, by its place in the list,
    and whether a rule with "!" has failed its one write. */
@@ -47,9 +52,14 @@ static int error_named(const char* s, size_t n) {
     return 0;
 }
 
-/* Whether fd names a file whose path holds part (n bytes); for close, only one written to. */
+/* Whether fd names a file whose path holds part (n bytes); for close, only one written to.
+   A negative fd stands for the path in `named`. */
+static const char* named;
+
 static int path_holds(int fd, const char* part, size_t n, int writers_only) {
     char link[64], path[4096];
+    if (fd < 0)
+        return n == 0 || (named && memmem(named, strlen(named), part, n) != NULL);
     if (writers_only) {
         int flags = fcntl(fd, F_GETFL);
         if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY)
@@ -159,4 +169,68 @@ ssize_t pwrite64(int fd, const void* buf, size_t n, off_t offset) {
 
 ssize_t pwrite(int fd, const void* buf, size_t n, off_t offset) {
     return pwrite64(fd, buf, n, offset);
+}
+
+/* Where the rule says so, a plain file at path (in dir) becomes a FIFO before it is opened. */
+static void swap_in_fifo(int dir, const char* path) {
+    char full[4096];
+    struct stat st;
+    if (!getenv("DORVU_FAULTS"))
+        return;
+    if (path[0] != '/' && dir != AT_FDCWD) {
+        char link[64];
+        snprintf(link, sizeof link, "/proc/self/fd/%d", dir);
+        ssize_t len = readlink(link, full, sizeof full - 1);
+        if (len <= 0)
+            return;
+        snprintf(full + len, sizeof full - (size_t)len, "/%s", path);
+    } else {
+        snprintf(full, sizeof full, "%s", path);
+    }
+    named = full;
+    struct fault f = find_fault("open", -1, 0);
+    named = NULL;
+    if (f.error == -1 && fstatat(dir, path, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISREG(st.st_mode) && unlinkat(dir, path, 0) == 0)
+        mkfifoat(dir, path, 0644);
+}
+
+static mode_t mode_of(int flags, va_list args) {
+    return (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE ? va_arg(args, mode_t) : 0;
+}
+
+int open(const char* path, int flags, ...) {
+    va_list args;
+    va_start(args, flags);
+    mode_t mode = mode_of(flags, args);
+    va_end(args);
+    swap_in_fifo(AT_FDCWD, path);
+    return (int)syscall(SYS_openat, AT_FDCWD, path, flags, mode);
+}
+
+int open64(const char* path, int flags, ...) {
+    va_list args;
+    va_start(args, flags);
+    mode_t mode = mode_of(flags, args);
+    va_end(args);
+    swap_in_fifo(AT_FDCWD, path);
+    return (int)syscall(SYS_openat, AT_FDCWD, path, flags, mode);
+}
+
+int openat(int dir, const char* path, int flags, ...) {
+    va_list args;
+    va_start(args, flags);
+    mode_t mode = mode_of(flags, args);
+    va_end(args);
+    swap_in_fifo(dir, path);
+    return (int)syscall(SYS_openat, dir, path, flags, mode);
+}
+
+int openat64(int dir, const char* path, int flags, ...) {
+    va_list args;
+    va_start(args, flags);
+    mode_t mode = mode_of(flags, args);
+    va_end(args);
+    swap_in_fifo(dir, path);
+    return (int)syscall(SYS_openat, dir, path, flags, mode);
 }
