@@ -50,6 +50,11 @@ void DestroyAllDocuments(void);
 /* message.cpp */
 /* Every message of the string table mentions one name (its "%s"). */
 int ShowStringMessage(HWND hwndIgnored, UINT style, UINT stringId, LPCSTR name);
+/* Tells that the song's file was saved or deleted but the table update failed
+   (stringId: IDS_TABLE_NOT_...), with the reason for the update's result; a
+   wait given up because the session is ending is told on standard error,
+   since no box can be answered then. Nothing for an update that needed none. */
+void ShowTableFailure(UINT stringId, LPCSTR name, int result);
 void SetWaitCursor(HCURSOR hCursor);
 
 /* commands.cpp */
@@ -60,9 +65,11 @@ void UpdateMenuState(HMENU menu);
    trail byte 0x5C is never taken for a backslash. */
 LPSTR FindLastPart(LPSTR name, BOOL colonSplits);
 BOOL LastPartHasExtension(LPCSTR name, BOOL colonSplits);
+void DropFinalDot(LPSTR name);
 BOOL AddDefaultExtension(LPSTR name, int size);
 BOOL IsSavableName(LPCSTR name);
 BOOL IsCataloguedName(LPCSTR name);
+BOOL IsTableName(LPCSTR name);
 
 /* about.cpp */
 BOOL CALLBACK EXPORT ABOUTDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);

@@ -35,6 +35,24 @@ BOOL LastPartHasExtension(LPCSTR name, BOOL colonSplits) {
     return dot;
 }
 
+/* Drops the dot that ends a name whose last part has no other: DOS takes
+   "NEW." for NEW, a name without an extension. */
+void DropFinalDot(LPSTR name) {
+    LPSTR last = FindLastPart(name, TRUE);
+    LPSTR dot = NULL;
+    LPSTR p;
+    int dots = 0;
+
+    for (p = last; *p; p = AnsiNext(p)) {
+        if (*p == '.') {
+            dot = p;
+            dots++;
+        }
+    }
+    if (dots == 1 && dot != last && !dot[1])
+        *dot = 0;
+}
+
 /* Appends ".SNG" when the last part of the name has no extension; FALSE
    when the whole extension does not fit the buffer. */
 BOOL AddDefaultExtension(LPSTR name, int size) {
@@ -94,6 +112,14 @@ BOOL IsSavableName(LPCSTR name) {
     if (baseLength < 1 || baseLength > 8 || lstrlen(extension) > 3)
         return FALSE;
     return lstrcmpi(extension, "TBL") != 0;
+}
+
+/* TRUE when the last part of the name is that of a song table (*.TBL). */
+BOOL IsTableName(LPCSTR name) {
+    int baseLength;
+    LPCSTR extension;
+
+    return ScanLastPart(name, &baseLength, &extension) && lstrcmpi(extension, "TBL") == 0;
 }
 
 /* TRUE when a table record can name the file: the record holds the base, and

@@ -28,25 +28,16 @@ private:
     bool found_ = false;
 };
 
-// The record's name as the program's save would have written it from the file's name.
-std::string AsRecorded(const std::string& songName) {
-    const auto* s = reinterpret_cast<const BYTE*>(songName.c_str());
-    int length = static_cast<int>(songName.size());
-    if (length > TREC_SONGNAME_SIZE - 1)
-        length = TREC_SONGNAME_SIZE - 1;
-    return songName.substr(0, static_cast<size_t>(WholeCharLength(s, length)));
-}
-
 std::string RecordName(size_t k, const Record& r) {
     return "record " + std::to_string(k + 1) + " " + Quoted(r.song);
 }
 
 void CompareTable(const SongDir& dir, const Scan& scan, Findings& findings) {
     const std::string tableName = *scan.table;
-    std::map<std::string, const Song*> songs;
+    std::map<std::string, std::vector<const Song*>> twins;
     for (const Song& song : scan.songs)
-        songs.emplace(song.key, &song);
-    std::map<std::string, int> listed;
+        twins[song.key].push_back(&song);
+    std::map<std::string, const Song*> listed; // key -> the twin its first record reaches
     for (size_t k = 0; k < scan.records.size(); ++k) {
         const Record& r = scan.records[k];
         if (r.file.empty()) {
@@ -54,24 +45,38 @@ void CompareTable(const SongDir& dir, const Scan& scan, Findings& findings) {
                          RecordName(k, r) + " names no file in this directory");
             continue;
         }
-        ++listed[r.key];
-        auto song = songs.find(r.key);
+        auto group = twins.find(r.key);
+        const Song* song = group == twins.end() ? nullptr : ReachedTwin(dir, group->second, r.file);
+        listed.emplace(r.key, song);
         if (!r.exists) {
             findings.Add("missing", dir.ShownName(r.file),
                          RecordName(k, r) + " of " + ShowCp932(tableName) + "; no such song file");
-        } else if (song != songs.end() && song->second->nameLength >= 0 &&
-                   AsRecorded(song->second->name) != r.song) {
+        } else if (song && song->nameLength >= 0 && AsRecorded(song->name) != r.song) {
             findings.Add("differs", dir.ShownName(r.file),
                          RecordName(k, r) + " of " + ShowCp932(tableName) + "; the file says " +
-                             Quoted(song->second->name));
+                             Quoted(song->name));
         }
     }
     for (const Song& song : scan.songs) {
-        if (listed.count(song.key))
+        auto record = listed.find(song.key);
+        const std::vector<const Song*>& group = twins[song.key];
+        const Song* reached = record != listed.end() ? record->second : RecordableTwin(dir, group);
+        std::string detail = song.nameLength >= 0 ? Quoted(song.name) + " " : std::string();
+        if (reached != &song && (record != listed.end() || group.size() > 1)) {
+            // a twin in letter case that no record can reach beside the other
+            detail += "has no record in " + ShowCp932(tableName) +
+                      "; its name differs only in letter case from " +
+                      (reached ? ShowCp932(reached->file) : std::string("another song")) +
+                      ", which " +
+                      (record != listed.end() ? "a record names" : "a record would name") +
+                      ", and no record can name both";
+            findings.Add("unlisted", dir.ShownName(song.file), detail);
+            continue;
+        }
+        if (record != listed.end())
             continue;
         std::string base;
         auto unrecordable = RecordableBase(song.file, base);
-        std::string detail = song.nameLength >= 0 ? Quoted(song.name) + " " : std::string();
         detail += "has no record in " + ShowCp932(tableName);
         if (unrecordable)
             detail += "; no record can hold it: " + ShowCp932(*unrecordable);
@@ -101,7 +106,7 @@ bool CheckDirectory(const std::string& arg, Findings& findings) {
             findings.Add("unnamed", dir->ShownName(song.file), UnnamedReason(*dir, song.file));
     for (const std::string& name : scan.unseenSongs)
         findings.Add("unlisted", platform::host::Join(dir->shown, name),
-                     "CP932 cannot hold its name, so Dorvu cannot see it");
+                     UnseenReason(name) + ", so Dorvu cannot see it");
     return true;
 }
 
@@ -109,7 +114,11 @@ bool CheckDirectory(const std::string& arg, Findings& findings) {
 
 std::string Quoted(const std::string& cp932) {
     std::string quoted(1, '"');
-    quoted += ShowCp932(cp932);
+    for (char c : ShowCp932(cp932)) {
+        if (c == '"')
+            quoted += '\\';
+        quoted += c;
+    }
     quoted += '"';
     return quoted;
 }

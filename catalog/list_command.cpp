@@ -81,7 +81,7 @@ int ListCommand(const std::string& arg, bool json) {
         listing.Finish();
         for (const std::string& name : scan.unseenSongs) {
             Err(ShowHost(platform::host::Join(dir->shown, name)) +
-                ": not listed: CP932 cannot hold its name, so Dorvu cannot see it");
+                ": not listed: " + UnseenReason(name) + ", so Dorvu cannot see it");
             code = kFound;
         }
     }

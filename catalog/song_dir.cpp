@@ -90,7 +90,8 @@ bool IsRegularFile(int dirFd, const dirent& e) {
     return fstatat(dirFd, e.d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
 }
 
-// Host song files that the DOS listing leaves out: names CP932 cannot hold.
+// Host song files that the DOS listing leaves out: names CP932 cannot hold and names that
+// are no DOS names.
 std::vector<std::string> UnseenSongs(const SongDir& dir, const std::vector<Song>& songs) {
     std::vector<std::string> candidates;
     if (auto handle = platform::host::OpenDir(dir.host)) {
@@ -112,6 +113,18 @@ std::vector<std::string> UnseenSongs(const SongDir& dir, const std::vector<Song>
     std::sort(unseen.begin(), unseen.end());
     return unseen;
 }
+
+} // namespace
+
+std::string UnseenReason(const std::string& hostName) {
+    auto cp932 = platform::codepage::Utf8ToCp932(hostName);
+    auto back = cp932 ? platform::codepage::Cp932ToUtf8(*cp932) : std::nullopt;
+    if (!back || *back != hostName)
+        return "CP932 cannot hold its name";
+    return "it is not a DOS name";
+}
+
+namespace {
 
 // Whether a record's file is there: a listed song, or a regular file that its DOS name reaches
 // though the listing leaves it out (a name starting with ".").
@@ -233,9 +246,21 @@ int ReadSongName(const SongDir& dir, const std::string& file, std::string& name)
 std::string UnnamedReason(const SongDir& dir, const std::string& file) {
     auto utf8 = platform::codepage::Cp932ToUtf8(file);
     struct stat st;
-    if (utf8 && stat(platform::host::Join(dir.host, *utf8).c_str(), &st) == 0 &&
-        st.st_size <= SONG_QUICK_LENGTH)
+    if (!utf8 || stat(platform::host::Join(dir.host, *utf8).c_str(), &st) != 0)
+        return "its song name cannot be read";
+    // What stands under the name now, when it is not a plain file.
+    if (S_ISFIFO(st.st_mode))
+        return "not a song file but a FIFO";
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
+        return "not a song file but a device";
+    if (S_ISSOCK(st.st_mode))
+        return "not a song file but a socket";
+    if (S_ISDIR(st.st_mode))
+        return "not a song file but a directory";
+    if (st.st_size <= SONG_QUICK_LENGTH)
         return "too short to hold a song name (" + std::to_string(st.st_size) + " bytes)";
+    if (st.st_size > 0xFFFFFFFFll)
+        return "larger than the 4 GB - 1 bytes a DOS file can hold";
     return "its song name cannot be read";
 }
 
@@ -244,8 +269,42 @@ bool ReadRecords(const SongDir& dir, const std::string& table, std::vector<Recor
     return ReadTableEntries(dir.DosName(table).c_str(), CollectRecord, &records) >= 0;
 }
 
-Scan ScanSongDir(const SongDir& dir, bool readNames) {
+const Song* ReachedTwin(const SongDir& dir, const std::vector<const Song*>& twins,
+                        const std::string& spelling) {
+    if (twins.size() == 1)
+        return twins[0];
+    auto found = platform::dos::LookUpDosName(dir.DosName(spelling));
+    if (found.status != platform::dos::Lookup::Found)
+        return nullptr;
+    const std::string host = platform::host::BaseOf(found.hostPath);
+    for (const Song* song : twins)
+        if (platform::codepage::Cp932ToUtf8(song->file) == host)
+            return song;
+    return nullptr;
+}
+
+const Song* RecordableTwin(const SongDir& dir, const std::vector<const Song*>& twins) {
+    for (const Song* song : twins) {
+        std::string base;
+        if (!RecordableBase(song->file, base) && ReachedTwin(dir, twins, base + ".SNG") == song)
+            return song;
+    }
+    return twins.empty() ? nullptr : twins[0];
+}
+
+std::string AsRecorded(const std::string& songName) {
+    if (songName.size() <= TREC_SONGNAME_SIZE - 1)
+        return songName;
+    return songName.substr(
+        0, static_cast<size_t>(WholeCharLength(reinterpret_cast<const BYTE*>(songName.c_str()),
+                                               TREC_SONGNAME_SIZE - 1)));
+}
+
+Scan ScanSongDir(const SongDir& dir, bool readNames, const LockedTable* locked) {
     Scan scan;
+    // Listed and read as the chooser lists and reads: in the directory made current, the songs'
+    // heads read ahead while their names are read one by one.
+    platform::dos::SetCurrentDosDirectory(dir.dos);
     const platform::dos::DosPattern songs("*.SNG");
     const platform::dos::DosPattern tables("*.TBL");
     platform::dos::VisitDirectory(dir.dos, false, [&](const platform::dos::DirEntry& e) {
@@ -256,6 +315,11 @@ Scan ScanSongDir(const SongDir& dir, bool readNames) {
         else if (songs.matches(e.name))
             scan.songs.push_back(Song{e.name, KeyOf(e.name)});
     });
+    std::vector<std::string> files;
+    files.reserve(scan.songs.size());
+    for (const Song& song : scan.songs)
+        files.push_back(song.file);
+    platform::dos::PrefetchListedFiles("*.SNG", files);
     scan.unseenSongs = UnseenSongs(dir, scan.songs);
     if (readNames)
         for (Song& song : scan.songs)
@@ -267,8 +331,20 @@ Scan ScanSongDir(const SongDir& dir, bool readNames) {
         scan.tableReadOnly =
             stat(host.c_str(), &st) == 0 && platform::dos::IsReadOnlyMode(st.st_mode);
         scan.tableLink = lstat(host.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
-        scan.damage = TableDamage(host);
-        scan.tableRead = ReadRecords(dir, *scan.table, scan.records);
+        if (locked && locked->name == *scan.table) {
+            // taken whole under the lock: its shape was checked as it was read
+            scan.tableRead = true;
+            const UINT count = (locked->length - TABLE_HEADER_SIZE) / TABLE_RECORD_SIZE;
+            char fileName[TABLE_FILENAME_BUFFER];
+            char songName[TREC_SONGNAME_SIZE + 1];
+            for (UINT k = 0; k < count; ++k) {
+                GetTableRecord(locked->image, k, fileName, songName);
+                scan.records.push_back(Record{fileName, songName, KeyOf(fileName)});
+            }
+        } else {
+            scan.damage = TableDamage(host);
+            scan.tableRead = ReadRecords(dir, *scan.table, scan.records);
+        }
         std::unordered_set<std::string> listed;
         for (const Song& song : scan.songs)
             listed.insert(song.key);

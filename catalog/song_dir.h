@@ -20,6 +20,10 @@ struct SongDir {
     std::string ShownName(std::string_view file) const;
 };
 
+// Why the DOS listing leaves out a host song file: "CP932 cannot hold its name" or "it is not
+// a DOS name" (a blank, a control byte, a reserved sign or a device in it).
+std::string UnseenReason(const std::string& hostName);
+
 // The directory, or why it cannot be used (it does not exist, is no directory, cannot be read,
 // or has no DOS name).
 std::optional<SongDir> OpenSongDir(const std::string& arg, std::string& why);
@@ -40,7 +44,7 @@ struct Record {
 
 struct Scan {
     std::vector<Song> songs;              // plain files matching *.SNG, in listing order
-    std::vector<std::string> unseenSongs; // host names of *.sng files CP932 cannot hold
+    std::vector<std::string> unseenSongs; // host names of *.sng files that are no DOS names
     std::optional<std::string> table;     // the first *.TBL in listing order
     bool tableReadOnly = false;
     bool tableLink = false; // a symbolic link: the table routines write no table through it
@@ -49,8 +53,16 @@ struct Scan {
     std::vector<Record> records;
 };
 
-// Lists the directory; with readNames, reads every song's name.
-Scan ScanSongDir(const SongDir& dir, bool readNames);
+// A table's image read while its lock is held: its records are taken from it, not read again.
+struct LockedTable {
+    std::string name; // CP932, without the directory
+    const unsigned char* image = nullptr;
+    unsigned length = 0;
+};
+
+// Lists the directory; with readNames, reads every song's name; with a locked table, its records
+// are those of the image.
+Scan ScanSongDir(const SongDir& dir, bool readNames, const LockedTable* locked = nullptr);
 // Reads the table's records again (after an update).
 bool ReadRecords(const SongDir& dir, const std::string& table, std::vector<Record>& records);
 // The song name of one file, or -1 (as the chooser reads it).
@@ -59,6 +71,18 @@ int ReadSongName(const SongDir& dir, const std::string& file, std::string& name)
 // Whether a regular file of this name (as spelt, in capitals or in small letters) is in the
 // directory now: a quick look that needs no search through a large directory.
 bool SpeltFileExists(const SongDir& dir, const std::string& file);
+
+// Songs whose names differ only in letter case share a key, and a record (or a DOS name) of
+// that key reaches one of them. The song that `spelling` (a file name of the key) reaches, or
+// nullptr; twins: every song of the key, in listing order.
+const Song* ReachedTwin(const SongDir& dir, const std::vector<const Song*>& twins,
+                        const std::string& spelling);
+// The twin that a record added for the key reaches: the first whose own name reaches it.
+const Song* RecordableTwin(const SongDir& dir, const std::vector<const Song*>& twins);
+
+// The name a record holds for a song name: cut to its 30 bytes on a whole character, as saves
+// cut it; a name that fits is kept byte for byte.
+std::string AsRecorded(const std::string& songName);
 
 // The upper-cased form of a CP932 name, as lstrcmpi compares it.
 std::string KeyOf(std::string_view cp932);

@@ -1,8 +1,10 @@
-// dorvu --sync: makes each directory's song table true through the program's own table
-// updates, so that every change holds the table's lock and replaces it whole.
+// dorvu --sync: makes each directory's song table true in one update: the table's lock is
+// taken, the table and the directory are read, everything is decided, and the new table
+// replaces the old one whole while the lock is still held.
 
 #include "commands.h"
 #include "song_dir.h"
+#include "table_shape.h"
 #include "text_out.h"
 
 #include "kernel/host_dir.h"
@@ -13,7 +15,9 @@
 #include "songtable.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
+#include <unordered_map>
 
 namespace catalog {
 namespace {
@@ -21,64 +25,105 @@ namespace {
 // A table holds at most this many records and stays below 64 KB.
 constexpr size_t kMaxRecords = (TABLE_LIMIT - 1 - TABLE_HEADER_SIZE - 1) / TABLE_RECORD_SIZE;
 
-struct Removal {
-    std::string file; // base name + ".SNG"
-    std::string song;
-    std::string key;
+// Why a table update failed, as the messages say it.
+std::string WhyNotWritten(int result) {
+    switch (result) {
+        case TABLE_BUSY:
+            return "another program held it locked all the while";
+        case TABLE_NO_LOCK:
+            return "it could not be locked";
+        case TABLE_REFUSED:
+            return "it may not be written";
+        case TABLE_UNREADABLE:
+            return "it could not be read";
+        case TABLE_DISK_FULL:
+            return "the disk is full";
+        case TABLE_GIVEN_UP:
+            return "the wait for its lock was cut short";
+        case TABLE_UNCHANGED:
+            return "it is gone";
+    }
+    return "it could not be written";
+}
+
+enum class Change { Keep, Rename, Remove };
+
+struct RecordPlan {
+    Change change = Change::Keep;
+    std::string song; // the new name of a renamed record
 };
 
 struct Addition {
     std::string file;
     std::string base;
-    std::string song; // as read from the file; the record keeps what fits
-    std::string key;
+    std::string song; // as the record holds it
 };
 
 struct Plan {
-    std::vector<Removal> removals;
+    std::vector<RecordPlan> records; // one per record of the table, in order
     std::vector<Addition> additions;
+    bool Changes() const {
+        return !additions.empty() || std::any_of(records.begin(), records.end(),
+                                                 [](auto& r) { return r.change != Change::Keep; });
+    }
 };
-
-std::map<std::string, int> CountKeys(const std::vector<Record>& records) {
-    std::map<std::string, int> counts;
-    for (const Record& r : records)
-        if (!r.file.empty())
-            ++counts[r.key];
-    return counts;
-}
 
 // What the table needs; everything it cannot be given is said, and makes `left` true.
 Plan MakePlan(const SongDir& dir, const Scan& scan, bool& left) {
-    Plan plan;
     const std::string table = ShowHost(dir.ShownName(*scan.table));
+    std::unordered_map<std::string, std::vector<const Song*>> twins;
+    for (const Song& song : scan.songs)
+        twins[song.key].push_back(&song);
+
+    Plan plan;
+    plan.records.resize(scan.records.size());
+    std::unordered_map<std::string, const Song*> kept; // key -> the twin its record reaches
     for (size_t k = 0; k < scan.records.size(); ++k) {
         const Record& r = scan.records[k];
-        if (r.file.empty()) {
-            Err(table + ": record " + std::to_string(k + 1) + " " + Quoted(r.song) +
-                " names no file in this directory; left as it is");
-            left = true;
-        } else if (!r.exists) {
-            plan.removals.push_back(Removal{r.file, r.song, r.key});
+        RecordPlan& p = plan.records[k];
+        if (r.file.empty() || !r.exists || kept.count(r.key)) {
+            p.change = Change::Remove; // outside, missing, or a second record of one file
+            continue;
+        }
+        auto group = twins.find(r.key);
+        const Song* song = group == twins.end() ? nullptr : ReachedTwin(dir, group->second, r.file);
+        kept.emplace(r.key, song);
+        std::string name;
+        if (song && ReadSongName(dir, song->file, name) >= 0 && AsRecorded(name) != r.song) {
+            p.change = Change::Rename;
+            p.song = AsRecorded(name);
         }
     }
-    const auto listed = CountKeys(scan.records);
-    size_t room = kMaxRecords - (scan.records.size() - plan.removals.size());
+
+    size_t room = kMaxRecords - kept.size();
     size_t full = 0;
     for (const Song& song : scan.songs) {
-        if (listed.count(song.key))
-            continue;
         const std::string shown = ShowHost(dir.ShownName(song.file));
+        const std::vector<const Song*>& group = twins[song.key];
+        auto listed = kept.find(song.key);
+        const Song* reached = listed != kept.end() ? listed->second : RecordableTwin(dir, group);
+        if (reached != &song) {
+            Err(shown + ": not added: its name differs only in letter case from " +
+                (reached ? ShowCp932(reached->file) : std::string("another song")) + ", which " +
+                (listed != kept.end() ? "the record names" : "a record is added for") +
+                ", and no record can name both");
+            left = true;
+            continue;
+        }
+        if (listed != kept.end())
+            continue;
         std::string base;
+        std::string name;
         if (auto why = RecordableBase(song.file, base)) {
             Err(shown + ": not added: " + ShowCp932(*why));
             left = true;
         } else if (room == 0) {
             ++full;
-        } else if (std::string name; ReadSongName(dir, song.file, name) < 0) {
+        } else if (ReadSongName(dir, song.file, name) < 0) {
             Err(shown + ": not added: " + UnnamedReason(dir, song.file));
             left = true;
         } else {
-            plan.additions.push_back(Addition{song.file, base, name, song.key});
+            plan.additions.push_back(Addition{song.file, base, AsRecorded(name)});
             --room;
         }
     }
@@ -88,82 +133,116 @@ Plan MakePlan(const SongDir& dir, const Scan& scan, bool& left) {
         left = true;
     }
     for (const std::string& name : scan.unseenSongs) {
-        Err(ShowHost(platform::host::Join(dir.shown, name)) +
-            ": not added: CP932 cannot hold its name, so Dorvu cannot see it");
+        Err(ShowHost(platform::host::Join(dir.shown, name)) + ": not added: " + UnseenReason(name) +
+            ", so Dorvu cannot see it");
         left = true;
     }
     return plan;
 }
 
-// The name the record will hold: cut to its field on a whole character, as saves cut it.
-std::string RecordedName(const std::string& song) {
-    int length = static_cast<int>(song.size());
-    if (length > TREC_SONGNAME_SIZE - 1)
-        length = TREC_SONGNAME_SIZE - 1;
-    return song.substr(0, static_cast<size_t>(WholeCharLength(
-                              reinterpret_cast<const BYTE*>(song.c_str()), length)));
-}
-
-// Carries the plan out and says what was done; false when the table did not take all of it.
-bool Apply(const SongDir& dir, const std::string& tableName, const Scan& scan, const Plan& plan) {
-    const std::string tablePath = dir.DosName(tableName);
-    std::vector<const Removal*> removed;
-    for (const Removal& r : plan.removals) {
-        // A song saved since the directory was read keeps its record.
-        if (SpeltFileExists(dir, r.file))
-            continue;
-        RemoveTableRecord(tablePath.c_str(), r.file.substr(0, r.file.size() - 4).c_str());
-        removed.push_back(&r);
+// The lines that say what was done (or, on a dry run, would be).
+void Report(const SongDir& dir, const Scan& scan, const Plan& plan, bool dryRun) {
+    const std::string table = ShowHost(dir.ShownName(*scan.table));
+    for (size_t k = 0; k < scan.records.size(); ++k) {
+        const Record& r = scan.records[k];
+        const RecordPlan& p = plan.records[k];
+        if (p.change == Change::Remove)
+            Out(std::string(dryRun ? "remove" : "removed") + "\t" +
+                (r.file.empty() ? table : ShowHost(dir.ShownName(r.file))) + "\t" + Quoted(r.song));
+        else if (p.change == Change::Rename)
+            Out(std::string(dryRun ? "rename" : "renamed") + "\t" +
+                ShowHost(dir.ShownName(r.file)) + "\t" + Quoted(p.song));
     }
-    std::vector<std::pair<const Addition*, int>> added; // and what the table answered
-    std::vector<Record> now;
-    for (const Addition& a : plan.additions) {
-        // A song saved since the directory was read has its record already.
-        if (ReadRecords(dir, tableName, now) && CountKeys(now).count(a.key))
-            continue;
-        added.emplace_back(&a,
-                           AppendTableRecord(tablePath.c_str(), a.song.c_str(), a.base.c_str()));
-    }
-
-    if (!ReadRecords(dir, tableName, now)) {
-        Err(ShowHost(dir.ShownName(tableName)) + ": the song table cannot be read back");
-        return false;
-    }
-    auto before = CountKeys(scan.records);
-    auto after = CountKeys(now);
-    bool all = true;
-    std::map<std::string, int> taken;
-    for (const Removal* r : removed) {
-        const int left = before[r->key] - ++taken[r->key];
-        if (after[r->key] <= left) {
-            Out("removed\t" + ShowHost(dir.ShownName(r->file)) + "\t" + Quoted(r->song));
-        } else {
-            Err(ShowHost(dir.ShownName(r->file)) + ": its record could not be removed");
-            all = false;
-        }
-    }
-    for (const auto& [a, answer] : added) {
-        if (after[a->key] > 0) {
-            Out("added\t" + ShowHost(dir.ShownName(a->file)) + "\t" +
-                Quoted(RecordedName(a->song)));
-        } else {
-            Err(ShowHost(dir.ShownName(a->file)) + ": its record could not be added to " +
-                ShowCp932(tableName) +
-                (answer == TABLE_BUSY ? ": another program held the table" : ""));
-            all = false;
-        }
-    }
-    return all;
-}
-
-void Show(const SongDir& dir, const Plan& plan) {
-    for (const Removal& r : plan.removals)
-        Out("remove\t" + ShowHost(dir.ShownName(r.file)) + "\t" + Quoted(r.song));
     for (const Addition& a : plan.additions)
-        Out("add\t" + ShowHost(dir.ShownName(a.file)) + "\t" + Quoted(RecordedName(a.song)));
+        Out(std::string(dryRun ? "add" : "added") + "\t" + ShowHost(dir.ShownName(a.file)) + "\t" +
+            Quoted(a.song));
 }
 
-// kAllTrue, kFound when something was left as it was, kCannotRead.
+// The new table: the old header, the records kept (renamed ones with the new name and today's
+// date), the records added, the zero byte.
+std::vector<BYTE> NewImage(const unsigned char* image, const Plan& plan) {
+    std::vector<BYTE> out(image, image + TABLE_HEADER_SIZE);
+    for (size_t k = 0; k < plan.records.size(); ++k) {
+        const RecordPlan& p = plan.records[k];
+        if (p.change == Change::Remove)
+            continue;
+        const unsigned char* record = image + TABLE_HEADER_SIZE + TABLE_RECORD_SIZE * k;
+        out.insert(out.end(), record, record + TABLE_RECORD_SIZE);
+        if (p.change == Change::Rename)
+            FillTableRecord(out.data() + out.size() - TABLE_RECORD_SIZE, p.song.c_str(), nullptr);
+    }
+    for (const Addition& a : plan.additions) {
+        out.resize(out.size() + TABLE_RECORD_SIZE, 0);
+        FillTableRecord(out.data() + out.size() - TABLE_RECORD_SIZE, a.song.c_str(),
+                        a.base.c_str());
+    }
+    out.push_back(0);
+    return out;
+}
+
+// Why a table found in the listing is left alone before its lock is asked for, or "".
+std::string WhyLeftAlone(const Scan& scan) {
+    if (scan.damage)
+        return "damaged song table (" + *scan.damage + "); not changed";
+    if (scan.tableReadOnly)
+        return "the song table is read-only; not changed";
+    if (scan.tableLink)
+        return "the song table is a link, and no table is written through a link; not changed";
+    return "";
+}
+
+// A sync under the table's lock: kAllTrue, kFound when something was left as it was.
+int SyncLocked(const SongDir& dir, const std::string& tableName) {
+    const std::string table = ShowHost(dir.ShownName(tableName));
+    const std::string tablePath = dir.DosName(tableName);
+    int result = TABLE_ENTERED;
+    HFILE h = LockSongTable(tablePath.c_str(), &result);
+    if (h == HFILE_ERROR) {
+        Err(table + ": the song table was not changed: " + WhyNotWritten(result));
+        return kFound;
+    }
+    UINT length = 0;
+    HGLOBAL hImage = ReadSongTable(h, 0, &length, &result);
+    if (!hImage) {
+        _lclose(h);
+        if (result == TABLE_DAMAGED) {
+            auto damage = TableDamage(platform::host::Join(dir.host, tableName));
+            Err(table + ": damaged song table (" + damage.value_or("damaged") + "); not changed");
+        } else {
+            Err(table + ": the song table was not changed: " + WhyNotWritten(result));
+        }
+        return kFound;
+    }
+    auto* image = static_cast<const unsigned char*>(GlobalLock(hImage));
+    LockedTable locked{tableName, image, length};
+    Scan scan = ScanSongDir(dir, false, &locked);
+    int code = kAllTrue;
+    if (!scan.table || *scan.table != tableName) {
+        Err(table + ": another song table took its place while it was read; not changed");
+        code = kFound;
+    } else {
+        bool left = false;
+        Plan plan = MakePlan(dir, scan, left);
+        if (plan.Changes()) {
+            std::vector<BYTE> next = NewImage(image, plan);
+            result =
+                ReplaceSongTable(tablePath.c_str(), next.data(), static_cast<UINT>(next.size()));
+            if (result == TABLE_ENTERED) {
+                Report(dir, scan, plan, false);
+            } else {
+                Err(table + ": the song table was not changed: " + WhyNotWritten(result));
+                left = true;
+            }
+        }
+        code = left ? kFound : kAllTrue;
+    }
+    GlobalUnlock(hImage);
+    GlobalFree(hImage);
+    _lclose(h);
+    return code;
+}
+
+// kAllTrue, kFound when something was (or on a dry run, would be) left as it was, kCannotRead.
 int SyncDirectory(const std::string& arg, bool dryRun) {
     std::string why;
     auto dir = OpenSongDir(arg, why);
@@ -171,7 +250,7 @@ int SyncDirectory(const std::string& arg, bool dryRun) {
         Err(ShowHost(arg) + ": " + why);
         return kCannotRead;
     }
-    Scan scan = ScanSongDir(*dir, false); // names are read for the songs to be added
+    Scan scan = ScanSongDir(*dir, false); // names are read for the songs that need them
     if (!scan.table) {
         Err(ShowHost(arg) + ": no song table; none is created");
         return kAllTrue;
@@ -181,25 +260,15 @@ int SyncDirectory(const std::string& arg, bool dryRun) {
         Err(table + ": the song table cannot be read");
         return kCannotRead;
     }
-    if (scan.damage) {
-        Err(table + ": damaged song table (" + *scan.damage + "); not changed");
+    if (std::string alone = WhyLeftAlone(scan); !alone.empty()) {
+        Err(table + ": " + alone);
         return kFound;
     }
-    if (scan.tableReadOnly) {
-        Err(table + ": the song table is read-only; not changed");
-        return kFound;
-    }
-    if (scan.tableLink) {
-        Err(table + ": the song table is a link, and no table is written through a link; "
-                    "not changed");
-        return kFound;
-    }
+    if (!dryRun)
+        return SyncLocked(*dir, *scan.table);
     bool left = false;
     Plan plan = MakePlan(*dir, scan, left);
-    if (dryRun)
-        Show(*dir, plan);
-    else if (!plan.removals.empty() || !plan.additions.empty())
-        left = !Apply(*dir, *scan.table, scan, plan) || left;
+    Report(*dir, scan, plan, true);
     return left ? kFound : kAllTrue;
 }
 

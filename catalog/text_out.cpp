@@ -93,6 +93,13 @@ bool IsControl(Unit u) {
     return u < 0x20 || u == 0x7F || (u >= 0x80 && u <= 0x9F);
 }
 
+// Characters that reorder or break the text around them on a terminal: the bidirectional
+// marks, embeddings, overrides and isolates, and the line and paragraph separators.
+bool IsLayoutControl(Unit u) {
+    return u == 0x061C || u == 0x200E || u == 0x200F || (u >= 0x2028 && u <= 0x202E) ||
+           (u >= 0x2066 && u <= 0x2069);
+}
+
 std::string Hex(const char* format, unsigned value) {
     char buffer[8];
     std::snprintf(buffer, sizeof buffer, format, value);
@@ -108,7 +115,12 @@ std::string Show(const std::vector<Unit>& units) {
             out += "\\\\";
         else if (IsControl(u))
             out += Hex("\\x%02X", static_cast<unsigned>(u));
-        else
+        else if (IsLayoutControl(u)) {
+            std::string bytes;
+            AppendUtf8(bytes, static_cast<char32_t>(u));
+            for (char b : bytes)
+                out += Hex("\\x%02X", static_cast<unsigned char>(b));
+        } else
             AppendUtf8(out, static_cast<char32_t>(u));
     }
     return out;
@@ -141,7 +153,7 @@ std::string JsonCp932(std::string_view cp932) {
                 AppendUtf8(out, U'\uFFFD');
             else if (u == '"' || u == '\\')
                 out += '\\', out += static_cast<char>(u);
-            else if (IsControl(u))
+            else if (IsControl(u) || IsLayoutControl(u))
                 out += Hex("\\u%04X", static_cast<unsigned>(u));
             else
                 AppendUtf8(out, static_cast<char32_t>(u));

@@ -9,7 +9,8 @@
 namespace catalog {
 
 // A CP932 text for the tab-separated output: "\" becomes "\\", control characters and bytes
-// that are no character become "\xNN".
+// that are no character become "\xNN", and so do the bytes of the characters that reorder a
+// line on a terminal (bidirectional controls, line separators).
 std::string ShowCp932(std::string_view cp932);
 // The same for a host text (UTF-8, maybe invalid).
 std::string ShowHost(std::string_view utf8);

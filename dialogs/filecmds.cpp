@@ -15,13 +15,16 @@
 /* The name last looked for by FindOpenDocument, parsed. */
 static OFSTRUCT s_parsedName;
 
-void OpenCommand(HWND frame) {
+/* Opens the song the chooser picks, or the song open already, in front. */
+static void OpenChosenSong(LPCSTR pattern) {
     char buffer[PATH_BUFFER];
     HWND w;
 
-    (void)frame;
     lstrcpy(g_chooserCaption, "ファイルのオープン");
-    RunSongChooser(buffer);
+    if (pattern)
+        RunSongChooserAt(buffer, pattern);
+    else
+        RunSongChooser(buffer);
     if (!buffer[0])
         return;
     w = FindOpenDocument(buffer);
@@ -33,6 +36,27 @@ void OpenCommand(HWND frame) {
     } else {
         OpenSongDocument(buffer);
     }
+}
+
+void OpenCommand(HWND frame) {
+    (void)frame;
+    OpenChosenSong(NULL);
+}
+
+/* A song table given to the program: the chooser opens on the songs of its
+   directory, as the table lists them. A table is never opened as a song. */
+void OpenTableCommand(LPSTR tableName) {
+    char pattern[NAME_BUFFER];
+    LPSTR last = FindLastPart(tableName, TRUE);
+    int directory = (int)(last - tableName);
+
+    if (directory + 5 >= NAME_BUFFER) {
+        ShowStringMessage(g_hwndFrame, MB_ICONHAND, IDS_CANNOT_OPEN, tableName);
+        return;
+    }
+    lstrcpyn(pattern, tableName, directory + 1);
+    lstrcat(pattern, "*.SNG");
+    OpenChosenSong(pattern);
 }
 
 /* TRUE when the document window holds the file that name was parsed as:
@@ -64,8 +88,31 @@ HWND FindOpenDocument(LPSTR name) {
     return 0;
 }
 
-/* Removes the song's record from the table of its directory, if any; the
-   user hears of a table that another process kept locked. */
+/* The document window other than except that saves to fullPath (a full
+   DOS path with its extension), or 0. */
+HWND FindDocumentSavingTo(LPCSTR fullPath, HWND except) {
+    char known[PATH_BUFFER];
+    OFSTRUCT of;
+    HWND w;
+
+    for (w = GetWindow(g_hwndClient, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
+        if (w == except || GetWindow(w, GW_OWNER))
+            continue;
+        if (!GetDocumentPath(w, known, sizeof(known))) {
+            known[0] = 0;
+            GetWindowText(w, known, NAME_BUFFER);
+            if (OpenFile(known, &of, OF_PARSE) == HFILE_ERROR)
+                continue;
+            lstrcpyn(known, of.szPathName, sizeof(known));
+        }
+        if (AddDefaultExtension(known, sizeof(known)) && lstrcmpi(known, fullPath) == 0)
+            return w;
+    }
+    return 0;
+}
+
+/* Removes the song's records from the table of its directory, if any; the
+   user hears of every update that failed. */
 static void RemoveFromTable(HWND frame, LPSTR name) {
     char shown[DELETE_BUFFER];
     char directory[PATH_BUFFER];
@@ -81,8 +128,7 @@ static void RemoveFromTable(HWND frame, LPSTR name) {
         return;
     lstrcpy(tablePath, directory);
     lstrcat(tablePath, tableName);
-    if (RemoveTableRecord(tablePath, base) == TABLE_BUSY)
-        ShowStringMessage(frame, MB_ICONEXCLAMATION, IDS_TABLE_BUSY_DELETE, shown);
+    ShowTableFailure(IDS_TABLE_NOT_REMOVED, shown, RemoveTableRecord(tablePath, base));
 }
 
 void DeleteCommand(HWND frame) {

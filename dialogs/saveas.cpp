@@ -63,6 +63,17 @@ static void RefuseName(HWND hDlg, LPSTR name) {
     SetActiveWindow(hDlg);
 }
 
+/* The name is that of a song open in another window: the message names
+   that window. */
+static void RefuseOpenElsewhere(HWND hDlg, HWND other) {
+    char title[NAME_BUFFER];
+
+    title[0] = 0;
+    GetWindowText(other, title, sizeof(title));
+    ShowStringMessage(hDlg, MB_ICONHAND, IDS_OPEN_ELSEWHERE, title);
+    SetActiveWindow(hDlg);
+}
+
 /* TRUE when a song can be created under the name: a DOS name whose
    directory exists, and no directory of that name. of receives the full
    path with the default extension, the path the document will write. */
@@ -83,12 +94,15 @@ static BOOL CanCreateName(LPCSTR name, OFSTRUCT* of) {
     return probe.nErrCode == DOS_FILE_NOT_FOUND;
 }
 
-/* OK: the typed name, upper-cased, becomes the document's title, and the
+/* OK: the typed name, upper-cased (and without the dot that ends it, which
+   only says that it has no extension), becomes the document's title, and the
    full path it means now becomes where the document saves. A name that
    cannot be created is refused before anything is renamed. */
 static void AcceptNewName(HWND hDlg) {
     char name[PATH_BUFFER];
+    char title[PATH_BUFFER];
     HWND document = GetProp(hDlg, FILENAME_PROP);
+    HWND other;
     OFSTRUCT of;
 
     name[0] = 0;
@@ -98,13 +112,25 @@ static void AcceptNewName(HWND hDlg) {
         MessageBox(hDlg, "ワイルドカードは使えません。", "ファイルの保管", MB_OK);
         return;
     }
+    lstrcpy(title, name);
+    DropFinalDot(title);
     /* a name is never cut and used */
     if (GetWindowTextLength(GetDlgItem(hDlg, IDC_NEW_NAME)) >= NAME_BUFFER ||
-        !CanCreateName(name, &of) || !SetDocumentPath(document, of.szPathName)) {
+        !CanCreateName(title, &of)) {
         RefuseName(hDlg, name);
         return;
     }
-    SetWindowText(document, name);
+    /* one window per file: the song another window holds is not written over */
+    other = FindDocumentSavingTo(of.szPathName, document);
+    if (other) {
+        RefuseOpenElsewhere(hDlg, other);
+        return;
+    }
+    if (!SetDocumentPath(document, of.szPathName)) {
+        RefuseName(hDlg, name);
+        return;
+    }
+    SetWindowText(document, title);
     EndDialog(hDlg, 0);
 }
 

@@ -15,12 +15,11 @@ HGLOBAL ResizeImage(HGLOBAL hData, DWORD size) {
     return GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
 }
 
-/* A name becomes a title only whole: it must fit the 64-byte title buffers
-   and parse as a DOS name, whose full path is returned in of. A name with
-   wildcards names no file (a character the command line could not carry
-   comes as "?"). */
+/* A name becomes a title only whole: it must parse as a DOS name, whose
+   full path is returned in of. A name with wildcards names no file (a
+   character the command line could not carry comes as "?"). */
 static BOOL IsUsableName(LPCSTR name, OFSTRUCT* of) {
-    if (lstrlen(name) >= NAME_BUFFER || HasWildcards(name))
+    if (HasWildcards(name))
         return FALSE;
     return OpenFile(name, of, OF_PARSE) != HFILE_ERROR;
 }
@@ -33,6 +32,11 @@ HWND OpenSongDocument(LPSTR name) {
 
     if (name) {
         AnsiUpper(name);
+        /* the title buffers hold 63 bytes: a longer name is never cut */
+        if (lstrlen(name) >= NAME_BUFFER) {
+            ShowStringMessage(g_hwndFrame, MB_ICONHAND, IDS_NAME_TOO_LONG, name);
+            return 0;
+        }
         if (!IsUsableName(name, &of)) {
             ShowStringMessage(g_hwndFrame, MB_ICONHAND, IDS_CANNOT_OPEN, name);
             return 0;

@@ -12,7 +12,6 @@
 
 #define CR 0x0D
 #define LF 0x0A
-#define EDITOR_NAME_BUFFER (EDITOR_NAME_LIMIT + 1)
 
 /* The file the document saves to: the full path it keeps (or, lacking one,
    its title resolved now) with the default extension; shown is the title
@@ -31,13 +30,13 @@ static BOOL GetSaveNames(HWND hwnd, LPSTR path, LPSTR shown) {
     return AddDefaultExtension(path, PATH_BUFFER);
 }
 
-/* The editor's text, at most 31 bytes and never ending in half a
-   double-byte character. */
+/* The editor's text as it shows it: at most 31 bytes typed, or the longer
+   name read from the file, never ending in half a double-byte character. */
 static int GetEditedName(HWND hwnd, LPSTR name) {
     LPSTR p;
 
     name[0] = 0;
-    GetWindowText((HWND)GetWindowWord(hwnd, WW_EDITOR), name, EDITOR_NAME_BUFFER);
+    GetWindowText((HWND)GetWindowWord(hwnd, WW_EDITOR), name, SONG_NAME_BUFFER);
     for (p = name; *p; p = AnsiNext(p)) {
         if (IsDBCSLeadByte((BYTE)*p) && !p[1]) {
             *p = 0;
@@ -50,7 +49,7 @@ static int GetEditedName(HWND hwnd, LPSTR name) {
 /* Puts the edited name line into the image at offset 25. An image too short
    for the line grows to hold it, so the name is saved whole. */
 static BOOL RewriteNameLine(HWND hwnd) {
-    char name[EDITOR_NAME_BUFFER];
+    char name[SONG_NAME_BUFFER];
     HGLOBAL hData = GetWindowWord(hwnd, WW_DATA);
     DWORD needed;
     BYTE HUGE* image;
@@ -98,9 +97,12 @@ static BOOL FailWrite(HWND hwnd) {
     return FALSE;
 }
 
-/* A new song goes into the table of its directory, if there is one; a file
-   that a record cannot name whole (base + ".SNG") gets none. */
-static void EnterIntoTable(HWND hwnd, LPSTR path, LPCSTR songName, LPCSTR shown) {
+/* The song's record in the table of its directory, if there is one: a new
+   song gets one, and a file that existed has its record renamed to the name
+   it holds now (it gets none if it had none). A file that a record cannot
+   name whole (base + ".SNG") gets none. The user hears of every update that
+   failed. */
+static void EnterIntoTable(HWND hwnd, LPSTR path, LPCSTR songName, LPCSTR shown, BOOL overwrite) {
     char directory[PATH_BUFFER];
     char tableName[TABLE_NAME_BUFFER];
     char tablePath[PATH_BUFFER];
@@ -115,8 +117,12 @@ static void EnterIntoTable(HWND hwnd, LPSTR path, LPCSTR songName, LPCSTR shown)
         return;
     lstrcpy(tablePath, directory);
     lstrcat(tablePath, tableName);
-    if (AppendTableRecord(tablePath, songName, base) == TABLE_BUSY)
-        ShowStringMessage(hwnd, MB_ICONEXCLAMATION, IDS_TABLE_BUSY, (LPSTR)shown);
+    if (overwrite)
+        ShowTableFailure(IDS_TABLE_NOT_RENAMED, shown,
+                         RenameTableRecord(tablePath, songName, base));
+    else
+        ShowTableFailure(IDS_TABLE_NOT_ENTERED, shown,
+                         AppendTableRecord(tablePath, songName, base));
 }
 
 /* Saves the document to its file; TRUE only when the song was written. */
@@ -167,8 +173,7 @@ BOOL SaveSongDocument(HWND hwnd) {
 
     /* the path kept is the one written, so that opening it finds this window */
     SetDocumentPath(hwnd, path);
-    if (!overwrite)
-        EnterIntoTable(hwnd, path, songName, shown);
+    EnterIntoTable(hwnd, path, songName, shown, overwrite);
     SetWaitCursor(0);
     return TRUE;
 }

@@ -14,8 +14,9 @@
 #define WW_DATA 8
 #define DOCUMENT_WINDOW_BYTES 10
 
-/* A save keeps at most this many bytes of the song name, and the editor
-   takes no more. */
+/* The editor takes no more than this many bytes of typing. A longer name
+   read from the file (at most the 34 bytes readers take) is shown whole, and
+   a save writes what the editor shows. */
 #define EDITOR_NAME_LIMIT 31
 
 /* The window property that holds the document's full DOS path (HLOCAL). */

@@ -86,8 +86,8 @@ bool CheckWorkingDirectory() {
     if (platform::dos::WorkingDirectoryIsNamed())
         return true;
     std::fprintf(stderr, "dorvu: the working directory has no DOS name (a name that CP932 "
-                         "cannot hold, or a path over 127 bytes): start Dorvu in another "
-                         "directory\n");
+                         "cannot hold or that is no DOS name, or a path over 127 bytes): start "
+                         "Dorvu in another directory\n");
     return false;
 }
 

@@ -42,9 +42,22 @@
 #define IDS_ASK_SAVE 14
 #define IDS_UNTITLED 22
 #define IDS_APP_TITLE 24
-#define IDS_TABLE_BUSY 40 /* saved, but the table was locked */
-#define IDS_LIST_FULL 41  /* the chooser could not list every song */
-#define IDS_TABLE_BUSY_DELETE 42 /* deleted, but the table was locked */
+#define IDS_TABLE_NOT_ENTERED 40 /* saved, but not entered: the name and the reason */
+#define IDS_LIST_FULL 41         /* the chooser could not list every song */
+#define IDS_TABLE_NOT_REMOVED 42 /* deleted, but its record stayed */
+#define IDS_TABLE_NOT_RENAMED 43 /* saved, but its record kept the old name */
+/* Why a table update failed: IDS_TABLE_WHY + the update's TABLE_ result. */
+#define IDS_TABLE_WHY 50
+#define IDS_TABLE_WHY_BUSY 52
+#define IDS_TABLE_WHY_FULL 53
+#define IDS_TABLE_WHY_DAMAGED 54
+#define IDS_TABLE_WHY_NO_LOCK 55
+#define IDS_TABLE_WHY_REFUSED 56
+#define IDS_TABLE_WHY_UNREADABLE 57
+#define IDS_TABLE_WHY_DISK_FULL 58
+#define IDS_TABLE_WHY_WRITE_FAILED 59
+#define IDS_NAME_TOO_LONG 44     /* a name longer than a title holds */
+#define IDS_OPEN_ELSEWHERE 45    /* Save As onto a song another window holds */
 
 /* Dialogs */
 #define IDD_OPEN 200

@@ -48,8 +48,9 @@ void ExtractSongName(const BYTE FAR* image, DWORD imageLength, LPSTR out) {
         cr = (const BYTE FAR*)memchr(image, CHAR_CR, len);
         if (cr)
             len = (int)(cr - image);
-        /* a double-byte character goes whole or not at all */
-        n = WholeCharLength(image, len);
+        /* a name cut at the limit loses a double-byte character it would split;
+           one that its CR ends is kept byte for byte, a stray byte and all */
+        n = cr ? len : WholeCharLength(image, len);
         memcpy(out, image, n);
     }
     out[n] = 0;
@@ -58,19 +59,16 @@ void ExtractSongName(const BYTE FAR* image, DWORD imageLength, LPSTR out) {
 int ReadSongNameQuick(LPSTR out, LPCSTR name) {
     OFSTRUCT of;
     HFILE h;
-    BYTE head[SONG_QUICK_LENGTH]; /* a chooser reads thousands: scratch on the stack */
+    BYTE head[SONG_QUICK_LENGTH + 1]; /* a chooser reads thousands: scratch on the stack */
     UINT got;
 
     h = OpenFile(name, &of, OF_READ);
     if (h < 0)
         return -1;
-    if (GetFileLength(h) <= SONG_QUICK_LENGTH) {
-        _lclose(h);
-        return -1;
-    }
-    got = _lread(h, head, SONG_QUICK_LENGTH);
+    /* a file must be longer than the head: a short read says it is not */
+    got = _lread(h, head, SONG_QUICK_LENGTH + 1);
     _lclose(h);
-    if (got != SONG_QUICK_LENGTH)
+    if (got != SONG_QUICK_LENGTH + 1)
         return -1;
     ExtractSongName(head, got, out);
     return lstrlen(out);

@@ -3,7 +3,8 @@
  *
  * Updates hold the table locked (exclusive open) for the whole
  * read-modify-write and write the new image through OF_CREATE, which
- * replaces the table atomically when that handle closes.
+ * replaces the table atomically when that handle closes. Every way an update
+ * can fail is told to the caller, which tells the user.
  */
 #include <windows.h>
 
@@ -17,18 +18,29 @@
 #define TABLE_UPDATE_MODE (OF_READWRITE | OF_SHARE_EXCLUSIVE)
 #define DOS_SHARING_VIOLATION 32
 
-/* Copies at most max bytes of src (size bytes, maybe unterminated) into out,
-   stopping at a zero and never splitting a double-byte character; out gets
-   a terminator. Returns the number of bytes copied. */
-static int CopyBoundedText(LPSTR out, const BYTE FAR* src, int size, int max) {
+/* Copies a text into out, cut to max bytes on a whole character when it is
+   longer; a text that fits is kept byte for byte. out gets a terminator.
+   Returns the number of bytes copied. */
+static int CopyBoundedText(LPSTR out, LPCSTR text, int max) {
+    int n;
+
+    n = lstrlen(text);
+    if (n > max)
+        n = WholeCharLength((const BYTE FAR*)text, max);
+    memcpy(out, text, n);
+    out[n] = 0;
+    return n;
+}
+
+/* Copies a record's text field into out: up to its zero byte for byte, or,
+   when the text fills the field, cut on a whole character. */
+static int CopyFieldText(LPSTR out, const BYTE FAR* field, int size) {
     const BYTE FAR* zero;
     int n;
 
-    if (size > max)
-        size = max;
-    zero = (const BYTE FAR*)memchr(src, 0, size);
-    n = WholeCharLength(src, zero ? (int)(zero - src) : size);
-    memcpy(out, src, n);
+    zero = (const BYTE FAR*)memchr(field, 0, size);
+    n = zero ? (int)(zero - field) : WholeCharLength(field, size);
+    memcpy(out, field, n);
     out[n] = 0;
     return n;
 }
@@ -116,32 +128,90 @@ BOOL FindSongTable(HWND parent, LPCSTR directory, LPSTR tableName) {
     return found;
 }
 
-/* Opens a table for an update, locked against other writers; the handle,
-   or HFILE_ERROR with *busy telling whether the lock was the reason. A link
-   is not opened: an update writes only the file that stands there. */
-static HFILE OpenTableForUpdate(LPCSTR tablePath, BOOL* busy) {
+#define DOS_LOCK_VIOLATION 33
+#define DOS_FAIL 83 /* the wait was given up */
+#define DOS_FILE_NOT_FOUND 2
+#define DOS_PATH_NOT_FOUND 3
+
+/* What an OpenFile error code means for a table update. */
+static int ResultOfOpenError(WORD error) {
+    switch (error) {
+        case DOS_SHARING_VIOLATION:
+            return TABLE_BUSY;
+        case DOS_LOCK_VIOLATION:
+            return TABLE_NO_LOCK;
+        case DOS_FAIL:
+            return TABLE_GIVEN_UP;
+        case DOS_FILE_NOT_FOUND:
+        case DOS_PATH_NOT_FOUND:
+            return TABLE_UNCHANGED; /* gone: there is no table to update */
+    }
+    return TABLE_REFUSED;
+}
+
+/* A link is not opened: an update writes only the file that stands there. */
+HFILE LockSongTable(LPCSTR tablePath, int FAR* result) {
     OFSTRUCT of;
     HFILE h;
 
     h = OpenFile(tablePath, &of, TABLE_UPDATE_MODE);
-    *busy = h == HFILE_ERROR && of.nErrCode == DOS_SHARING_VIOLATION;
+    *result = h == HFILE_ERROR ? ResultOfOpenError(of.nErrCode) : TABLE_ENTERED;
     return h;
 }
 
-/* Reads a whole table below 64 KB into a new moveable block with extra zero
-   bytes after it; 0 if it cannot, or if the file has not a table's shape
-   (header, whole records, the zero trailer), which an update leaves alone. */
-static HGLOBAL ReadTableImage(HFILE h, UINT extra, UINT* pLength) {
+int TableShapeOfLength(DWORD length) {
+    DWORD left;
+
+    if (length < TABLE_HEADER_SIZE + 1)
+        return TSHAPE_SHORT;
+    if (length >= (DWORD)TABLE_LIMIT)
+        return TSHAPE_TOO_LONG;
+    left = (length - TABLE_HEADER_SIZE) % TABLE_RECORD_SIZE;
+    if (left == 0)
+        return TSHAPE_NO_END;
+    if (left != 1)
+        return TSHAPE_LOOSE;
+    return TSHAPE_WHOLE;
+}
+
+int TableShape(const BYTE FAR* image, DWORD length, UINT FAR* record) {
+    const BYTE FAR* r;
+    UINT count;
+    UINT k;
+    int shape;
+
+    *record = 0;
+    shape = TableShapeOfLength(length);
+    if (shape != TSHAPE_WHOLE)
+        return shape;
+    if (image[length - 1] != 0)
+        return TSHAPE_BAD_END;
+    count = (UINT)((length - TABLE_HEADER_SIZE) / TABLE_RECORD_SIZE);
+    for (k = 0; k < count; k++) {
+        r = image + TABLE_HEADER_SIZE + TABLE_RECORD_SIZE * k;
+        *record = k;
+        if (!memchr(r + TREC_SONGNAME, 0, TREC_SONGNAME_SIZE))
+            return TSHAPE_OPEN_SONG;
+        if (!memchr(r + TREC_BASENAME, 0, TREC_BASENAME_SIZE))
+            return TSHAPE_OPEN_FILE;
+    }
+    *record = 0;
+    return TSHAPE_WHOLE;
+}
+
+HGLOBAL ReadSongTable(HFILE h, UINT extra, UINT FAR* pLength, int FAR* result) {
     HGLOBAL hImage;
     BYTE FAR* image;
     DWORD length;
     UINT got;
+    UINT record;
+    int shape;
 
     length = GetFileLength(h);
-    if (length < TABLE_HEADER_SIZE + 1 || length >= (DWORD)TABLE_LIMIT)
+    *result = TABLE_DAMAGED;
+    if (TableShapeOfLength(length) != TSHAPE_WHOLE)
         return 0;
-    if ((length - TABLE_HEADER_SIZE) % TABLE_RECORD_SIZE != 1)
-        return 0;
+    *result = TABLE_UNREADABLE;
     hImage = GlobalAlloc(GHND, length + extra);
     if (!hImage)
         return 0;
@@ -151,29 +221,37 @@ static HGLOBAL ReadTableImage(HFILE h, UINT extra, UINT* pLength) {
         return 0;
     }
     got = _lread(h, image, (UINT)length);
-    if (got == (UINT)length && image[length - 1] != 0)
-        got = 0; /* no trailer: not a table we know how to extend */
+    shape = got == (UINT)length ? TableShape(image, length, &record) : TSHAPE_WHOLE;
     GlobalUnlock(hImage);
-    if (got != (UINT)length) {
+    if (got != (UINT)length || shape != TSHAPE_WHOLE) {
+        if (got == (UINT)length)
+            *result = TABLE_DAMAGED;
         GlobalFree(hImage);
         return 0;
     }
     *pLength = (UINT)length;
+    *result = TABLE_ENTERED;
     return hImage;
 }
 
 /* Writes the new table image under the table's name; the old table stays
-   unless every byte was written. */
-static BOOL ReplaceTable(LPCSTR tablePath, const BYTE FAR* image, UINT length) {
+   unless every byte was written. A short write is a full disk. */
+int ReplaceSongTable(LPCSTR tablePath, const BYTE FAR* image, UINT length) {
     OFSTRUCT of;
     HFILE h;
-    BOOL written;
+    UINT written;
 
     h = OpenFile(tablePath, &of, OF_CREATE | OF_WRITE | OF_SHARE_EXCLUSIVE);
     if (h < 0)
-        return FALSE;
-    written = _lwrite(h, image, length) == length;
-    return _lclose(h) == 0 && written;
+        return of.nErrCode == DOS_FILE_NOT_FOUND || of.nErrCode == DOS_PATH_NOT_FOUND
+                   ? TABLE_WRITE_FAILED
+                   : ResultOfOpenError(of.nErrCode);
+    written = _lwrite(h, image, length);
+    if (_lclose(h) != 0 && written == length)
+        return TABLE_WRITE_FAILED;
+    if (written == length)
+        return TABLE_ENTERED;
+    return written == (UINT)HFILE_ERROR ? TABLE_WRITE_FAILED : TABLE_DISK_FULL;
 }
 
 static void StoreRecordDate(BYTE FAR* record) {
@@ -189,12 +267,12 @@ static void StoreRecordDate(BYTE FAR* record) {
     record[TREC_DATE + 4] = record[TREC_DATE + 5] = (BYTE)local->tm_mday;
 }
 
-/* The first record whose base name is baseName, ignoring case; -1 if none. */
-static int FindTableRecord(const BYTE FAR* image, UINT count, LPCSTR baseName) {
+/* The first record from `from` on whose base name is baseName, ignoring case; -1 if none. */
+static int FindTableRecord(const BYTE FAR* image, UINT count, LPCSTR baseName, UINT from) {
     char field[TREC_BASENAME_SIZE + 1];
     UINT k;
 
-    for (k = 0; k < count; k++) {
+    for (k = from; k < count; k++) {
         memcpy(field, image + TABLE_HEADER_SIZE + TABLE_RECORD_SIZE * k + TREC_BASENAME,
                TREC_BASENAME_SIZE);
         field[TREC_BASENAME_SIZE] = 0;
@@ -204,15 +282,26 @@ static int FindTableRecord(const BYTE FAR* image, UINT count, LPCSTR baseName) {
     return -1;
 }
 
-int AppendTableRecord(LPCSTR tablePath, LPCSTR songName, LPCSTR baseName) {
+void FillTableRecord(BYTE FAR* record, LPCSTR songName, LPCSTR baseName) {
+    memset(record + TREC_SONGNAME, 0, TREC_SONGNAME_SIZE); /* the old song name, if any */
+    CopyBoundedText((LPSTR)record + TREC_SONGNAME, songName, TREC_SONGNAME_SIZE - 1);
+    if (baseName) {
+        memset(record + TREC_BASENAME, 0, TREC_BASENAME_SIZE);
+        lstrcpy((LPSTR)record + TREC_BASENAME, baseName);
+    }
+    StoreRecordDate(record);
+    record[TREC_ZERO] = 0;
+}
+
+/* Enters a song's name into its file's record, under the table's lock: the
+   record is renamed and redated where it stands, or (when mayAdd) added. */
+static int EnterTableRecord(LPCSTR tablePath, LPCSTR songName, LPCSTR baseName, BOOL mayAdd) {
     HFILE h;
     HGLOBAL hImage;
     BYTE FAR* image;
-    BYTE FAR* record;
     UINT length;
     UINT count;
     DWORD newLength;
-    BOOL busy;
     int result;
     int k;
     BOOL found;
@@ -220,42 +309,48 @@ int AppendTableRecord(LPCSTR tablePath, LPCSTR songName, LPCSTR baseName) {
     /* A cut base name would describe another file. */
     if (lstrlen(baseName) >= TREC_BASENAME_SIZE || !IsPlainBaseName(baseName))
         return TABLE_UNCHANGED;
-    h = OpenTableForUpdate(tablePath, &busy);
+    h = LockSongTable(tablePath, &result);
     if (h < 0)
-        return busy ? TABLE_BUSY : TABLE_UNCHANGED;
-    hImage = ReadTableImage(h, TABLE_RECORD_SIZE + 1, &length);
+        return result;
+    hImage = ReadSongTable(h, TABLE_RECORD_SIZE + 1, &length, &result);
     if (!hImage) {
         _lclose(h);
-        return TABLE_UNCHANGED;
+        return result;
     }
-    result = TABLE_UNCHANGED;
     count = (length - TABLE_HEADER_SIZE) / TABLE_RECORD_SIZE;
     image = (BYTE FAR*)GlobalLock(hImage);
-    /* A file has one record: one that another writer entered meanwhile (or that a
-       deleted file left) is brought up to date where it stands. */
-    k = image ? FindTableRecord(image, count, baseName) : -1;
-    found = k >= 0;
-    if (!found)
-        k = (int)count++;
-    newLength = TABLE_HEADER_SIZE + (DWORD)TABLE_RECORD_SIZE * count + 1;
-    if (image && newLength < (DWORD)TABLE_LIMIT) {
-        record = image + TABLE_HEADER_SIZE + TABLE_RECORD_SIZE * k;
-        memset(record, 0, TREC_BASENAME); /* the old song name, if any */
-        CopyBoundedText((LPSTR)record + TREC_SONGNAME, (const BYTE FAR*)songName, lstrlen(songName),
-                        TREC_SONGNAME_SIZE - 1);
+    result = TABLE_UNREADABLE;
+    if (image) {
+        /* A file has one record: one that another writer entered meanwhile (or that a
+           deleted file left) is brought up to date where it stands. */
+        k = FindTableRecord(image, count, baseName, 0);
+        found = k >= 0;
         if (!found)
-            lstrcpy((LPSTR)record + TREC_BASENAME, baseName);
-        StoreRecordDate(record);
-        record[TREC_ZERO] = 0;
-        image[newLength - 1] = 0;
-        if (ReplaceTable(tablePath, image, (UINT)newLength))
-            result = TABLE_ENTERED;
-    }
-    if (image)
+            k = (int)count++;
+        newLength = TABLE_HEADER_SIZE + (DWORD)TABLE_RECORD_SIZE * count + 1;
+        if (!found && !mayAdd)
+            result = TABLE_UNCHANGED;
+        else if (newLength >= (DWORD)TABLE_LIMIT)
+            result = TABLE_FULL;
+        else {
+            FillTableRecord(image + TABLE_HEADER_SIZE + TABLE_RECORD_SIZE * k, songName,
+                            found ? NULL : baseName);
+            image[newLength - 1] = 0;
+            result = ReplaceSongTable(tablePath, image, (UINT)newLength);
+        }
         GlobalUnlock(hImage);
+    }
     GlobalFree(hImage);
     _lclose(h);
     return result;
+}
+
+int AppendTableRecord(LPCSTR tablePath, LPCSTR songName, LPCSTR baseName) {
+    return EnterTableRecord(tablePath, songName, baseName, TRUE);
+}
+
+int RenameTableRecord(LPCSTR tablePath, LPCSTR songName, LPCSTR baseName) {
+    return EnterTableRecord(tablePath, songName, baseName, FALSE);
 }
 
 int RemoveTableRecord(LPCSTR tablePath, LPCSTR baseName) {
@@ -265,33 +360,36 @@ int RemoveTableRecord(LPCSTR tablePath, LPCSTR baseName) {
     BYTE FAR* record;
     UINT length;
     UINT count;
-    BOOL busy;
     int k;
     int result;
 
     if (!baseName[0])
         return TABLE_UNCHANGED;
-    h = OpenTableForUpdate(tablePath, &busy);
+    h = LockSongTable(tablePath, &result);
     if (h < 0)
-        return busy ? TABLE_BUSY : TABLE_UNCHANGED;
-    hImage = ReadTableImage(h, 0, &length);
+        return result;
+    hImage = ReadSongTable(h, 0, &length, &result);
     if (!hImage) {
         _lclose(h);
-        return TABLE_UNCHANGED;
+        return result;
     }
-    result = TABLE_UNCHANGED;
     count = (length - TABLE_HEADER_SIZE) / TABLE_RECORD_SIZE;
     image = (BYTE FAR*)GlobalLock(hImage);
+    result = TABLE_UNREADABLE;
     if (image) {
-        k = FindTableRecord(image, count, baseName);
-        if (k >= 0) {
+        /* every record of the file goes: one left behind would name a missing song */
+        result = TABLE_UNCHANGED;
+        for (k = FindTableRecord(image, count, baseName, 0); k >= 0;
+             k = FindTableRecord(image, count, baseName, (UINT)k)) {
             record = image + TABLE_HEADER_SIZE + TABLE_RECORD_SIZE * k;
             memmove(record, record + TABLE_RECORD_SIZE, TABLE_RECORD_SIZE * (count - 1 - k));
-            image[TABLE_HEADER_SIZE + TABLE_RECORD_SIZE * (count - 1)] = 0;
-            if (ReplaceTable(tablePath, image,
-                             TABLE_HEADER_SIZE + TABLE_RECORD_SIZE * (count - 1) + 1))
-                result = TABLE_ENTERED;
+            count--;
+            image[TABLE_HEADER_SIZE + TABLE_RECORD_SIZE * count] = 0;
+            result = TABLE_ENTERED;
         }
+        if (result == TABLE_ENTERED)
+            result = ReplaceSongTable(tablePath, image,
+                                      TABLE_HEADER_SIZE + TABLE_RECORD_SIZE * count + 1);
         GlobalUnlock(hImage);
     }
     GlobalFree(hImage);
@@ -340,8 +438,12 @@ static void GetRecordFileName(const BYTE FAR* field, LPSTR fileName) {
 
 /* The song file name and the song name of one record. */
 static void GetRecordNames(const BYTE FAR* record, LPSTR fileName, LPSTR songName) {
-    CopyBoundedText(songName, record + TREC_SONGNAME, TREC_SONGNAME_SIZE, TREC_SONGNAME_SIZE);
+    CopyFieldText(songName, record + TREC_SONGNAME, TREC_SONGNAME_SIZE);
     GetRecordFileName(record + TREC_BASENAME, fileName);
+}
+
+void GetTableRecord(const BYTE FAR* image, UINT k, LPSTR fileName, LPSTR songName) {
+    GetRecordNames(image + TABLE_HEADER_SIZE + TABLE_RECORD_SIZE * k, fileName, songName);
 }
 
 int ReadTableEntries(LPCSTR tableName, TABLEENTRYPROC proc, LPVOID context) {

@@ -36,15 +36,55 @@ BOOL FindSongTable(HWND parent, LPCSTR directory, LPSTR tableName); /* tableName
 /* Hands each record to proc in order; the number handed on, or -1 if the
    table cannot be opened or read. */
 int ReadTableEntries(LPCSTR tableName, TABLEENTRYPROC proc, LPVOID context);
-/* Adds or removes a record. Only a plain file that stands in the directory
-   and has a table's shape is written; failures leave the table as it was.
-   A file has at most one record: adding one for a base name the table holds
-   already renames and redates that record. Both tell what became of the
-   table. */
-#define TABLE_ENTERED 0   /* the table holds the change */
-#define TABLE_UNCHANGED 1 /* no table or no record, or a failure of its own */
-#define TABLE_BUSY 2      /* another process held the table all the while */
+/* Adds, renames or removes a record. Only a plain file that stands in the
+   directory and has a table's shape is written; failures leave the table as
+   it was. A file has at most one record: adding one for a base name the
+   table holds already renames and redates that record, renaming touches only
+   a record the table holds, and removing takes every record of the file.
+   All three tell what became of the table. */
+#define TABLE_ENTERED 0      /* the table holds the change */
+#define TABLE_UNCHANGED 1    /* nothing to change: no table, no record, or a name no record holds */
+#define TABLE_BUSY 2         /* another process held the table all the while */
+#define TABLE_FULL 3         /* one more record would take the table to 64 KB */
+#define TABLE_DAMAGED 4      /* the file has not a table's shape */
+#define TABLE_NO_LOCK 5      /* the table could not be locked at all (not another holder) */
+#define TABLE_REFUSED 6      /* the table may not be written: read-only, a link, no plain file */
+#define TABLE_UNREADABLE 7   /* the table could not be read */
+#define TABLE_DISK_FULL 8    /* the new table did not fit on the disk */
+#define TABLE_WRITE_FAILED 9 /* writing or replacing the table failed */
+#define TABLE_GIVEN_UP 10    /* the wait for the lock was given up: the session is ending */
 int AppendTableRecord(LPCSTR tablePath, LPCSTR songName, LPCSTR baseName);
+int RenameTableRecord(LPCSTR tablePath, LPCSTR songName, LPCSTR baseName);
 int RemoveTableRecord(LPCSTR tablePath, LPCSTR baseName);
+
+/* The shape of a table: a header, whole records whose two texts end inside
+   their fields, one zero byte, below 64 KB. TableShape looks at an image
+   (*record is the 0-based record at fault); TableShapeOfLength only at its
+   length. */
+#define TSHAPE_WHOLE 0
+#define TSHAPE_SHORT 1     /* less than a header and its end byte */
+#define TSHAPE_TOO_LONG 2  /* 64 KB or more */
+#define TSHAPE_NO_END 3    /* no byte after the last whole record */
+#define TSHAPE_LOOSE 4     /* more than one byte after the last whole record */
+#define TSHAPE_BAD_END 5   /* the byte after the last record is not zero */
+#define TSHAPE_OPEN_SONG 6 /* a record's song name fills its field */
+#define TSHAPE_OPEN_FILE 7 /* a record's file name fills its field */
+int TableShapeOfLength(DWORD length);
+int TableShape(const BYTE FAR* image, DWORD length, UINT FAR* record);
+
+/* Many changes at once, as one update: the table locked (HFILE_ERROR, with
+   *result telling why not), its image read whole into a new moveable block
+   with extra zero bytes after it (0, with *result), records read out and
+   filled in, and the new image put in the table's place while the lock is
+   held; the caller closes the handle. */
+HFILE LockSongTable(LPCSTR tablePath, int FAR* result);
+HGLOBAL ReadSongTable(HFILE h, UINT extra, UINT FAR* length, int FAR* result);
+int ReplaceSongTable(LPCSTR tablePath, const BYTE FAR* image, UINT length);
+/* The names of record k as ReadTableEntries hands them on (fileName: 32
+   bytes, songName: 32 bytes). */
+void GetTableRecord(const BYTE FAR* image, UINT k, LPSTR fileName, LPSTR songName);
+/* Fills a record with a song name (cut to its field on a whole character),
+   the base name (when given) and today's date. */
+void FillTableRecord(BYTE FAR* record, LPCSTR songName, LPCSTR baseName);
 
 #endif /* DORVU_SONGTABLE_H */

@@ -19,9 +19,11 @@ struct KeyEvent {
     Modifiers mods;
 };
 
-// Text typed or composed: CP932 bytes (one or two per character).
+// Text typed or composed: CP932 bytes (one or two per character). With alt, one
+// character typed with Alt held (a kana key: a mnemonic, as WM_SYSCHAR).
 struct TextEvent {
     std::string cp932;
+    bool alt = false;
 };
 
 // A text the host pastes into the focused control (bracketed paste).

@@ -201,6 +201,13 @@ std::optional<std::string> CharToCp932(std::string_view utf8) {
     return cp932;
 }
 
+// A letter or '-' with the eighth bit set, as Meta sends it.
+bool IsMetaByte(unsigned char b) {
+    auto low = static_cast<unsigned char>(b & 0x7F);
+    bool letter = (low >= 'a' && low <= 'z') || (low >= 'A' && low <= 'Z');
+    return b >= 0x80 && (letter || low == '-');
+}
+
 } // namespace
 
 void InputDecoder::feed(std::string_view bytes) {
@@ -213,6 +220,9 @@ void InputDecoder::feed(std::string_view bytes) {
             case State::Escape:
                 escape(b);
                 break;
+            case State::EscapeEscape:
+                escapeEscape(b);
+                break;
             case State::Csi:
                 csi(b);
                 break;
@@ -222,7 +232,7 @@ void InputDecoder::feed(std::string_view bytes) {
             case State::CsiBracket:
                 state_ = State::Ground;
                 if (b >= 'A' && b <= 'E')
-                    key(static_cast<WORD>(VK_F1 + (b - 'A')), {});
+                    key(static_cast<WORD>(VK_F1 + (b - 'A')), prefixed({}));
                 else if (b < 0x20 || b >= 0x7F)
                     ground(b, false);
                 break;
@@ -248,12 +258,21 @@ void InputDecoder::escapeTimeout() {
         case State::Escape:
             key(VK_ESCAPE, {});
             break;
+        case State::EscapeEscape:
+            key(VK_ESCAPE, {});
+            key(VK_ESCAPE, {});
+            break;
         case State::Ss3:
+            if (altPrefix_)
+                key(VK_ESCAPE, {});
             if (seq_.empty())
                 key('O', Modifiers{true, false, true});
             break;
         case State::Utf8:
-            ++refused_;
+            if (altPrefix_)
+                key(VK_ESCAPE, {});
+            if (seq_.size() != 1 || !meta(static_cast<unsigned char>(seq_[0])))
+                ++refused_;
             break;
         case State::Paste:
             return;
@@ -263,6 +282,7 @@ void InputDecoder::escapeTimeout() {
     state_ = State::Ground;
     seq_.clear();
     overflow_ = false;
+    altPrefix_ = false;
 }
 
 void InputDecoder::endPaste() {
@@ -286,11 +306,32 @@ int InputDecoder::takeRefused() {
     return n;
 }
 
+std::optional<std::pair<int, int>> InputDecoder::takeCursorReport() {
+    auto r = cursorReport_;
+    cursorReport_.reset();
+    return r;
+}
+
+Modifiers InputDecoder::prefixed(Modifiers mods) const {
+    mods.alt = mods.alt || altPrefix_;
+    return mods;
+}
+
+// A byte with the eighth bit set as Meta sends it (a letter or '-' with 0x80 added);
+// false when it is no such byte.
+bool InputDecoder::meta(unsigned char b) {
+    if (!IsMetaByte(b))
+        return false;
+    ascii(static_cast<unsigned char>(b & 0x7F), true);
+    return true;
+}
+
 void InputDecoder::ground(unsigned char b, bool alt) {
     if (b == kEsc) {
         state_ = State::Escape;
         seq_.clear();
         overflow_ = false;
+        altPrefix_ = false;
     } else if (b < 0x20 || b == 0x7F) {
         control(b, alt);
     } else if (b < 0x80) {
@@ -299,7 +340,7 @@ void InputDecoder::ground(unsigned char b, bool alt) {
         state_ = State::Utf8;
         seq_.assign(1, static_cast<char>(b));
         utf8Need_ = need;
-    } else {
+    } else if (!meta(b)) {
         ++refused_;
     }
 }
@@ -362,15 +403,28 @@ void InputDecoder::escape(unsigned char b) {
         seq_.clear();
         overflow_ = false;
     } else if (b == kEsc) {
-        key(VK_ESCAPE, {});
-        state_ = State::Escape;
+        // Alt with a key that sends a sequence (rxvt: Alt+F4 is Esc Esc [14~), or Esc twice.
+        state_ = State::EscapeEscape;
     } else if (b < 0x80) {
         ground(b, true);
     } else {
-        // Esc, then a character: the user pressed Esc and typed on.
-        key(VK_ESCAPE, {});
+        // A character after Esc: Alt with a kana key, or Esc and then typing (text() tells).
         ground(b, false);
+        altPrefix_ = state_ == State::Utf8;
     }
+}
+
+void InputDecoder::escapeEscape(unsigned char b) {
+    if (b == '[' || b == 'O') {
+        state_ = b == '[' ? State::Csi : State::Ss3;
+        seq_.clear();
+        overflow_ = false;
+        altPrefix_ = true;
+        return;
+    }
+    key(VK_ESCAPE, {});
+    state_ = State::Escape;
+    escape(b);
 }
 
 void InputDecoder::csi(unsigned char b) {
@@ -395,12 +449,14 @@ void InputDecoder::csi(unsigned char b) {
             finishCsi(b);
         seq_.clear();
         overflow_ = false;
+        altPrefix_ = false;
         return;
     }
     // Anything else breaks the sequence off and counts on its own.
     state_ = State::Ground;
     seq_.clear();
     overflow_ = false;
+    altPrefix_ = false;
     ground(b, false);
 }
 
@@ -417,7 +473,12 @@ void InputDecoder::finishCsi(unsigned char final) {
     if (privateForm || intermediate)
         return;
     int p0 = params.empty() ? 0 : params[0];
-    Modifiers mods = XtermModifiers(params.size() > 1 ? params[1] : 0);
+    if (final == 'R' && params.size() == 2 && p0 > 1) {
+        // Where the cursor is: an answer to CSI 6n (F3 with modifiers has 1 first).
+        cursorReport_ = std::make_pair(p0, params[1]);
+        return;
+    }
+    Modifiers mods = prefixed(XtermModifiers(params.size() > 1 ? params[1] : 0));
     if (final == '~' || final == '^' || final == '@') {
         if (p0 == 200) {
             state_ = State::Paste;
@@ -451,7 +512,8 @@ void InputDecoder::finishCsi(unsigned char final) {
     }
     if (final >= 'a' && final <= 'd' && params.empty()) {
         // rxvt: Shift with an arrow.
-        key(FinalKey(static_cast<unsigned char>(final - 'a' + 'A')), Modifiers{true, false, false});
+        key(FinalKey(static_cast<unsigned char>(final - 'a' + 'A')),
+            prefixed({true, false, false}));
         return;
     }
     if (WORD vk = FinalKey(final))
@@ -466,11 +528,12 @@ void InputDecoder::ss3(unsigned char b) {
         return;
     }
     state_ = State::Ground;
-    Modifiers mods = XtermModifiers(seq_.empty() ? 0 : Params(seq_).back());
+    Modifiers mods = prefixed(XtermModifiers(seq_.empty() ? 0 : Params(seq_).back()));
     seq_.clear();
+    altPrefix_ = false;
     if (b >= 'a' && b <= 'd') {
         // rxvt: Ctrl with an arrow.
-        key(FinalKey(static_cast<unsigned char>(b - 'a' + 'A')), Modifiers{false, true, false});
+        key(FinalKey(static_cast<unsigned char>(b - 'a' + 'A')), Modifiers{false, true, mods.alt});
     } else if (b == 'M') {
         key(VK_RETURN, mods);
     } else if (WORD vk = FinalKey(b)) {
@@ -482,9 +545,14 @@ void InputDecoder::ss3(unsigned char b) {
 
 void InputDecoder::utf8(unsigned char b) {
     if ((b & 0xC0) != 0x80) {
-        ++refused_;
+        // A lead byte alone: Meta with a letter, from a terminal that sends it as 8 bits.
+        if (altPrefix_)
+            key(VK_ESCAPE, {});
+        if (seq_.size() != 1 || !meta(static_cast<unsigned char>(seq_[0])))
+            ++refused_;
         state_ = State::Ground;
         seq_.clear();
+        altPrefix_ = false;
         ground(b, false);
         return;
     }
@@ -609,13 +677,34 @@ void InputDecoder::mouseX10() {
 }
 
 void InputDecoder::text(std::string_view utf8) {
+    bool alt = altPrefix_;
+    altPrefix_ = false;
+    // Meta as the eighth bit, which a UTF-8 terminal sends as a character of U+00C1-U+00FA:
+    // a letter with Alt. The multiplication and division signs stay what they are.
+    if (auto cp = DecodeUtf8(utf8); cp && *cp <= 0xFF && *cp != 0xD7 && *cp != 0xF7 &&
+                                    IsMetaByte(static_cast<unsigned char>(*cp))) {
+        if (alt)
+            key(VK_ESCAPE, {});
+        meta(static_cast<unsigned char>(*cp));
+        return;
+    }
     auto cp932 = CharToCp932(utf8);
+    if (alt && !(cp932 && cp932->size() == 1)) {
+        // Only a one-byte character (a half-width kana) is a key with Alt; before anything
+        // else the Esc was pressed on its own.
+        key(VK_ESCAPE, {});
+        alt = false;
+    }
     if (!cp932) {
         ++refused_;
         return;
     }
+    if (alt) {
+        out_.emplace_back(std::in_place_type<TextEvent>, TextEvent{std::move(*cp932), true});
+        return;
+    }
     if (!out_.empty())
-        if (auto* last = std::get_if<TextEvent>(&out_.back())) {
+        if (auto* last = std::get_if<TextEvent>(&out_.back()); last && !last->alt) {
             last->cp932 += *cp932;
             return;
         }

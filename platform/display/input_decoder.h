@@ -3,15 +3,18 @@
 #include "display/input.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace platform::display {
 
 // Turns the bytes a terminal sends into input events: keys (also in the forms
-// xterm, the Linux console and rxvt send), UTF-8 text as CP932, bracketed paste
-// and SGR mouse reports. Pure and bounded: any byte sequence is accepted, what
+// xterm, the Linux console and rxvt send, Alt as an Esc before any of them or as
+// the eighth bit of a letter), UTF-8 text as CP932, bracketed paste, SGR mouse
+// reports and cursor position reports. Pure and bounded: any byte sequence is accepted, what
 // cannot be understood is dropped.
 class InputDecoder {
 public:
@@ -31,17 +34,22 @@ public:
     std::vector<InputEvent> take();
     // Characters refused since the last call (each deserves a beep).
     int takeRefused();
+    // The last cursor position the terminal reported (CSI row;col R with row > 1, which no
+    // key sends), 1-based; nothing when none came since the last call.
+    std::optional<std::pair<int, int>> takeCursorReport();
 
     static constexpr std::size_t kMaxSequence = 64;
     static constexpr std::size_t kMaxPaste = 64 * 1024;
 
 private:
-    enum class State { Ground, Escape, Csi, Ss3, CsiBracket, X10Mouse, Utf8, Paste };
+    enum class State { Ground, Escape, EscapeEscape, Csi, Ss3, CsiBracket, X10Mouse, Utf8, Paste };
 
     void ground(unsigned char b, bool alt);
     void control(unsigned char b, bool alt);
     void ascii(unsigned char b, bool alt);
     void escape(unsigned char b);
+    void escapeEscape(unsigned char b);
+    bool meta(unsigned char b);
     void csi(unsigned char b);
     void finishCsi(unsigned char final);
     void ss3(unsigned char b);
@@ -52,15 +60,18 @@ private:
     void mouseX10();
     void text(std::string_view utf8);
     void key(WORD vk, Modifiers mods);
+    Modifiers prefixed(Modifiers mods) const;
 
     State state_ = State::Ground;
     std::string seq_;       // the sequence being read, bounded by kMaxSequence
     bool overflow_ = false; // the sequence grew too long: drop it at its end
     std::size_t utf8Need_ = 0;
-    std::string paste_; // UTF-8 of the paste, bounded by kMaxPaste
+    bool altPrefix_ = false; // the sequence or character being read came after an Esc
+    std::string paste_;      // UTF-8 of the paste, bounded by kMaxPaste
     std::string pasteTail_;
     std::vector<InputEvent> out_;
     int refused_ = 0;
+    std::optional<std::pair<int, int>> cursorReport_;
 };
 
 } // namespace platform::display

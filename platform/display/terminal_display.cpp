@@ -29,9 +29,12 @@ namespace {
 constexpr int kEscapeDelayMs = 50;    // Esc alone, or the start of a sequence
 constexpr int kPasteSilenceMs = 1000; // a paste whose end marker never came
 // Any motion is reported (1003; 1002, motion with a button held, where a terminal lacks it),
-// so that an open menu follows the pointer as it does in the window.
-constexpr char kModesOn[] = "\033[?1000h\033[?1002h\033[?1003h\033[?1006h\033[?2004h";
-constexpr char kModesOff[] = "\033[?1006l\033[?1003l\033[?1002l\033[?1000l\033[?2004l";
+// so that an open menu follows the pointer as it does in the window. Meta and Alt send Esc
+// before the key (xterm's 1036 and 1039), their settings saved first and restored at the end.
+constexpr char kModesOn[] = "\033[?1000h\033[?1002h\033[?1003h\033[?1006h\033[?2004h"
+                            "\033[?1036;1039s\033[?1036;1039h";
+constexpr char kModesOff[] = "\033[?1006l\033[?1003l\033[?1002l\033[?1000l\033[?2004l"
+                             "\033[?1036;1039r";
 constexpr char32_t kBusySign = U'*';
 // At the end, how long the terminal may take no bytes before it is left as it stands.
 constexpr int kEndStallMs = 500;

@@ -1,6 +1,7 @@
 #include "kernel/dos_names.h"
 
 #include "kernel/codepage.h"
+#include "kernel/head_prefetch.h"
 #include "kernel/host_dir.h"
 #include "kernel/unique_fd.h"
 
@@ -23,7 +24,7 @@ struct DosState {
     std::map<char, std::string> roots; // drive letter -> host directory
     std::map<char, Components> currentDirs;
     char currentDrive = 'C';
-    unsigned changes = 0; // counts changes of the current drive or directory
+    unsigned changes = 0;               // counts changes of the current drive or directory
     bool workingDirectoryNamed = false; // the host's working directory has a DOS name
 };
 
@@ -60,10 +61,11 @@ bool ForEachDosPart(std::string_view path, Part part) {
     return part(path.substr(start));
 }
 
-// The single bytes no component holds: control bytes and reserved punctuation.
+// The single bytes no component holds: control bytes, the blank (DOS ends a name there) and
+// reserved punctuation.
 constexpr std::array<bool, 128> kNotInComponent = [] {
     std::array<bool, 128> bad{};
-    for (int b = 0; b < 0x20; ++b)
+    for (int b = 0; b <= 0x20; ++b)
         bad[b] = true;
     for (char c : {'\x7F', ':', '"', '<', '>', '|'})
         bad[static_cast<unsigned char>(c)] = true;
@@ -77,10 +79,30 @@ constexpr std::array<bool, 128> kNotInLoneComponent = [] {
     return bad;
 }();
 
-// A component may hold no control bytes, no reserved punctuation and only whole characters;
-// with noSeparators, no \ or / either (as a name that must be one component).
+// The names DOS keeps for its devices, whatever extension follows them.
+bool IsDeviceName(std::string_view name) {
+    std::string_view base = name.substr(0, name.find('.'));
+    if (base.size() < 3 || base.size() > 6)
+        return false;
+    static constexpr std::string_view kDevices[] = {
+        "CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2",
+        "COM3", "COM4", "LPT1", "LPT2", "LPT3", "CLOCK$",
+    };
+    for (std::string_view device : kDevices)
+        if (base.size() == device.size() &&
+            std::equal(base.begin(), base.end(), device.begin(),
+                       [](char a, char b) { return UpperAscii(a) == b; }))
+            return true;
+    return false;
+}
+
+// A component may hold no control bytes, no blank, no reserved punctuation and only whole
+// characters, and is no device; with noSeparators, no \ or / either (as a name that must be
+// one component). A final dot is no part of it: ParseNameAfresh drops it before asking.
 bool IsValidComponent(std::string_view name, bool noSeparators = false) {
     const auto& bad = noSeparators ? kNotInLoneComponent : kNotInComponent;
+    if (name.empty() || name.back() == '.' || IsDeviceName(name))
+        return false;
     bool ascii = true;
     for (size_t i = 0; i < name.size(); ++i) {
         auto b = static_cast<unsigned char>(name[i]);
@@ -289,6 +311,9 @@ bool ParseNameAfresh(std::string_view name, Parsed& parsed) {
                 parsed.comps.pop_back();
             return true;
         }
+        // "NEW." is NEW: a final dot only says that the name has no extension.
+        if (part.back() == '.' && part.find('.') == part.size() - 1)
+            part.remove_suffix(1);
         if (!IsValidComponent(part))
             return false;
         parsed.comps.emplace_back(part);
@@ -545,6 +570,59 @@ void TrustListedDirectory(dev_t device, ino_t inode) {
 
 void EndListingTrust() {
     Trust().active = false;
+    files::DropPrefetchedHeads();
+}
+
+// The most a list holds: heads beyond it would never be asked for.
+constexpr size_t kMaxListed = 65535;
+
+void PrefetchListedFiles(std::string_view pattern, const std::vector<std::string>& names) {
+    if (pattern.find_first_of("*?") == pattern.npos || pattern == "*" || pattern == "*.*")
+        return;
+    const ListingTrust& t = Trust();
+    const DirectoryCache& c = CachedDirectory();
+    if (!t.active || !c.fd.Valid() || t.dev != c.dev || t.ino != c.ino)
+        return;
+    auto dir = std::make_shared<files::ListedDirectory>();
+    dir->fd = host::UniqueFd(::fcntl(c.fd.Get(), F_DUPFD_CLOEXEC, 0));
+    dir->device = c.dev;
+    dir->inode = c.ino;
+    if (!dir->fd.Valid())
+        return;
+    std::vector<std::string> hostNames;
+    hostNames.reserve(std::min(names.size(), kMaxListed));
+    for (const std::string& name : names) {
+        if (hostNames.size() == kMaxListed)
+            break; // no list holds more
+        if (codepage::IsPrintableAscii(name))
+            hostNames.push_back(name); // the same bytes on the host
+        else if (auto utf8 = codepage::Cp932ToUtf8(name))
+            hostNames.push_back(std::move(*utf8));
+    }
+    files::PrefetchHeads(std::move(dir), std::move(hostNames));
+}
+
+bool ListedHostName(std::string_view dosName, std::string& hostName, dev_t& device, ino_t& inode) {
+    const ListingTrust& t = Trust();
+    if (!t.active)
+        return false;
+    const auto& parsed = ParseDosName(dosName);
+    if (!parsed || !InCachedDirectory(*parsed, false))
+        return false;
+    const DirectoryCache& c = CachedDirectory();
+    if (t.dev != c.dev || t.ino != c.ino)
+        return false;
+    const std::string& last = parsed->comps.back();
+    if (codepage::IsPrintableAscii(last)) {
+        hostName.assign(last);
+    } else if (auto utf8 = codepage::Cp932ToUtf8(last)) {
+        hostName = std::move(*utf8);
+    } else {
+        return false;
+    }
+    device = c.dev;
+    inode = c.ino;
+    return true;
 }
 
 OpenedName OpenDosName(std::string_view dosName, int flags, bool wantHostPath) {

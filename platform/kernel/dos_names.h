@@ -79,11 +79,18 @@ void VisitDirectory(std::string_view dosDir, bool readOnlyBits,
 void ForgetListings();
 // Names read for reading from the directory listed last, while the listing holds, open in
 // the very directory that was listed (by openat on the kept one, without resolving its path
-// again) until the next input or change. This ends that; the message queue calls it for
-// every input it hands out.
+// again) until the next input or change. This ends that; the window system is handed it
+// and calls it for every input it hands out.
 void EndListingTrust();
 // What a listing calls once it found the directory (dev, ino) still as listed.
 void TrustListedDirectory(dev_t device, ino_t inode);
+// Starts reading ahead the heads of these files (CP932 names, in the order the program will
+// open them) of the directory listed last by a pattern that picks files ("*.SNG", not "*.*",
+// which lists a directory to browse it), while the listing holds (kernel/head_prefetch.h).
+void PrefetchListedFiles(std::string_view pattern, const std::vector<std::string>& names);
+// For a name that opens in the directory listed last while the listing holds: its host name,
+// and the directory's identity. False for any other name.
+bool ListedHostName(std::string_view dosName, std::string& hostName, dev_t& device, ino_t& inode);
 
 // Letters of the known drives, in order; 'C' at least.
 std::vector<char> Drives();

@@ -141,12 +141,22 @@ host::UniqueFd OpenInPlace(const std::string& target, const struct stat& old, bo
     if (!fd.Valid() || fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode) ||
         st.st_dev != old.st_dev || st.st_ino != old.st_ino)
         return {};
-    if (exclusive && !LockedHere(st.st_dev, st.st_ino) &&
-        !LockExclusive(fd, target, O_RDWR | O_NOFOLLOW | O_NONBLOCK)) {
-        error = kSharingViolation;
-        return {};
+    if (!exclusive || LockedHere(st.st_dev, st.st_ino))
+        return fd;
+    switch (LockExclusive(fd, target, O_RDWR | O_NOFOLLOW | O_NONBLOCK)) {
+        case LockResult::Locked:
+            return fd;
+        case LockResult::Busy:
+            error = kSharingViolation;
+            break;
+        case LockResult::GivenUp:
+            error = kFailed;
+            break;
+        case LockResult::Failed:
+            error = kLockViolation;
+            break;
     }
-    return fd;
+    return {};
 }
 
 } // namespace
@@ -179,6 +189,10 @@ void SyncDirectoryOf(const std::string& path) {
 OpenResult OpenExisting(const std::string& dosName, int access, bool exclusive) {
     if (access < 0 || access > 2)
         return Failure(kAccessDenied);
+    // A read of a file just listed may find its head read ahead.
+    if (access == 0 && !exclusive)
+        if (OpenResult prefetched = OpenPrefetched(dosName); prefetched.file)
+            return prefetched;
     // Opened first and checked after: opening changes nothing, and one fstat is all it costs.
     // O_NONBLOCK keeps a FIFO or device under a song's name from blocking the open.
     int flags = OpenFlagsFor(access) | O_NONBLOCK;
@@ -199,8 +213,18 @@ OpenResult OpenExisting(const std::string& dosName, int access, bool exclusive) 
     // The owner-write bit is the read-only attribute, whoever we run as.
     if (access != 0 && dos::IsReadOnlyMode(st.st_mode))
         return Failure(kAccessDenied);
-    if (exclusive && !LockExclusive(fd, name.hostPath, flags))
-        return Failure(kSharingViolation);
+    if (exclusive) {
+        switch (LockExclusive(fd, name.hostPath, flags)) {
+            case LockResult::Locked:
+                break;
+            case LockResult::Busy:
+                return Failure(kSharingViolation);
+            case LockResult::GivenUp:
+                return Failure(kFailed);
+            case LockResult::Failed:
+                return Failure(kLockViolation);
+        }
+    }
     auto file = std::make_unique<FileHandle>();
     file->locked = exclusive;
     file->fd = std::move(fd);
@@ -209,6 +233,7 @@ OpenResult OpenExisting(const std::string& dosName, int access, bool exclusive) 
     file->canWrite = access != 0;
     // A lock may have waited for another writer: then the size is asked again.
     file->knownSize = exclusive ? -1 : st.st_size;
+    file->beyondDosSize = st.st_size > kMaxDosFileSize;
     return OpenResult{std::move(file), kNoError};
 }
 
@@ -264,8 +289,8 @@ OpenResult CreateReplacement(const std::string& dosName, bool exclusive, bool re
         // Not writable as it stands: the directory still lets it be replaced.
         file->inPlace = file->target.Valid();
     }
-    if (exclusive && !file->inPlace && !LockExclusive(fd, temp, O_RDWR))
-        return Failure(kAccessDenied);
+    if (exclusive && !file->inPlace && LockExclusive(fd, temp, O_RDWR) != LockResult::Locked)
+        return Failure(kAccessDenied); // the destructor removes the temporary
     file->fd = std::move(fd);
     return OpenResult{std::move(file), kNoError};
 }

@@ -2,6 +2,7 @@
 
 // The DOS file handle table: HFILE values from 5 up, each an open host file.
 
+#include "kernel/head_prefetch.h"
 #include "kernel/unique_fd.h"
 
 #include <memory>
@@ -11,6 +12,9 @@
 
 namespace platform::files {
 
+// The largest file DOS can hold; a host file beyond it reads as an error.
+inline constexpr off_t kMaxDosFileSize = 0xFFFFFFFFll;
+
 // DOS error codes reported in OFSTRUCT.nErrCode.
 enum DosError : unsigned {
     kNoError = 0,
@@ -19,6 +23,8 @@ enum DosError : unsigned {
     kTooManyOpenFiles = 4,
     kAccessDenied = 5,
     kSharingViolation = 32, // another process holds the file locked
+    kLockViolation = 33,    // the file could not be locked at all (a lock error, not a holder)
+    kFailed = 83,           // the wait for a lock was given up: the session is ending
 };
 
 struct FileHandle {
@@ -32,6 +38,12 @@ struct FileHandle {
     // The size the open saw, good until the first transfer or size change (-1: ask the host).
     // Reading a file's length straight after opening it then costs no second fstat.
     off_t knownSize = -1;
+    // Larger than the 4 GB - 1 a DOS file can hold: no read may take a piece of it as a file.
+    bool beyondDosSize = false;
+
+    // A file opened from its head read ahead: no host file is open until a read goes beyond
+    // the head (fd then opened on the same file, or the read fails).
+    std::unique_ptr<PrefetchedHead> head;
 
     // Holds the exclusive lock an exclusive open took.
     bool locked = false;
@@ -91,6 +103,16 @@ host::UniqueFd CreateBeside(const std::string& target, const char* suffix, std::
 bool SetMode(int fd, unsigned mode);
 // Makes the names in the directory of `path` durable (best effort).
 void SyncDirectoryOf(const std::string& path);
+
+// A plain read of a listed file answered from its head read ahead; no file when there is none
+// (then the caller opens it as usual).
+OpenResult OpenPrefetched(const std::string& dosName);
+// A read answered from the head alone: false when it needs the host (then HostFileOf).
+bool ReadFromHead(FileHandle& file, char* out, size_t bytes, size_t& done);
+// Opens the host file behind a head on first need; false when the name no longer holds that
+// file or it cannot be opened.
+bool HostFileOf(FileHandle& file);
+
 // Removes a file by DOS name, refusing read-only files and directories.
 DosError DeleteDosFile(const std::string& dosName);
 

@@ -1,5 +1,6 @@
 #include "testing/scenario.h"
 
+#include "display/input_decoder.h"
 #include "kernel/codepage.h"
 #include "kernel/dos_names.h"
 #include "user/hooks.h"
@@ -146,6 +147,14 @@ void Scenario::ctrl(WORD vk) {
 
 void Scenario::type(std::string_view cp932) {
     push(display::TextEvent{std::string(cp932)});
+}
+
+void Scenario::terminalBytes(std::string_view bytes) {
+    display::InputDecoder decoder;
+    decoder.feed(bytes);
+    decoder.escapeTimeout();
+    for (display::InputEvent& e : decoder.take())
+        push(std::move(e));
 }
 
 void Scenario::paste(std::string_view cp932) {

@@ -56,6 +56,8 @@ public:
     void ctrl(WORD vk);                // Ctrl+key
     void type(std::string_view cp932); // typed text
     void paste(std::string_view cp932);
+    // What a terminal sends (keys, text, Alt as Esc first), decoded as the terminal display does.
+    void terminalBytes(std::string_view bytes);
     void click(HWND hwnd, int x = -1, int y = -1); // client coordinates; -1: the centre
     void doubleClick(HWND hwnd, int x = -1, int y = -1);
     void clickScreen(POINT pt);
@@ -66,7 +68,7 @@ public:
     // Time passes for the timers (no test waits for real time).
     void passTime(DWORD ms);
     void wheel(HWND hwnd, int steps);
-    void endSession(); // the host asks the program to end (SIGTERM)
+    void endSession();                  // the host asks the program to end (SIGTERM)
     void resize(int width, int height); // the terminal or the host window, in pixels
 
     // Reading.

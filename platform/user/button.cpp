@@ -90,7 +90,7 @@ void SetPushed(HWND hwnd, ButtonData& st, bool pushed) {
 
 void Paint(HWND hwnd, Window& w) {
     PAINTSTRUCT ps;
-    BeginPaint(hwnd, &ps);
+    HDC hdc = BeginPaint(hwnd, &ps);
     ButtonData& st = StateOf(w);
     using display::ButtonLook;
     display::Label label = display::ParseLabel(w.text);
@@ -112,7 +112,7 @@ void Paint(HWND hwnd, Window& w) {
     look.focused = st.focused;
     look.enabled = w.enabled() && (!w.parent || IsWindowEnabled(w.parent));
     look.roles = ControlRoles(look.enabled);
-    display::ActiveDisplay().theme().drawButton(WindowCanvas(w, true), look);
+    display::ActiveDisplay().theme().drawButton(PaintCanvas(hdc), look);
     EndPaint(hwnd, &ps);
 }
 

@@ -89,7 +89,7 @@ void HideCaret(const Window& w) {
 
 void Paint(Window& w, const EditState& st) {
     PAINTSTRUCT ps;
-    BeginPaint(w.hwnd, &ps);
+    HDC hdc = BeginPaint(w.hwnd, &ps);
     std::string shown(VisiblePart(w.text, st.scroll, ClientWidth(w)));
     if (w.style & ES_PASSWORD)
         shown.assign(shown.size(), '*');
@@ -103,7 +103,7 @@ void Paint(Window& w, const EditState& st) {
     }
     look.enabled = w.enabled();
     look.roles = ControlRoles(look.enabled);
-    display::ActiveDisplay().theme().drawEdit(WindowCanvas(w, true), look);
+    display::ActiveDisplay().theme().drawEdit(PaintCanvas(hdc), look);
     EndPaint(w.hwnd, &ps);
     ShowCaret(w, st);
 }

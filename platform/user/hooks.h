@@ -8,9 +8,11 @@
 
 namespace platform::user {
 
-// Registers the predefined classes (button, edit, static, listbox, scrollbar,
-// mdiclient, the dialog class) on first use.
+// Starts the window system on first use: registers the predefined classes (button, edit,
+// static, listbox, scrollbar, mdiclient, the dialog class) and connects the kernel.
 void EnsureSystemClasses();
+// Hands the kernel the window system's callbacks (a lock wait, input taken).
+void ConnectKernel();
 
 // Parts with state of their own register a reset so tests start afresh.
 struct ResetRegistration {

@@ -93,12 +93,16 @@ void DeliverKey(const display::KeyEvent& k) {
                      lp | (1L << 30) | static_cast<LPARAM>(1UL << 31), k.mods, POINT{});
 }
 
-void DeliverText(std::string_view cp932) {
+// Text typed with Alt held is a mnemonic: WM_SYSCHAR, as the Alt+letter keys give.
+void DeliverText(std::string_view cp932, bool alt) {
     HWND target = KeyTarget();
     if (!target)
         return;
+    display::Modifiers mods;
+    mods.alt = alt;
     for (unsigned char c : cp932)
-        PostInputMessage(target, WM_CHAR, c, 1, display::Modifiers{}, POINT{});
+        PostInputMessage(target, alt ? WM_SYSCHAR : WM_CHAR, c, alt ? 1 | (1L << 29) : 1, mods,
+                         POINT{});
 }
 
 void DeliverPaste(const std::string& cp932) {
@@ -304,7 +308,7 @@ void DeliverInput(const display::InputEvent& event) {
             if constexpr (std::is_same_v<T, display::KeyEvent>)
                 DeliverKey(e);
             else if constexpr (std::is_same_v<T, display::TextEvent>)
-                DeliverText(e.cp932);
+                DeliverText(e.cp932, e.alt);
             else if constexpr (std::is_same_v<T, display::PasteEvent>)
                 DeliverPaste(e.cp932);
             else if constexpr (std::is_same_v<T, display::MouseEvent>)

@@ -109,7 +109,7 @@ int ItemAt(const Window& w, const ListBoxState& st, int y) {
 
 void Paint(Window& w, const ListBoxState& st) {
     PAINTSTRUCT ps;
-    BeginPaint(w.hwnd, &ps);
+    HDC hdc = BeginPaint(w.hwnd, &ps);
     // Only the rows that show, the last one perhaps in part.
     const int height = w.client.bottom - w.client.top;
     const int shown = std::clamp((height + kItemHeight - 1) / kItemHeight, 0,
@@ -127,7 +127,7 @@ void Paint(Window& w, const ListBoxState& st) {
     look.focused = st.focused;
     look.enabled = w.enabled();
     look.roles = ControlRoles(look.enabled);
-    display::ActiveDisplay().theme().drawList(WindowCanvas(w, true), look);
+    display::ActiveDisplay().theme().drawList(PaintCanvas(hdc), look);
     EndPaint(w.hwnd, &ps);
 }
 

@@ -35,7 +35,7 @@ PopupData* DataOf(HWND hwnd) {
 
 void PaintPopup(HWND hwnd) {
     PAINTSTRUCT ps;
-    BeginPaint(hwnd, &ps);
+    HDC hdc = BeginPaint(hwnd, &ps);
     Window* w = Find(hwnd);
     PopupData* data = DataOf(hwnd);
     Menu* m = data ? FindMenu(data->menu) : nullptr;
@@ -64,7 +64,7 @@ void PaintPopup(HWND hwnd) {
             looks.push_back(look);
         }
         RECT box{0, 0, layout.width, layout.height};
-        display::ActiveDisplay().theme().drawMenuPopup(WindowCanvas(*w, true), box, looks);
+        display::ActiveDisplay().theme().drawMenuPopup(PaintCanvas(hdc), box, looks);
     }
     EndPaint(hwnd, &ps);
 }

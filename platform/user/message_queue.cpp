@@ -9,7 +9,6 @@
 #include "user/window.h"
 
 #include "display/display.h"
-#include "kernel/dos_names.h"
 #include "kernel/file_lock.h"
 
 #include <chrono>
@@ -31,6 +30,7 @@ struct Queue {
     bool quit = false;
     int quitCode = 0;
     std::function<void()> idle;
+    void (*inputTaken)() = nullptr;
     display::Modifiers mods; // of the input message being handled
     bool beeped = false;     // since the queue last ran empty
     // Input that came while a call waited (a locked file); delivered when the queue next
@@ -43,36 +43,42 @@ Queue& Q() {
     return q;
 }
 
-// While a file lock is waited for, the screen stays drawn (and the busy pointer with it):
-// what needs painting is painted, so that a dialog just closed does not linger. Input is
-// kept for afterwards; a request to end the session gives the wait up.
-bool KeepDrawnWhileLocked(int ms) {
-    constexpr int kMostPaints = 64; // a window that never validates cannot hold the wait
-    for (int i = 0; i < kMostPaints; ++i) {
-        HWND p = NextWindowToPaint();
-        if (!p)
-            break;
-        CallProc(p, WM_PAINT, 0, 0);
+// While a file lock is waited for, the screen stays drawn, with the busy sign: what needs
+// painting is painted, so that a dialog just closed does not linger. Input is kept for
+// afterwards; a request to end the session gives the wait up.
+class ScreenKeepingWaiter final : public platform::files::LockWaiter {
+public:
+    void begin() override { before_ = SetCursor(LoadCursor(0, IDC_WAIT)); }
+    bool pause(int ms) override {
+        constexpr int kMostPaints = 64; // a window that never validates cannot hold the wait
+        for (int i = 0; i < kMostPaints; ++i) {
+            HWND p = NextWindowToPaint();
+            if (!p)
+                break;
+            PaintWaiting(p, ClientPaint::Send);
+        }
+        display::Display& d = display::ActiveDisplay();
+        PresentCaret();
+        d.present();
+        std::optional<display::InputEvent> ev = d.waitInput(ms);
+        if (!ev)
+            return true;
+        bool session = std::holds_alternative<display::SessionEvent>(*ev);
+        Q().held.push_back(std::move(*ev));
+        return !session;
     }
-    display::Display& d = display::ActiveDisplay();
-    PresentCaret();
-    d.present();
-    std::optional<display::InputEvent> ev = d.waitInput(ms);
-    if (!ev)
-        return true;
-    bool session = std::holds_alternative<display::SessionEvent>(*ev);
-    Q().held.push_back(std::move(*ev));
-    return !session;
-}
+    void end() override { SetCursor(before_); }
 
-struct LockWaitRegistration {
-    LockWaitRegistration() { platform::files::SetLockWaitHook(KeepDrawnWhileLocked); }
-} const lockWaitRegistration;
+private:
+    HCURSOR before_ = 0;
+};
 
 const ResetRegistration reset{[] {
     auto idle = std::move(Q().idle);
+    auto inputTaken = Q().inputTaken;
     Q() = Queue{};
     Q().idle = std::move(idle);
+    Q().inputTaken = inputTaken;
 }};
 
 DWORD Now() {
@@ -115,7 +121,8 @@ bool Next(MSG& out, HWND hwnd, UINT lo, UINT hi, bool remove, bool wait) {
             out = it->msg;
             if (it->input) {
                 q.mods = it->mods;
-                platform::dos::EndListingTrust(); // the user may have seen the listing change
+                if (q.inputTaken)
+                    q.inputTaken();
             }
             if (remove)
                 q.posted.erase(it);
@@ -130,12 +137,8 @@ bool Next(MSG& out, HWND hwnd, UINT lo, UINT hi, bool remove, bool wait) {
             return true;
         }
         if (HWND p = NextWindowToPaint(); p && PaintPasses(p, hwnd, lo, hi)) {
-            if (Window* w = Find(p); w && w->update.empty()) {
-                // Only the frame waits: it is painted through its own message.
-                w->ncDirty = false;
-                SendMessage(p, WM_NCPAINT, 1, 0);
+            if (!PaintWaiting(p, ClientPaint::LeftToCaller))
                 continue;
-            }
             out = MSG{};
             out.hwnd = p;
             out.message = WM_PAINT;
@@ -178,6 +181,15 @@ namespace platform::user {
 
 void SetIdleHook(std::function<void()> hook) {
     Q().idle = std::move(hook);
+}
+
+void SetInputTakenHook(void (*hook)()) {
+    Q().inputTaken = hook;
+}
+
+platform::files::LockWaiter& ScreenKeepingLockWaiter() {
+    static ScreenKeepingWaiter waiter;
+    return waiter;
 }
 
 void SetKeyModifiers(const display::Modifiers& mods) {

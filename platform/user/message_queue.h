@@ -3,6 +3,7 @@
 // The one message queue of the program and the input that feeds it.
 
 #include "display/input.h"
+#include "kernel/file_lock.h"
 
 #include <windows.h>
 
@@ -19,6 +20,12 @@ void SetKeyModifiers(const display::Modifiers& mods);
 // True for the first beep since the queue last ran empty and the program turned to the
 // host for input: beeps between two such turns come at once, and sound once.
 bool FirstBeepOfTurn();
+
+// Called for every input message the queue hands to the program.
+void SetInputTakenHook(void (*hook)());
+// Waits for a locked file with the screen kept drawn, the busy sign shown and what the user
+// types kept for afterwards.
+platform::files::LockWaiter& ScreenKeepingLockWaiter();
 
 // Runs messages until `done` says so; used by modal loops (dialogs, message
 // boxes, menus). Returns false when WM_QUIT arrived (it is posted again).

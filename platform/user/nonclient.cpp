@@ -184,7 +184,6 @@ void PaintNonClient(HWND hwnd) {
     Window* w = Find(hwnd);
     if (!w || !ReallyVisible(*w))
         return;
-    w->ncDirty = false;
     NonClientLayout l = ComputeNonClient(*w);
     // The client area is left to the window's own painting.
     display::Canvas canvas = FrameCanvas(*w, l.client);

@@ -65,14 +65,45 @@ display::Region VisiblePart(const Window& w, const RECT& area, const RECT& hole)
     return r;
 }
 
-// The see-through windows that lie over `drawn` (screen pixels, drawn by w) must be drawn
-// again after it: those above w and its ancestors, and w's own.
-void RepaintSeeThroughOver(const Window& w, const RECT& drawn) {
+display::Canvas CanvasOf(const Window& w, const RECT& area, const RECT& hole) {
+    display::Canvas c;
+    c.surface = &display::ActiveDisplay().surface();
+    c.origin = POINT{area.left, area.top};
+    if (ReallyVisible(w))
+        c.clip = VisiblePart(w, area, hole);
+    return c;
+}
+
+// The client area or the whole window, clipped to what is visible of it.
+display::Canvas WindowCanvas(const Window& w, bool client) {
+    return CanvasOf(w, client ? ScreenClientRect(w) : ScreenRect(w), RECT{0, 0, 0, 0});
+}
+
+} // namespace
+
+display::Canvas FrameCanvas(const Window& w, const RECT& client) {
+    RECT area = ScreenRect(w);
+    return CanvasOf(w, area, Offset(client, POINT{area.left, area.top}));
+}
+
+namespace {
+
+// The see-through windows in front of w that lie over `screen` (pixels; none wholly inside
+// `spared`) wait to be painted again, after w: w's own and those above w and its ancestors.
+void InvalidateSeeThroughOver(const Window& w, const RECT& screen, const RECT& spared) {
+    if (!ReallyVisible(w))
+        return;
     auto check = [&](HWND h, POINT origin) {
         Window* over = Find(h);
-        if (over && over->visible() && SeeThrough(*over) && over != &w &&
-            !display::RectEmpty(display::RectIntersect(Offset(over->rect, origin), drawn)))
-            InvalidateWindowFully(over->hwnd);
+        if (!over || over == &w || !over->visible() || !SeeThrough(*over))
+            return;
+        const RECT r = Offset(over->rect, origin);
+        const RECT inSpared = display::RectIntersect(r, spared);
+        const bool wholeInSpared = inSpared.left == r.left && inSpared.top == r.top &&
+                                   inSpared.right == r.right && inSpared.bottom == r.bottom;
+        if (display::RectEmpty(display::RectIntersect(r, screen)) || wholeInSpared)
+            return;
+        InvalidateWindowFully(over->hwnd);
     };
     for (HWND ch : w.children)
         check(ch, ClientOrigin(w));
@@ -85,30 +116,18 @@ void RepaintSeeThroughOver(const Window& w, const RECT& drawn) {
     }
 }
 
-display::Canvas CanvasOf(const Window& w, const RECT& area, const RECT& hole) {
-    display::Canvas c;
-    c.surface = &display::ActiveDisplay().surface();
-    c.origin = POINT{area.left, area.top};
-    if (ReallyVisible(w)) {
-        c.clip = VisiblePart(w, area, hole);
-        if (!c.clip.empty())
-            RepaintSeeThroughOver(w, c.clip.bounds());
-    }
-    return c;
+// Part of w's client area (client coordinates) waits for painting. A character cut by it
+// is painted whole, so what lies over it one grid step either side is painted after it.
+void MarkClient(Window& w, const RECT& local, bool erase) {
+    w.update.add(local);
+    if (erase)
+        w.erase = true;
+    const int step = display::ActiveDisplay().metrics().gridX;
+    const RECT screen = Offset(local, ClientOrigin(w));
+    InvalidateSeeThroughOver(
+        w, RECT{screen.left - step, screen.top, screen.right + step, screen.bottom},
+        RECT{0, 0, 0, 0});
 }
-
-} // namespace
-
-display::Canvas WindowCanvas(const Window& w, bool client) {
-    return CanvasOf(w, client ? ScreenClientRect(w) : ScreenRect(w), RECT{0, 0, 0, 0});
-}
-
-display::Canvas FrameCanvas(const Window& w, const RECT& client) {
-    RECT area = ScreenRect(w);
-    return CanvasOf(w, area, Offset(client, POINT{area.left, area.top}));
-}
-
-namespace {
 
 // Marks what of w and its children lies in `screen` for painting again; `parentClient` is
 // where the client area of w's parent lies on the screen.
@@ -122,10 +141,8 @@ void InvalidateIn(Window& w, const RECT& screen, POINT parentClient) {
     InvalidateNonClient(w);
     const POINT o{at.x + w.client.left, at.y + w.client.top};
     RECT hit = display::RectIntersect(Offset(ClientBounds(w), o), screen);
-    if (!display::RectEmpty(hit)) {
-        w.update.add(Offset(hit, POINT{-o.x, -o.y}));
-        w.erase = true;
-    }
+    if (!display::RectEmpty(hit))
+        MarkClient(w, Offset(hit, POINT{-o.x, -o.y}), true);
     for (HWND k : w.children)
         if (Window* c = Find(k))
             InvalidateIn(*c, screen, o);
@@ -171,7 +188,11 @@ void InvalidateScreenArea(const RECT& area) {
 }
 
 void InvalidateNonClient(Window& w) {
+    if (&w == &Desktop())
+        return; // the desktop has no frame
     w.ncDirty = true;
+    // The frame is drawn whole: what lies over it is drawn again after it.
+    InvalidateSeeThroughOver(w, ScreenRect(w), ScreenClientRect(w));
 }
 
 void InvalidateWindowFully(HWND hwnd) {
@@ -179,14 +200,43 @@ void InvalidateWindowFully(HWND hwnd) {
     if (!w)
         return;
     InvalidateNonClient(*w);
-    w->update.add(ClientBounds(*w));
-    w->erase = true;
+    MarkClient(*w, ClientBounds(*w), true);
+}
+
+namespace {
+
+// The one place a frame's waiting mark is cleared: the frame is painted through its message.
+void PaintFrame(HWND hwnd) {
+    if (Window* w = Find(hwnd))
+        w->ncDirty = false;
+    SendMessage(hwnd, WM_NCPAINT, 1, 0);
+}
+
+} // namespace
+
+bool PaintWaiting(HWND hwnd, ClientPaint how) {
+    Window* w = Find(hwnd);
+    if (!w)
+        return false;
+    if (w->update.empty()) {
+        // Only the frame waits: it is painted through its own message.
+        if (w->ncDirty)
+            PaintFrame(hwnd);
+        return false;
+    }
+    if (how == ClientPaint::LeftToCaller)
+        return true;
+    SendMessage(hwnd, WM_PAINT, 0, 0);
+    return false;
+}
+
+display::Canvas PaintCanvas(HDC hdc) {
+    const gdi::DeviceContext* dc = gdi::FromHandle(hdc);
+    return dc ? dc->canvas : display::Canvas{};
 }
 
 HWND NextWindowToPaint() {
-    Window& d = Desktop();
-    d.ncDirty = false; // the desktop has no frame
-    return Search(d);
+    return Search(Desktop());
 }
 
 } // namespace platform::user
@@ -201,9 +251,7 @@ void WINAPI InvalidateRect(HWND hWnd, LPCRECT lpRect, BOOL bErase) {
     RECT r = lpRect ? display::RectIntersect(*lpRect, all) : all;
     if (display::RectEmpty(r))
         return;
-    w->update.add(r);
-    if (bErase)
-        w->erase = true;
+    MarkClient(*w, r, bErase != FALSE);
 }
 
 void WINAPI ValidateRect(HWND hWnd, LPCRECT lpRect) {
@@ -233,8 +281,7 @@ HDC WINAPI BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint) {
     if (!w || !lpPaint)
         return 0;
     if (w->ncDirty) {
-        w->ncDirty = false;
-        SendMessage(hWnd, WM_NCPAINT, 1, 0);
+        PaintFrame(hWnd);
         if (!(w = Find(hWnd)))
             return 0;
     }
@@ -289,12 +336,7 @@ void WINAPI UpdateWindow(HWND hWnd) {
     Window* w = Find(hWnd);
     if (!w || !ReallyVisible(*w))
         return;
-    if (w->ncDirty) {
-        w->ncDirty = false;
-        SendMessage(hWnd, WM_NCPAINT, 1, 0);
-    }
-    if ((w = Find(hWnd)) && !w->update.empty())
-        SendMessage(hWnd, WM_PAINT, 0, 0);
+    PaintWaiting(hWnd, ClientPaint::Send);
 }
 
 } // extern "C"

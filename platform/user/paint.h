@@ -8,9 +8,6 @@
 
 namespace platform::user {
 
-// A canvas for drawing in a window: the client area or the whole window,
-// clipped to what is visible of it on the screen.
-display::Canvas WindowCanvas(const Window& w, bool client);
 // The canvas of the whole window without `client` (window-local): its non-client area.
 display::Canvas FrameCanvas(const Window& w, const RECT& client);
 // Everything on screen inside this rectangle must be drawn again, with the whole of every
@@ -22,5 +19,15 @@ void InvalidateNonClient(Window& w);
 void InvalidateWindowFully(HWND hwnd);
 // A window whose client or non-client area waits for painting (0 if none).
 HWND NextWindowToPaint();
+
+// Who sends WM_PAINT to a window whose client area waits.
+enum class ClientPaint { Send, LeftToCaller };
+// Paints a window that waits, the one road from an invalidation to the screen: a frame that
+// waits alone gets WM_NCPAINT; otherwise the window gets WM_PAINT, whose BeginPaint paints
+// the frame if it waits too, then erases. True when WM_PAINT is due and left to the caller
+// (the queue hands it to GetMessage).
+bool PaintWaiting(HWND hwnd, ClientPaint how);
+// The canvas an HDC draws on (BeginPaint's: clipped to what is visible and waits).
+display::Canvas PaintCanvas(HDC hdc);
 
 } // namespace platform::user

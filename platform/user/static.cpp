@@ -64,7 +64,7 @@ void Paint(HWND hwnd, Window& w) {
     HDC hdc = BeginPaint(hwnd, &ps);
     int kind = Kind(w);
     display::Theme& theme = display::ActiveDisplay().theme();
-    display::Canvas canvas = WindowCanvas(w, true);
+    display::Canvas canvas = PaintCanvas(hdc);
     switch (kind) {
         case SS_ICON:
             if (HICON icon = StateOf(w).icon)

@@ -9,6 +9,7 @@ void EnsureSystemClasses() {
     if (registering)
         return;
     registering = true;
+    ConnectKernel();
     RegisterPredefinedClasses();
     registering = false;
 }

@@ -359,3 +359,58 @@ TEST(Chooser, ARecordLeadingOutsideItsDirectoryCannotBeOpenedOrDeleted) {
         s.run(WinMain);
     }
 }
+
+// A song renamed in its window and saved over its file: the table's record takes the new name
+// (under the same base name, where it stood), so the chooser lists the song by it. Save As onto
+// another existing file renames that file's record too.
+TEST(Chooser, ListsASongByTheNameItWasSavedUnder) {
+    Scenario s(120, 36);
+    s.writeFile("SONGS.TBL", Table({{"OLD NAME", "SONG1"}, {"OTHER", "SONG2"}}));
+    s.writeFile("SONG1.SNG", Song("OLD NAME"));
+    s.writeFile("SONG2.SNG", Song("OTHER"));
+    auto retype = [&](const char* name) {
+        s.key(VK_HOME);
+        s.key(VK_END, kShift);
+        s.type(name);
+    };
+    s.then([&] { retype("NEW NAME"); })
+        .then([&] {
+            s.alt('f');
+            s.type("s");
+        })
+        .then([&] {
+            EXPECT_TRUE(Shows(s, u8"オーバーライトしてよろしいですか"));
+            s.key('Y');
+        })
+        .then([&] { OpenChooser(s); })
+        .then([&] {
+            EXPECT_EQ(Items(s, IDC_SONGS), (std::vector<std::string>{"NEW NAME", "OTHER"}));
+            EXPECT_EQ(Items(s, IDC_FILES), (std::vector<std::string>{"SONG1.SNG", "SONG2.SNG"}));
+            s.key(VK_ESCAPE);
+        })
+        .then([&] { retype("THIRD"); })
+        .then([&] {
+            s.alt('f');
+            s.type("a");
+        })
+        .then([&] {
+            ASSERT_TRUE(s.find("#32770", "新規保管"));
+            s.type("SONG2");
+            s.key(VK_RETURN);
+        })
+        .then([&] {
+            EXPECT_TRUE(Shows(s, u8"オーバーライトしてよろしいですか"));
+            s.key('Y');
+        })
+        .then([&] { OpenChooser(s); })
+        .then([&] {
+            EXPECT_EQ(Items(s, IDC_SONGS), (std::vector<std::string>{"NEW NAME", "THIRD"}));
+            s.key(VK_ESCAPE);
+        })
+        .then([&] { Quit(s); });
+    s.run(WinMain, "SONG1.SNG");
+    const std::string table = s.readFile("SONGS.TBL");
+    ASSERT_EQ(table.size(), 16u + 2 * 50 + 1);
+    EXPECT_EQ(std::string(table.c_str() + 16 + 31), "SONG1");
+    EXPECT_EQ(std::string(table.c_str() + 66 + 31), "SONG2");
+}

@@ -439,9 +439,10 @@ TEST(Documents, ANewFileGetsTheDefaultExtensionAndOneTableRecord) {
             EXPECT_EQ(table, Table(0)); // an existing file gets no record
             continue;
         }
+        // one record, renamed by the second save
         ASSERT_EQ(table.size(), 67u);
         EXPECT_EQ(table.substr(0, 16), Table(0).substr(0, 16));
-        EXPECT_EQ(std::string(table.c_str() + 16), "NEW");
+        EXPECT_EQ(std::string(table.c_str() + 16), "AGAIN");
         EXPECT_EQ(std::string(table.c_str() + 16 + 31), "SONG2");
         EXPECT_EQ(table[16 + 48], '\0');
         EXPECT_EQ(table[66], '\0');

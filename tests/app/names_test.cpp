@@ -315,6 +315,98 @@ TEST(Names, SaveAsWritesWhereTheNameSaysAndCataloguesItWhole) {
     }
 }
 
+// Names as DOS judges them: a blank is no part of a name, a final dot says
+// only that there is no extension, and the devices (with any extension, in
+// any case) are no files. A refused name shows the create message and leaves
+// the tree and the tables as they were, byte for byte; an accepted one writes
+// its file and its record.
+TEST(Names, SaveAsJudgesNamesAsDosDoes) {
+    struct Case {
+        std::string typed;
+        std::string written; // host path, relative; "" when refused
+        std::string title;
+        std::string base; // of the record in DD/SUB/A.TBL, or ""
+    };
+    const std::vector<Case> cases = {
+        {" ", "", "", ""},
+        {"a b.sng", "", "", ""},
+        {" lead.sng", "", "", ""},
+        {"new.s n", "", "", ""},
+        {"new ", "", "", ""},
+        {"con", "", "", ""},
+        {"CON.SNG", "", "", ""},
+        {"nul.sng", "", "", ""},
+        {"Aux.Sng", "", "", ""},
+        {"prn", "", "", ""},
+        {"com1.sng", "", "", ""},
+        {"com4", "", "", ""},
+        {"lpt1", "", "", ""},
+        {"lpt3.x", "", "", ""},
+        {"clock$", "", "", ""},
+        {"con.", "", "", ""},
+        {"in\\nul.sng", "", "", ""},
+        {"new..", "", "", ""},
+        {"a.b.", "", "", ""},
+        {"new.", "DD/SUB/NEW.SNG", "NEW", "NEW"},
+        {"x.", "DD/SUB/X.SNG", "X", "X"},
+        {"in\\x.", "DD/SUB/IN/X.SNG", "IN\\X", ""},
+        {"com5.sng", "DD/SUB/COM5.SNG", "COM5.SNG", "COM5"},
+        {"cons.sng", "DD/SUB/CONS.SNG", "CONS.SNG", "CONS"},
+        {"lpt.sng", "DD/SUB/LPT.SNG", "LPT.SNG", "LPT"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("'" + c.typed + "'");
+        Scenario s(120, 36);
+        MakeTree(s);
+        EnterSubAndOpenSaveAs(s);
+        s.then([&] {
+             ASSERT_TRUE(SaveAs(s));
+             Retype(s, c.typed);
+             s.key(VK_RETURN);
+         }).then([&] {
+            if (c.written.empty()) {
+                ASSERT_TRUE(Box(s)) << s.screen();
+                EXPECT_TRUE(ShowsText(s, CannotCreate(Upper(c.typed)))) << s.screen();
+                s.key(VK_RETURN);
+            } else {
+                EXPECT_FALSE(s.find("#32770")) << s.screen();
+                EXPECT_EQ(s.text(g_hwndActiveDoc), c.title);
+            }
+        });
+        s.then([&] {
+            if (c.written.empty()) {
+                ASSERT_TRUE(SaveAs(s));
+                EXPECT_EQ(NameText(s), c.typed);
+                s.key(VK_ESCAPE);
+            }
+        });
+        s.then([&] {
+            if (c.written.empty()) {
+                EXPECT_EQ(s.text(g_hwndActiveDoc), "DD\\SUB\\SONG1.SNG");
+            }
+            Quit(s);
+        });
+        s.run(WinMain, "DD\\SUB\\SONG1.SNG");
+        std::vector<std::string> tree = kTree;
+        if (!c.written.empty())
+            tree.push_back(c.written);
+        std::sort(tree.begin(), tree.end());
+        EXPECT_EQ(Tree(s), tree);
+        if (!c.written.empty()) {
+            EXPECT_EQ(s.readFile(c.written), Song("MYSONG"));
+        }
+        Records sub = kSubRecords;
+        if (!c.base.empty())
+            sub.emplace_back("MYSONG", c.base);
+        std::string want = Table(sub);
+        std::string table = s.readFile("DD/SUB/A.TBL");
+        if (!c.base.empty() && table.size() == want.size()) // the date is today's
+            want.replace(16 + 50 + 42, 6, table.substr(16 + 50 + 42, 6));
+        EXPECT_EQ(table, want);
+        EXPECT_EQ(s.readFile("DD/B.TBL"), Table({}));
+    }
+}
+
 // When the save after the dialog does not write the file (the overwrite
 // declined, the create refused), the document keeps its title, its path and
 // its untitled flag; a later Save writes where it saved before.
@@ -426,18 +518,105 @@ TEST(Names, OneFileOneWindowAfterSaveAs) {
     EXPECT_EQ(s.readFile("NEW.SNG"), Song("MYSONG"));
 }
 
-// The editor takes at most the 31 bytes a save keeps: a character past them
-// beeps, a double-byte character that would end past them is refused whole,
-// and a longer name loaded from the file shows whole and takes nothing more
-// until it fits. What the editor shows is what the save writes.
+// Save As onto a song that another window holds is refused with a message
+// naming that window, however the name is written: never two windows on one
+// file. Onto its own file, a document is asked whether to overwrite.
+TEST(Names, SaveAsOntoASongOpenElsewhereIsRefused) {
+    struct Case {
+        std::string typed;
+        bool fromOwnWindow;
+    };
+    const std::vector<Case> cases = {
+        {"song1", false},    {"Song1.sng", false}, {"..\\SONGS\\song1.sng", false},
+        {"C:song1.", false}, {"song1.sng", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Scenario s(120, 36);
+        fs::create_directories(s.dir() + "/SONGS");
+        s.writeFile("SONGS/SONG1.SNG", Song("MYSONG"));
+        s.writeFile("SONGS/OTHER.SNG", Song("OTHER"));
+        s.writeFile("SONGS/A.TBL", Table(kSubRecords));
+        HWND first = 0;
+        HWND second = 0;
+        s.then([&] {
+             ASSERT_TRUE(platform::dos::SetCurrentDosDirectory(s.dosDir() + "\\SONGS"));
+             first = g_hwndActiveDoc;
+             s.alt('f');
+             s.type("o");
+         })
+            .then([&] {
+                s.alt('n');
+                Retype(s, "other.sng");
+                s.key(VK_RETURN);
+            })
+            .then([&] {
+                second = g_hwndActiveDoc;
+                ASSERT_NE(second, first);
+                if (c.fromOwnWindow)
+                    SendMessage(g_hwndClient, WM_MDIACTIVATE, first, 0L);
+                s.key(VK_END);
+                s.type("X");
+                s.alt('f');
+                s.type("a");
+            })
+            .then([&] {
+                ASSERT_TRUE(SaveAs(s));
+                Retype(s, c.typed);
+                s.key(VK_RETURN);
+            })
+            .then([&] {
+                if (c.fromOwnWindow) {
+                    EXPECT_TRUE(s.find("#32770", "ファイルの保管")) << s.screen();
+                    s.key('N');
+                    return;
+                }
+                ASSERT_TRUE(Box(s)) << s.screen();
+                EXPECT_TRUE(
+                    ShowsText(s, "ファイル 'SONGS\\SONG1.SNG' は別のウィンドウで開いています．"))
+                    << s.screen();
+                s.key(VK_RETURN);
+            })
+            .then([&] {
+                if (!c.fromOwnWindow) {
+                    ASSERT_TRUE(SaveAs(s));
+                    EXPECT_EQ(s.active(), SaveAs(s));
+                    EXPECT_EQ(NameText(s), c.typed);
+                    s.key(VK_ESCAPE);
+                }
+            })
+            .then([&] {
+                EXPECT_FALSE(s.find("#32770"));
+                EXPECT_EQ(s.text(first), "SONGS\\SONG1.SNG");
+                EXPECT_EQ(s.text(second), "OTHER.SNG");
+                SetWindowWord(first, WW_CHANGED, 0); // nothing to ask on the way out
+                SetWindowWord(second, WW_CHANGED, 0);
+                Quit(s);
+            });
+        s.run(WinMain, "songs\\song1.sng");
+        EXPECT_EQ(s.readFile("SONGS/SONG1.SNG"), Song("MYSONG"));
+        EXPECT_EQ(s.readFile("SONGS/OTHER.SNG"), Song("OTHER"));
+        EXPECT_EQ(s.readFile("SONGS/A.TBL"), Table(kSubRecords));
+        EXPECT_EQ(Tree(s), (std::vector<std::string>{"SONGS", "SONGS/A.TBL", "SONGS/OTHER.SNG",
+                                                     "SONGS/SONG1.SNG"}));
+    }
+}
+
+// The editor takes at most 31 bytes of typing: a character past them beeps,
+// a double-byte character that would end past them is refused whole, and a
+// longer name loaded from the file shows whole and takes nothing more until
+// it fits. What the editor shows is what the save writes, never cut.
 TEST(Names, TheEditorTakesWhatASaveKeeps) {
     struct Case {
         const char* what;
         std::string loaded;
-        std::vector<std::string> typed; // each typed at the end, or "\b" for Backspace
+        std::vector<std::string> typed; // each typed at the end; "\b", "<home>", "<delete>" keys
         std::string shown;              // the editor's text afterwards
     };
     const std::string n34(34, 'N');
+    std::string kanji17;
+    for (int i = 0; i < 17; ++i)
+        kanji17 += "\x95\x5C"; // 表
     const std::vector<Case> cases = {
         {"typing past the limit",
          "MYSONG",
@@ -455,6 +634,15 @@ TEST(Names, TheEditorTakesWhatASaveKeeps) {
          n34,
          {"X", "\b", "\b", "\b", "X", "\b", "X"},
          std::string(30, 'N') + "X"},
+        // still longer than typing may make it, and saved as shown
+        {"a loaded name of 17 double-byte characters, one erased",
+         kanji17,
+         {"\b", "X"},
+         kanji17.substr(0, 32)},
+        {"a loaded name of 34 bytes, its first byte deleted",
+         n34,
+         {"<home>", "<delete>", "X"},
+         std::string(33, 'N')},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -469,6 +657,10 @@ TEST(Names, TheEditorTakesWhatASaveKeeps) {
              for (const std::string& t : c.typed) {
                  if (t == "\b")
                      s.key(VK_BACK);
+                 else if (t == "<home>")
+                     s.key(VK_HOME);
+                 else if (t == "<delete>")
+                     s.key(VK_DELETE);
                  else
                      s.type(t);
              }
@@ -586,14 +778,14 @@ TEST(Names, AMessageEndsWithItsOwnWords) {
         std::string cmdLine;
         std::string shown; // the message, as the box shows it without its line breaks
     };
-    const std::string opened = "' はオープンできません．";
+    const std::string tooLong = "' は長すぎます．";
     const std::string a150(150, 'A');
     const std::string kanji = std::string(20, 'A') + "\x95\x5C" + std::string(100, 'B') + ".SNG";
     const std::string b300 = std::string(150, 'B') + std::string(150, 'C');
     const std::vector<Case> cases = {
-        {a150, "ファイル '" + a150 + opened},
-        {kanji, "ファイル '" + kanji + opened},
-        {b300, "ファイル '" + std::string(108, 'B') + "..." + std::string(108, 'C') + opened},
+        {a150, "ファイル名 '" + a150 + tooLong},
+        {kanji, "ファイル名 '" + kanji + tooLong},
+        {b300, "ファイル名 '" + std::string(111, 'B') + "..." + std::string(111, 'C') + tooLong},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cmdLine);
@@ -611,6 +803,45 @@ TEST(Names, AMessageEndsWithItsOwnWords) {
             Quit(s);
         });
         s.run(WinMain, c.cmdLine);
+    }
+}
+
+// A command-line name longer than a title holds (63 bytes) is refused as too
+// long, although its file is there and can be read; one of 63 bytes opens.
+TEST(Names, ACommandLineNameTooLongForATitleSaysSo) {
+    for (size_t length : {63u, 64u, 100u}) {
+        SCOPED_TRACE(length);
+        Scenario s(120, 36);
+        std::string name;
+        s.then([&] {
+             EXPECT_EQ(s.find("mpchild") != 0, length < 64) << s.screen();
+             if (length < 64) {
+                 EXPECT_FALSE(Box(s)) << s.screen();
+                 EXPECT_EQ(s.text(GetDlgItem(g_hwndActiveDoc, ID_EDITOR)), "MYSONG");
+             } else {
+                 ASSERT_TRUE(Box(s));
+                 EXPECT_TRUE(ShowsText(s, "ファイル名 '" + Upper(name) + "' は長すぎます．"))
+                     << s.screen();
+                 s.key(VK_RETURN);
+             }
+         }).then([&] { Quit(s); });
+        // a directory deep enough that its full DOS name makes the length asked for
+        std::string dir = s.dosDir();
+        std::string hostDir = s.dir();
+        const std::string file = "\\SONG1.SNG";
+        while (dir.size() + file.size() + 9 < length) {
+            dir += "\\DDDDDDDD";
+            hostDir += "/DDDDDDDD";
+        }
+        std::string last(length - dir.size() - file.size() - 1, 'E');
+        ASSERT_FALSE(last.empty());
+        dir += "\\" + last;
+        hostDir += "/" + last;
+        fs::create_directories(hostDir);
+        name = dir + file;
+        ASSERT_EQ(name.size(), length);
+        s.writeFile(fs::relative(hostDir + "/SONG1.SNG", s.dir()).string(), Song("MYSONG"));
+        s.run(WinMain, name);
     }
 }
 

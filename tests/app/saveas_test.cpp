@@ -196,6 +196,22 @@ TEST(SaveAs, CancelChangesNothingAndOkOnlyRenames) {
     EXPECT_EQ(s.readFile("SONG1.SNG"), Song("FIRST"));
 }
 
+// A terminal sends Alt with a kana key as Esc and the kana: the button's kana presses it as
+// its letter does, and neither the Esc nor the kana reaches the dialog.
+TEST(SaveAs, AltWithTheKanaOfOkPressesOk) {
+    Scenario s(120, 36);
+    s.then([&] {
+         HWND doc = g_hwndActiveDoc;
+         EXPECT_TRUE(RunSaveAsDialog(doc));
+         EXPECT_EQ(s.text(doc), "KANA.SNG");
+         Quit(s);
+     }).then([&] {
+        Retype(s, "kana.sng");
+        s.terminalBytes("\x1b\xef\xbe\x98"); // Esc, U+FF98
+    });
+    RunOnSong1(s);
+}
+
 TEST(SaveAs, DoubleClickingADirectoryEntersItAndTheParentReturns) {
     Scenario s(120, 36);
     std::filesystem::create_directory(s.dir() + "/SUB");

@@ -110,8 +110,8 @@ TEST(Startup, TheCommandLineOpensOneSong) {
         {"   ", "", "", "ファイル '   ' はオープンできません．"},
         {"song1.sng x", "SONG1.SNG", "", "ファイル 'SONG1.SNG X' はオープンできません．"},
         {"missing.sng", "", "", "ファイル 'MISSING.SNG' はオープンできません．"},
-        // too long for a title: refused whole even though the file exists
-        {name64, name64, "", "ファイル '" + upper64 + "' はオープンできません．"},
+        // too long for a title: refused whole, as too long, even though the file exists
+        {name64, name64, "", "ファイル名 '" + upper64 + "' は長すぎます．"},
         // the name is shortened in its middle (see the names tests), and not used
         {name300, "", "", std::string("'").append(upper300, 0, 100)},
     };

@@ -124,10 +124,44 @@ private:
     std::string path_;
 };
 
+// The program as the user nobody may start it. The build may lie where only its owner may
+// enter (a clone under /root or in a home directory of mode 0700), so as root it is copied once
+// into a directory of its own under /tmp. Empty when that copy cannot be made.
+inline const std::string& ProgramForNobody() {
+    struct Copy {
+        std::string dir;
+        std::string program;
+        Copy() {
+            if (geteuid() != 0) {
+                program = DORVU_PROGRAM;
+                return;
+            }
+            char templ[] = "/tmp/dvpXXXXXX";
+            if (!mkdtemp(templ))
+                return;
+            dir = templ;
+            const std::string to = dir + "/dorvu";
+            std::error_code ec;
+            if (chmod(dir.c_str(), 0755) == 0 &&
+                std::filesystem::copy_file(DORVU_PROGRAM, to, ec) && chmod(to.c_str(), 0755) == 0)
+                program = to;
+        }
+        ~Copy() {
+            std::error_code ec;
+            if (!dir.empty())
+                std::filesystem::remove_all(dir, ec);
+        }
+    };
+    static const Copy copy;
+    return copy.program;
+}
+
 // Runs the real program with the arguments, in `cwd` when given; with `unprivileged`, as the
-// user nobody when the tests run as root, so that file permissions hold for it.
+// user nobody when the tests run as root, so that file permissions hold for it (a test that
+// asks for it first sees that ProgramForNobody() is not empty).
 inline Result RunDorvu(const std::vector<std::string>& args, const std::string& cwd = "",
                        bool unprivileged = false) {
+    const std::string program = unprivileged ? ProgramForNobody() : DORVU_PROGRAM;
     SongFolder capture;
     const std::string outPath = capture.Host("out");
     const std::string errPath = capture.Host("err");
@@ -147,11 +181,11 @@ inline Result RunDorvu(const std::vector<std::string>& args, const std::string& 
         if (unprivileged && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
             _exit(127);
         std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(DORVU_PROGRAM));
+        argv.push_back(const_cast<char*>(program.c_str()));
         for (const std::string& a : args)
             argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
-        execv(DORVU_PROGRAM, argv.data());
+        execv(program.c_str(), argv.data());
         _exit(127);
     }
     Result result;

@@ -248,6 +248,8 @@ TEST(Check, DirectoriesThatCannotBeRead) {
 
 // Permissions that keep the program out: the directory, the table, a song.
 TEST(Check, WhatThePermissionsKeepOut) {
+    if (ProgramForNobody().empty())
+        GTEST_SKIP() << "the program cannot be copied where the user nobody may start it";
     SongFolder dir;
     ASSERT_EQ(chmod(dir.Path().c_str(), 0755), 0);
     for (const char* sub : {"closed", "table", "song"})
@@ -279,10 +281,101 @@ TEST(Check, WhatThePermissionsKeepOut) {
     ASSERT_EQ(chmod(dir.Host("closed").c_str(), 0755), 0);
 }
 
+// A song the listing leaves out is reported with the reason it is left out: a
+// name CP932 cannot hold, or a host name that is no DOS name; --sync and
+// --list give the same reason.
+TEST(Check, SaysWhyASongIsUnseen) {
+    const std::string cp932 = "CP932 cannot hold its name, so Dorvu cannot see it";
+    const std::string notDos = "it is not a DOS name, so Dorvu cannot see it";
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"\u266B.sng", cp932},
+        {"Q\"Z.SNG", notDos},
+        {"A\tB.SNG", notDos},
+        {"A\x1B"
+         "B.SNG",
+         notDos},
+        {"A\\B.SNG", notDos},
+        {"A B.SNG", notDos},
+        {"CON.SNG", notDos},
+        {"a|b.sng", notDos},
+    };
+    for (const auto& [name, reason] : cases) {
+        SCOPED_TRACE(name);
+        SongFolder dir;
+        dir.Put(name, SongImage("x"));
+        Result list = RunDorvu({"--list", dir.Path()}); // the songs, without a table
+        EXPECT_TRUE(list.err.ends_with(": not listed: " + reason + "\n")) << list.err;
+        dir.Put("SONGS.TBL", Table({}));
+        Result check = RunDorvu({"--check", dir.Path()});
+        EXPECT_EQ(check.code, 1);
+        std::vector<std::string> lines = Lines(check.out);
+        ASSERT_EQ(lines.size(), 1u) << check.out;
+        EXPECT_TRUE(lines[0].starts_with("unlisted\t")) << lines[0];
+        EXPECT_TRUE(lines[0].ends_with("\t" + reason)) << lines[0];
+        Result sync = RunDorvu({"--sync", "--dry-run", dir.Path()});
+        EXPECT_TRUE(sync.err.ends_with(": not added: " + reason + "\n")) << sync.err;
+    }
+}
+
 TEST(Check, ControlBytesInADirectoryNameAreShownEscaped) {
     Result r = RunDorvu({"--check", "/tmp/no\nsuch\x1b[31m"});
     EXPECT_EQ(r.code, 2);
     EXPECT_EQ(r.err, "dorvu: /tmp/no\\x0Asuch\\x1B[31m: no such directory\n");
+}
+
+// Host names reach the terminal escaped, bidirectional controls too (a right-to-left override
+// would turn the line around); quotes inside a song name are escaped in the details.
+TEST(Check, NamesAndDetailsAreShownEscaped) {
+    SongFolder dir;
+    dir.Put("\u202Egnp.SNG", SongImage("Override"));
+    dir.Put("Q.SNG", SongImage("say \"hi\"\tnow"));
+    dir.Put("SONGS.TBL", Table({Record("a \"b\"", "Q")}));
+    Result r = RunDorvu({"--check", dir.Path()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out, "differs\t" + dir.Path() +
+                         "/Q.SNG\trecord 1 \"a \\\"b\\\"\" of SONGS.TBL; the file says "
+                         "\"say \\\"hi\\\"\\x09now\"\n"
+                         "unlisted\t" +
+                         dir.Path() +
+                         "/\\xE2\\x80\\xAEgnp.SNG\tCP932 cannot hold its name, so Dorvu cannot "
+                         "see it\n");
+}
+
+// Songs whose names differ only in letter case: a record names one of them, and the others are
+// reported, by --check and by --sync, until they are renamed.
+TEST(Check, TwinsInLetterCaseAreReported) {
+    SongFolder dir;
+    dir.Put("abc.SNG", SongImage("Lower"));
+    dir.Put("ABC.SNG", SongImage("Upper"));
+    dir.Put("Abc.sng", SongImage("Mixed"));
+    dir.Put("SONGS.TBL", Table({}));
+    const std::string p = dir.Path() + "/";
+    const std::string twin = "; its name differs only in letter case from ABC.SNG, which a "
+                             "record %s, and no record can name both\n";
+    auto says = [&](const char* how) {
+        std::string t = twin;
+        t.replace(t.find("%s"), 2, how);
+        return t;
+    };
+    Result before = RunDorvu({"--check", dir.Path()});
+    EXPECT_EQ(before.code, 1);
+    EXPECT_EQ(before.out, "unlisted\t" + p + "ABC.SNG\t\"Upper\" has no record in SONGS.TBL\n" +
+                              "unlisted\t" + p + "Abc.sng\t\"Mixed\" has no record in SONGS.TBL" +
+                              says("would name") + "unlisted\t" + p +
+                              "abc.SNG\t\"Lower\" has no record in SONGS.TBL" + says("would name"));
+    Result sync = RunDorvu({"--sync", dir.Path()});
+    EXPECT_EQ(sync.code, 1);
+    EXPECT_EQ(sync.out, "added\t" + p + "ABC.SNG\t\"Upper\"\n");
+    EXPECT_NE(sync.err.find("Abc.sng: not added: its name differs only in letter case from "
+                            "ABC.SNG, which a record is added for"),
+              std::string::npos)
+        << sync.err;
+    EXPECT_NE(sync.err.find("abc.SNG: not added"), std::string::npos) << sync.err;
+    Result after = RunDorvu({"--check", dir.Path()});
+    EXPECT_EQ(after.code, 1);
+    EXPECT_EQ(after.out, "unlisted\t" + p + "Abc.sng\t\"Mixed\" has no record in SONGS.TBL" +
+                             says("names") + "unlisted\t" + p +
+                             "abc.SNG\t\"Lower\" has no record in SONGS.TBL" + says("names"));
 }
 
 TEST(Check, ADirectoryWithALongDosName) {

@@ -66,6 +66,7 @@ TEST(List, ControlBytesAndBrokenCharactersAreEscaped) {
         {"say \"hi\"", "say \"hi\"", "\"say \\\"hi\\\"\""},
         {"\x80\xfd" + Sjis("歌"), "\\x80\\xFD歌", "\"\xEF\xBF\xBD\xEF\xBF\xBD歌\""},
         {"\x81 x", "\\x81 x", "\"\xEF\xBF\xBD x\""},
+        {"abc\x81", "abc\\x81", "\"abc\xEF\xBF\xBD\""}, // a lone lead byte at the end
         {Sjis("ソ表") + "\n", "ソ表\\x0A", "\"ソ表\\u000A\""},
     };
     for (const EscapeCase& c : cases) {
@@ -81,6 +82,30 @@ TEST(List, ControlBytesAndBrokenCharactersAreEscaped) {
         dir.Put("SONGS.TBL", Table({Record(c.name.substr(0, 30), "A")}));
         EXPECT_EQ(RunDorvu({"--list", dir.Path()}).out, "A.SNG\t" + c.text + "\n");
     }
+}
+
+// A song's size counts only up to what DOS can hold: beyond 2 GB its name is still read, beyond
+// 4 GB - 1 the file is no DOS file and says so.
+TEST(List, LargeSongsAreReadUpToFourGigabytes) {
+    SongFolder dir;
+    const struct {
+        const char* file;
+        off_t size;
+    } songs[] = {{"A.SNG", (2LL << 30) - 1},
+                 {"B.SNG", 3LL << 30},
+                 {"C.SNG", (4LL << 30) - 1},
+                 {"D.SNG", 4LL << 30}};
+    for (const auto& s : songs) {
+        dir.Put(s.file, SongImage(s.file));
+        ASSERT_EQ(truncate(dir.Host(s.file).c_str(), s.size), 0);
+    }
+    Result r = RunDorvu({"--list", dir.Path()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out, "A.SNG\tA.SNG\nB.SNG\tB.SNG\nC.SNG\tC.SNG\nD.SNG\t\n");
+    EXPECT_EQ(Lines(r.err).size(), 1u) << r.err;
+    EXPECT_NE(r.err.find("D.SNG: larger than the 4 GB - 1 bytes a DOS file can hold"),
+              std::string::npos)
+        << r.err;
 }
 
 TEST(List, WhatCannotBeListedIsSaid) {

@@ -8,7 +8,11 @@
 #include "songtable.h"
 
 #include <algorithm>
+#include <csignal>
+#include <functional>
 #include <set>
+
+#include <sys/file.h>
 
 using namespace catalog_test;
 
@@ -73,6 +77,89 @@ TEST(SyncRace, NothingIsLostWhileAnotherProcessAddsRecords) {
         EXPECT_TRUE(got.count(Name("SAV", k))) << Name("SAV", k) << " was lost";
     EXPECT_EQ(dir.Snapshot().size(), static_cast<size_t>(1 + kNew + kSaved))
         << "a temporary file was left";
+}
+
+// Another program that holds the table's lock from the start; after `holdMs` (if not 0) it
+// changes the directory as a window program does while it holds the table (`during`), puts
+// the table in place and lets go.
+class TableHolder {
+public:
+    TableHolder(const std::string& table, int holdMs, const std::function<void()>& during) {
+        int ready[2];
+        if (pipe(ready) != 0)
+            return;
+        std::fflush(nullptr);
+        pid_ = fork();
+        if (pid_ == 0) {
+            int fd = open(table.c_str(), O_RDWR);
+            char ok = fd >= 0 && flock(fd, LOCK_EX) == 0 ? 'L' : 'E';
+            [[maybe_unused]] ssize_t n = write(ready[1], &ok, 1);
+            if (holdMs == 0)
+                for (;;)
+                    pause();
+            usleep(static_cast<useconds_t>(holdMs) * 1000);
+            during();
+            _exit(0);
+        }
+        close(ready[1]);
+        char got = 0;
+        locked_ = read(ready[0], &got, 1) == 1 && got == 'L';
+        close(ready[0]);
+    }
+    ~TableHolder() {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    bool locked() const { return locked_; }
+
+private:
+    pid_t pid_ = -1;
+    bool locked_ = false;
+};
+
+// A table held all the while costs one wait for the whole directory, and one line says so.
+TEST(SyncRace, ATableHeldAllTheWhileCostsOneWait) {
+    SongFolder dir;
+    std::vector<std::string> records;
+    for (int k = 0; k < 30; ++k) {
+        records.push_back(Record("Stale", Name("OLD", k)));
+        dir.Put(Name("NEW", k) + ".SNG", SongImage(Name("New ", k)));
+    }
+    dir.Put("SONGS.TBL", Table(records));
+    const auto before = dir.Snapshot();
+    TableHolder holder(dir.Host("SONGS.TBL"), 0, [] {});
+    ASSERT_TRUE(holder.locked());
+    Result r = RunDorvu({"--sync", dir.Path()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "dorvu: " + dir.Host("SONGS.TBL") +
+                         ": the song table was not changed: another program held it locked all "
+                         "the while\n");
+    EXPECT_EQ(dir.Snapshot(), before);
+}
+
+// What the other program changes while --sync waits for the table is what --sync goes by: a
+// song deleted meanwhile gets no record, one saved meanwhile keeps the record it was given.
+TEST(SyncRace, WhatChangedDuringTheWaitIsWhatCounts) {
+    SongFolder dir;
+    dir.Put("KEEP.SNG", SongImage("Keep"));
+    dir.Put("GOING.SNG", SongImage("Going")); // no record: --sync would add it
+    dir.Put("SONGS.TBL", Table({Record("Keep", "KEEP")}));
+    const std::string saved = Table({Record("Keep", "KEEP"), Record("Saved", "SAVED")});
+    TableHolder holder(dir.Host("SONGS.TBL"), 300, [&] {
+        unlink(dir.Host("GOING.SNG").c_str());    // a Delete's file
+        dir.Put("SAVED.SNG", SongImage("Saved")); // a save's file and its record
+        dir.Put(".new.tbl", saved);
+        rename(dir.Host(".new.tbl").c_str(), dir.Host("SONGS.TBL").c_str());
+    });
+    ASSERT_TRUE(holder.locked());
+    Result r = RunDorvu({"--sync", dir.Path()});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(dir.Get("SONGS.TBL"), saved);
+    EXPECT_EQ(RunDorvu({"--check", dir.Path()}).out, "");
 }
 
 } // namespace

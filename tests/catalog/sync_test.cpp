@@ -33,7 +33,10 @@ std::string LongName(size_t characters) {
     return name;
 }
 
-TEST(Sync, AddsAndRemovesRecordsAndKeepsEveryOtherByte) {
+// Every kind of finding at once: a missing song (twice), an unlisted one, one whose name
+// differs, a record that names no file here, a second record of one file. One sync mends all
+// and touches no other byte; --check then finds nothing.
+TEST(Sync, MendsEveryFindingAndKeepsEveryOtherByte) {
     SongFolder dir;
     dir.Put("KEEP.SNG", SongImage("Keep"));
     dir.Put("DIFFER.SNG", SongImage("New name"));
@@ -42,21 +45,25 @@ TEST(Sync, AddsAndRemovesRecordsAndKeepsEveryOtherByte) {
     dir.Put("NOTES.TXT", "not a song");
     const std::string keep = Record("Keep", "KEEP", "\x01\x02\x03\x04\x05\x06", 'K');
     const std::string differ = Record("Old name", "DIFFER", "\x11\x12\x13\x14\x15\x16", 'D');
-    const std::string table = Table({Record("Gone", "GONE"), keep, Record("Gone too", "gone2"),
-                                     differ, Record("Gone", "GONE")});
+    const std::string table =
+        Table({Record("Gone", "GONE"), keep, Record("Gone too", "gone2"), differ,
+               Record("Gone", "GONE"), Record("Up", "..\\UP"), Record("Keep again", "keep")});
     dir.Put("SONGS.TBL", table);
 
     const std::string p = dir.Path() + "/";
-    auto report = [&](const char* remove, const char* add) {
+    auto report = [&](const std::string& remove, const std::string& rename,
+                      const std::string& add) {
         const std::string along = "aああああああああああああああ"; // cut to 29 bytes
-        return std::string(remove) + "\t" + p + "GONE.SNG\t\"Gone\"\n" + remove + "\t" + p +
-               "gone2.SNG\t\"Gone too\"\n" + remove + "\t" + p + "GONE.SNG\t\"Gone\"\n" + add +
+        return remove + "\t" + p + "GONE.SNG\t\"Gone\"\n" + remove + "\t" + p +
+               "gone2.SNG\t\"Gone too\"\n" + rename + "\t" + p + "DIFFER.SNG\t\"New name\"\n" +
+               remove + "\t" + p + "GONE.SNG\t\"Gone\"\n" + remove + "\t" + p +
+               "SONGS.TBL\t\"Up\"\n" + remove + "\t" + p + "keep.SNG\t\"Keep again\"\n" + add +
                "\t" + p + "LONG.SNG\t\"" + along + "\"\n" + add + "\t" + p +
                "new1.sng\t\"新しい歌\"\n";
     };
     Result dry = RunDorvu({"--sync", "--dry-run", dir.Path()});
     EXPECT_EQ(dry.code, 0) << dry.err;
-    EXPECT_EQ(dry.out, report("remove", "add"));
+    EXPECT_EQ(dry.out, report("remove", "rename", "add"));
     EXPECT_EQ(dir.Get("SONGS.TBL"), table);
 
     const std::string before = Today();
@@ -64,13 +71,13 @@ TEST(Sync, AddsAndRemovesRecordsAndKeepsEveryOtherByte) {
     const std::string after = Today();
     EXPECT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.out, report("removed", "added"));
+    EXPECT_EQ(run.out, report("removed", "renamed", "added"));
 
     const std::string got = dir.Get("SONGS.TBL");
     std::string want;
     for (const std::string& date : {before, after}) {
-        want = Table({keep, differ, Added(LongName(14), "LONG", date),
-                      Added(Sjis("新しい歌"), "new1", date)});
+        want = Table({keep, Record("New name", "DIFFER", date, 'D'),
+                      Added(LongName(14), "LONG", date), Added(Sjis("新しい歌"), "new1", date)});
         if (got == want)
             break;
     }
@@ -83,9 +90,8 @@ TEST(Sync, AddsAndRemovesRecordsAndKeepsEveryOtherByte) {
     EXPECT_EQ(again.out, "");
     EXPECT_EQ(dir.Get("SONGS.TBL"), got);
     Result check = RunDorvu({"--check", dir.Path()});
-    EXPECT_EQ(check.code, 1);
-    EXPECT_EQ(check.out, "differs\t" + p + "DIFFER.SNG\trecord 2 \"Old name\" of SONGS.TBL; " +
-                             "the file says \"New name\"\n");
+    EXPECT_EQ(check.code, 0) << check.out;
+    EXPECT_EQ(check.out, "");
 }
 
 TEST(Sync, LeavesAloneWhatItMustNotTouch) {
@@ -140,19 +146,30 @@ TEST(Sync, SaysWhatItCannotRecord) {
     dir.Put("A.B.SNG", SongImage("Dots"));
     dir.Put("NINECHARSXY.SNG", SongImage("Long base"));
     dir.Put("♫.SNG", SongImage("Note"));
-    dir.Put("SONGS.TBL", Table({Record("Up", "..\\UP")}));
+    dir.Put("SONGS.TBL", Table({}));
     Result r = RunDorvu({"--sync", dir.Path()});
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.out, "added\t" + dir.Path() + "/A.SNG\t\"Alpha\"\n");
-    const std::vector<std::string> says = {
-        "record 1 \"Up\" names no file in this directory; left as it is",
-        "A.B.SNG: not added: a record would name A.SNG instead",
-        "NINECHARSXY.SNG: not added: its base name is longer", "SHORT.SNG: not added: too short",
-        "♫.SNG: not added: CP932 cannot hold its name"};
+    const std::vector<std::string> says = {"A.B.SNG: not added: a record would name A.SNG instead",
+                                           "NINECHARSXY.SNG: not added: its base name is longer",
+                                           "SHORT.SNG: not added: too short",
+                                           "♫.SNG: not added: CP932 cannot hold its name"};
     EXPECT_EQ(Lines(r.err).size(), says.size()) << r.err;
     for (const std::string& s : says)
         EXPECT_NE(r.err.find(s), std::string::npos) << s << "\n" << r.err;
-    EXPECT_EQ(dir.Get("SONGS.TBL").size(), 16u + 2 * 50 + 1);
+    EXPECT_EQ(dir.Get("SONGS.TBL").size(), 16u + 50 + 1);
+}
+
+// A song name is recorded byte for byte when it fits, a lone lead byte at its end and all.
+TEST(Sync, ANameIsRecordedWhole) {
+    SongFolder dir;
+    dir.Put("A.SNG", SongImage("abc\x81"));
+    dir.Put("SONGS.TBL", Table({}));
+    Result r = RunDorvu({"--sync", dir.Path()});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "added\t" + dir.Path() + "/A.SNG\t\"abc\\x81\"\n");
+    EXPECT_EQ(dir.Get("SONGS.TBL").substr(16, 5), std::string("abc\x81\0", 5));
+    EXPECT_EQ(RunDorvu({"--check", dir.Path()}).code, 0);
 }
 
 TEST(Sync, AFullTableTakesWhatFits) {

@@ -21,8 +21,9 @@ std::string Table(int records) {
     std::string t(16, 'T');
     for (int k = 0; k < records; ++k) {
         std::string r(50, '\0');
-        r.replace(0, 4, "OLD" + std::to_string(k));
-        r.replace(31, 4, "OLD" + std::to_string(k));
+        const std::string name = "OLD" + std::to_string(k);
+        r.replace(0, name.size(), name);
+        r.replace(31, name.size(), name);
         t += r;
     }
     return t + std::string(1, '\0');
@@ -111,11 +112,12 @@ struct TableCase {
     const char* what;
     std::string table; // the bytes of A.TBL; empty: A.TBL is a directory
     mode_t mode;
+    const char8_t* says; // why the song was not entered; empty: nothing to say (no table)
 };
 
 class TableLeftAlone : public ::testing::TestWithParam<TableCase> {};
 
-TEST_P(TableLeftAlone, TheNewSongIsSavedSilently) {
+TEST_P(TableLeftAlone, TheNewSongIsSavedAndTheUserHearsWhyItWasNotEntered) {
     int status = faults::RunInChild([] {
         Scenario s;
         const std::string song = faults::SongImage("NEWONE");
@@ -138,6 +140,15 @@ TEST_P(TableLeftAlone, TheNewSongIsSavedSilently) {
                 s.key(VK_RETURN);
             })
             .then([&] {
+                if (*c.says) {
+                    const std::u8string text = u8"ファイル 'NEW.SNG' は保管しましたが，" +
+                                               std::u8string(c.says) +
+                                               u8"ため登録できませんでした．";
+                    EXPECT_TRUE(Shows(s, text.c_str())) << s.screen();
+                    s.key(VK_RETURN);
+                }
+            })
+            .then([&] {
                 EXPECT_EQ(s.find("#32770"), HWND(0)) << s.screen();
                 ASSERT_TRUE(g_hwndActiveDoc);
                 EXPECT_EQ(GetWindowWord(g_hwndActiveDoc, WW_CHANGED), 0);
@@ -156,13 +167,17 @@ TEST_P(TableLeftAlone, TheNewSongIsSavedSilently) {
     EXPECT_TRUE(faults::ExitedCleanly(status)) << GetParam().what;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TableLeftAlone,
-    ::testing::Values(TableCase{"read-only table", Table(2), 0444},
-                      TableCase{"table that is a directory", "", 0},
-                      TableCase{"table shorter than its header", std::string(5, 'T'), 0644},
-                      TableCase{"table of 64 KB", std::string(65536, 'T'), 0644},
-                      TableCase{"table one record short of 64 KB", Table(1310), 0644}),
-    [](const auto& info) { return std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(Cases, TableLeftAlone,
+                         ::testing::Values(TableCase{"read-only table", Table(2), 0444,
+                                                     u8"ソングテーブルに書き込めない"},
+                                           TableCase{"table that is a directory", "", 0, u8""},
+                                           TableCase{"table shorter than its header",
+                                                     std::string(5, 'T'), 0644,
+                                                     u8"ソングテーブルが壊れている"},
+                                           TableCase{"table of 64 KB", std::string(65536, 'T'),
+                                                     0644, u8"ソングテーブルが壊れている"},
+                                           TableCase{"table one record short of 64 KB", Table(1310),
+                                                     0644, u8"ソングテーブルが一杯の"}),
+                         [](const auto& info) { return std::to_string(info.index); });
 
 } // namespace

@@ -229,11 +229,13 @@ std::vector<BrokenTable> BrokenTables() {
 INSTANTIATE_TEST_SUITE_P(Tables, BrokenTableListing, ::testing::ValuesIn(BrokenTables()),
                          [](const auto& info) { return std::to_string(info.index); });
 
-// File names with spaces, a trail byte 0x5C, and a host name CP932 cannot
-// hold: opened, edited and saved to the right file; the last never listed.
+// File names with a trail byte 0x5C, a blank and a host name CP932 cannot
+// hold: the first opened, edited and saved to the right file; the others no
+// DOS names, never listed and never touched.
 TEST(HostileFiles, AwkwardFileNamesOpenSaveAndListSoundly) {
     Scenario s(100, 30);
     const std::string song = faults::SongImage("SO", 200);
+    s.writeFile(reinterpret_cast<const char*>(u8"ソ表.SNG"), song);
     s.writeFile(reinterpret_cast<const char*>(u8"ソ 表.SNG"), song);
     s.writeFile(reinterpret_cast<const char*>(u8"\U0001F3B5.SNG"), song);
     s.then([&] {
@@ -244,15 +246,16 @@ TEST(HostileFiles, AwkwardFileNamesOpenSaveAndListSoundly) {
          s.type("s");
      }).then([&] { s.key(VK_RETURN); });
     InChooser(s, "*.SNG", [&](HWND dlg) {
-        EXPECT_EQ(s.listItems(GetDlgItem(dlg, kFileList)), std::vector<std::string>{"ソ 表.SNG"});
+        EXPECT_EQ(s.listItems(GetDlgItem(dlg, kFileList)), std::vector<std::string>{"ソ表.SNG"});
     });
     Quit(s);
-    s.run(WinMain, "ソ 表.SNG");
+    s.run(WinMain, "ソ表.SNG");
     std::string saved = song;
     saved.replace(25, 5, "SOX\r\n");
-    EXPECT_TRUE(s.readFile(reinterpret_cast<const char*>(u8"ソ 表.SNG")) == saved);
+    EXPECT_TRUE(s.readFile(reinterpret_cast<const char*>(u8"ソ表.SNG")) == saved);
+    EXPECT_TRUE(s.readFile(reinterpret_cast<const char*>(u8"ソ 表.SNG")) == song);
     EXPECT_TRUE(s.readFile(reinterpret_cast<const char*>(u8"\U0001F3B5.SNG")) == song);
-    EXPECT_EQ(faults::ListHost(s.dir()).size(), 2u);
+    EXPECT_EQ(faults::ListHost(s.dir()).size(), 3u);
 }
 
 TEST(HostileFiles, ACommandLineLongerThanAnyBufferIsRefusedWhole) {

@@ -159,7 +159,43 @@ TEST(TableLock, ARequestToEndGivesTheWaitUp) {
         result = AppendTableRecord("A.TBL", "SONG", "NEW"); // the full 10 s unless cut short
     });
     s.run(WinMain);
-    EXPECT_EQ(result, TABLE_BUSY);
+    EXPECT_EQ(result, TABLE_GIVEN_UP);
+    EXPECT_TRUE(s.readFile("A.TBL") == table);
+}
+
+// A request to end while a save waits for the table: the song is saved, the wait is given up,
+// and since no box can be answered any more, standard error says the song was not entered.
+TEST(TableLock, ARequestToEndDuringASavesWaitIsToldOnStandardError) {
+    Scenario s;
+    const std::string song = faults::SongImage("NEWONE");
+    const std::string table = faults::TableImage(2);
+    s.writeFile("SONG1.SNG", song);
+    s.writeFile("A.TBL", table);
+    LockHolder holder(s.dir() + "/A.TBL");
+    ASSERT_TRUE(holder.locked());
+    bool stillRunning = false;
+    testing::internal::CaptureStderr();
+    s.then([&] {
+         s.alt('f');
+         s.type("a");
+     })
+        .then([&] {
+            ASSERT_TRUE(s.find("#32770"));
+            s.type("NEW");
+            s.key(VK_RETURN);
+            s.endSession(); // reaches the program while the save waits (10 s unless cut short)
+        })
+        .then([&] {
+            stillRunning = true;
+            PostQuitMessage(0);
+        });
+    s.run(WinMain, "SONG1.SNG");
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(stillRunning) << "the request to end was not honoured";
+    EXPECT_NE(err.find("dorvu: NEW.SNG: saved but not entered in the song table"),
+              std::string::npos)
+        << err;
+    EXPECT_TRUE(s.readFile("NEW.SNG") == song);
     EXPECT_TRUE(s.readFile("A.TBL") == table);
 }
 

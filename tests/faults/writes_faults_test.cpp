@@ -10,7 +10,10 @@
 #include "songtable.h"
 
 #include <cstdlib>
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <filesystem>
 
 using faults::ListHost;
 using faults::ReadHost;
@@ -45,6 +48,7 @@ struct TableCase {
     const char* what;
     std::string outside; // bytes of ../outside/profile, the link's target; empty: no link
     std::string table;   // bytes of A.TBL itself when it is no link
+    const char8_t* says; // why the song was not entered
 };
 
 class TableWrittenOnlyWhereItStands : public ::testing::TestWithParam<TableCase> {};
@@ -65,6 +69,11 @@ TEST_P(TableWrittenOnlyWhereItStands, TheSongIsSavedAndTheTableLeftByteForByte) 
     }
     SaveAs(s, "NEW");
     s.then([&] {
+         const std::u8string text = u8"ファイル 'NEW.SNG' は保管しましたが，" +
+                                    std::u8string(c.says) + u8"ため登録できませんでした．";
+         EXPECT_TRUE(Shows(s, text.c_str())) << s.screen();
+         s.key(VK_RETURN);
+     }).then([&] {
         EXPECT_EQ(s.find("#32770"), HWND(0)) << s.screen();
         ASSERT_TRUE(g_hwndActiveDoc);
     });
@@ -84,11 +93,16 @@ TEST_P(TableWrittenOnlyWhereItStands, TheSongIsSavedAndTheTableLeftByteForByte) 
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TableWrittenOnlyWhereItStands,
-    ::testing::Values(TableCase{"link to a profile outside", std::string(81, 'P'), ""},
-                      TableCase{"link to a whole table outside", faults::TableImage(1), ""},
-                      TableCase{"81 bytes: no table's shape", "", std::string(81, 'P')},
-                      TableCase{"no zero trailer", "", faults::TableImage(1, '\x1A')},
-                      TableCase{"bytes after the trailer", "", faults::TableImage(1) + "XY"}),
+    ::testing::Values(TableCase{"link to a profile outside", std::string(81, 'P'), "",
+                                u8"ソングテーブルに書き込めない"},
+                      TableCase{"link to a whole table outside", faults::TableImage(1), "",
+                                u8"ソングテーブルに書き込めない"},
+                      TableCase{"81 bytes: no table's shape", "", std::string(81, 'P'),
+                                u8"ソングテーブルが壊れている"},
+                      TableCase{"no zero trailer", "", faults::TableImage(1, '\x1A'),
+                                u8"ソングテーブルが壊れている"},
+                      TableCase{"bytes after the trailer", "", faults::TableImage(1) + "XY",
+                                u8"ソングテーブルが壊れている"}),
     [](const auto& info) { return std::to_string(info.index); });
 
 TEST(WritesFaults, ATableBehindALinkIsStillListedAndNeverRemovedFrom) {
@@ -104,8 +118,8 @@ TEST(WritesFaults, ATableBehindALinkIsStillListedAndNeverRemovedFrom) {
     };
     EXPECT_EQ(ReadTableEntries("A.TBL", count, &listed), 2);
     EXPECT_EQ(listed, 2);
-    RemoveTableRecord("A.TBL", "OLD0");
-    EXPECT_EQ(AppendTableRecord("A.TBL", "SONG", "NEW"), TABLE_UNCHANGED);
+    EXPECT_EQ(RemoveTableRecord("A.TBL", "OLD0"), TABLE_REFUSED);
+    EXPECT_EQ(AppendTableRecord("A.TBL", "SONG", "NEW"), TABLE_REFUSED);
     EXPECT_TRUE(s.readFile("outside/real.tbl") == table);
     EXPECT_TRUE(S_ISLNK(ModeOf(s.dir() + "/A.TBL")));
 }
@@ -251,3 +265,51 @@ TEST(WritesFaults, TheNextUpdateRemovesTemporariesOfDeadSavesOfThatFileOnly) {
 }
 
 } // namespace
+
+// A disk that fills while the table is written: the song stands saved, the table as it was,
+// and the user hears that the disk was full. A read-only table beside a deleted song: the
+// file goes, and the user hears that its record could not be removed.
+TEST(WritesFaults, ATableThatCannotBeWrittenIsToldWithItsReason) {
+    const std::string song = faults::SongImage("NEWONE", 60);
+    const std::string table = faults::TableImage(2); // 117 bytes; one more record makes 167
+    int status = faults::RunInChild([&] {
+        Scenario s(120, 36);
+        s.writeFile("SONG1.SNG", song);
+        s.writeFile("A.TBL", table);
+        rlimit limit{150, 150};
+        struct rlimit hard;
+        getrlimit(RLIMIT_FSIZE, &hard);
+        limit.rlim_max = hard.rlim_max;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+        SaveAs(s, "NEW");
+        s.then([&] {
+             EXPECT_TRUE(Shows(s, u8"ファイル 'NEW.SNG' "
+                                  u8"は保管しましたが，ディスクが一杯のため登録できませんでした．"))
+                 << s.screen();
+             s.key(VK_RETURN);
+         }).then([&] {
+            EXPECT_EQ(s.find("#32770"), HWND(0)) << s.screen();
+            ASSERT_EQ(chmod((s.dir() + "/A.TBL").c_str(), 0444), 0);
+            s.alt('f');
+            s.type("d");
+        });
+        s.then([&] { s.type("OLD0.SNG"); })
+            .then([&] { s.key(VK_RETURN); })
+            .then([&] { s.key('Y'); })
+            .then([&] {
+                EXPECT_TRUE(Shows(s, u8"ファイル 'OLD0.SNG' "
+                                     u8"は削除しましたが，ソングテーブルに書き込めないため"
+                                     u8"登録を削除できませんでした．"))
+                    << s.screen();
+                s.key(VK_RETURN);
+            });
+        Close(s);
+        s.writeFile("OLD0.SNG", song);
+        s.run(WinMain, "SONG1.SNG");
+        EXPECT_TRUE(s.readFile("NEW.SNG") == song);
+        EXPECT_TRUE(s.readFile("A.TBL") == table);
+        EXPECT_FALSE(std::filesystem::exists(s.dir() + "/OLD0.SNG"));
+        EXPECT_EQ(ListHost(s.dir()), (std::vector<std::string>{"A.TBL", "NEW.SNG", "SONG1.SNG"}));
+    });
+    EXPECT_TRUE(faults::ExitedCleanly(status));
+}

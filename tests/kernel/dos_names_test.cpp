@@ -63,6 +63,34 @@ TEST_F(DosNames, ResolvesComponentByComponent) {
          std::nullopt}, // control byte
         {"x:y:z", std::nullopt},
         {"", std::nullopt},
+        // a final dot only says there is no extension; a blank ends a DOS name, so no
+        // name holds one; the devices, with any extension and in any case, are no files
+        {"plain.", "plain"},
+        {"Songs.\\a.sng", "Songs/a.sng"},
+        {"new.", "new"},
+        {"a.sng.", std::nullopt},
+        {"a..", std::nullopt},
+        {"...", std::nullopt},
+        {"a b", std::nullopt},
+        {" plain", std::nullopt},
+        {"plain ", std::nullopt},
+        {"a\tb", std::nullopt},
+        {"con", std::nullopt},
+        {"CON.SNG", std::nullopt},
+        {"Nul.x", std::nullopt},
+        {"aux", std::nullopt},
+        {"prn.txt", std::nullopt},
+        {"com1", std::nullopt},
+        {"COM4.SNG", std::nullopt},
+        {"lpt1", std::nullopt},
+        {"lpt3.", std::nullopt},
+        {"clock$", std::nullopt},
+        {"songs\\con", std::nullopt},
+        {"con\\x.sng", std::nullopt},
+        {"com5", "com5"},
+        {"lpt4.sng", "lpt4.sng"},
+        {"console", "console"},
+        {"clock", "clock"},
     };
     for (const auto& c : cases) {
         auto host = ResolveToHost(c.dosName);
@@ -142,6 +170,11 @@ TEST_F(DosNames, ListsInNameOrderLeavingOutWhatDosCannotShow) {
     WriteHost(Host("¥.sng"), "converts to a backslash");
     WriteHost(Host("ro.sng"), "r");
     chmod(Host("ro.sng").c_str(), 0444);
+    // no DOS names: a blank, a final dot, devices
+    WriteHost(Host("a b.sng"), "blank");
+    WriteHost(Host("x."), "final dot");
+    WriteHost(Host("con.sng"), "device");
+    std::filesystem::create_directory(Host("Lpt1"));
     std::filesystem::create_directory_symlink(Host("Songs"), Host("link"));
 
     std::vector<std::string> names;

@@ -57,7 +57,7 @@ TEST(ExtractSongName, TakesTheNameUpToCrAt34BytesOrAtTheImageEnd) {
         {"image of 26 bytes", "ABC\r\n", 26, "A"},
         {"name running to the image end", "ABC", 28, "ABC"},
         {"lead byte at the image end", "AB\x83", 28, "AB"},
-        {"lead byte before CR", "AB\x83\r\n", 200, "AB"},
+        {"lead byte before CR: the name as it stands", "AB\x83\r\n", 200, "AB\x83"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Extract(SongImage(c.field, c.imageSize)), c.name) << c.what;

@@ -205,6 +205,66 @@ TEST_F(SongTableTest, UpdatesLeaveAFileOfAnotherShapeByteForByte) {
     }
 }
 
+// The one rule for a table's shape, as every update, --check and --sync apply it: each damaged
+// shape is named, and neither an append, a rename nor a removal writes such a file.
+TEST_F(SongTableTest, OneRuleForATablesShape) {
+    Bytes openSong = Table({Record("ONE", "ONE"), Record(std::string(31, 'S'), "TWO")});
+    Bytes openFile = Table({Record("ONE", "ONE"), Record("TWO", "ABCDEFGHIJK")});
+    Bytes badEnd = Table({Record("ONE", "ONE")});
+    badEnd.back() = 0x1A;
+    Bytes loose = Table({Record("ONE", "ONE")});
+    loose.push_back(0);
+    struct {
+        const char* what;
+        Bytes table;
+        int shape;
+        UINT record;
+    } cases[] = {
+        {"whole", Table({Record("ONE", "ONE")}), TSHAPE_WHOLE, 0},
+        {"whole and empty", Table({}), TSHAPE_WHOLE, 0},
+        {"header only", Bytes(kHeader), TSHAPE_SHORT, 0},
+        {"empty file", Bytes(), TSHAPE_SHORT, 0},
+        {"64 KB", Bytes(65536, 0), TSHAPE_TOO_LONG, 0},
+        {"no end byte", Table({Record("ONE", "ONE")}, false), TSHAPE_NO_END, 0},
+        {"two bytes after the records", loose, TSHAPE_LOOSE, 0},
+        {"end byte not zero", badEnd, TSHAPE_BAD_END, 0},
+        {"song name fills its field", openSong, TSHAPE_OPEN_SONG, 1},
+        {"file name fills its field", openFile, TSHAPE_OPEN_FILE, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        UINT record = 99;
+        EXPECT_EQ(TableShape(c.table.data(), static_cast<DWORD>(c.table.size()), &record), c.shape);
+        EXPECT_EQ(record, c.record);
+        if (c.shape == TSHAPE_WHOLE)
+            continue;
+        Put("T.TBL", c.table);
+        EXPECT_EQ(AppendTableRecord(Dos("T.TBL").c_str(), "AB", "B"), TABLE_DAMAGED);
+        EXPECT_EQ(RenameTableRecord(Dos("T.TBL").c_str(), "AB", "ONE"), TABLE_DAMAGED);
+        EXPECT_EQ(RemoveTableRecord(Dos("T.TBL").c_str(), "ONE"), TABLE_DAMAGED);
+        EXPECT_EQ(Get("T.TBL"), c.table);
+    }
+}
+
+// A rename touches only a record the table holds: its song name, date and zero byte; the base
+// name keeps its spelling and the spare byte its value. A full table takes no new record.
+TEST_F(SongTableTest, RenameChangesOnlyARecordThatIsThereAndAFullTableSaysSo) {
+    Bytes one = Record("OLD", "song1", 0x77);
+    Put("T.TBL", Table({Record("ONE", "ONE"), one}));
+    EXPECT_EQ(RenameTableRecord(Dos("T.TBL").c_str(), "NEWER", "SONG1"), TABLE_ENTERED);
+    Bytes renamed = AppendedRecord("NEWER", "song1", DateBytesNow());
+    renamed[TABLE_RECORD_SIZE - 1] = 0x77;
+    EXPECT_EQ(Get("T.TBL"), Table({Record("ONE", "ONE"), renamed}));
+    Bytes before = Get("T.TBL");
+    EXPECT_EQ(RenameTableRecord(Dos("T.TBL").c_str(), "NEWER", "SONG9"), TABLE_UNCHANGED);
+    EXPECT_EQ(Get("T.TBL"), before);
+
+    Put("T.TBL", BigTable(1310));
+    EXPECT_EQ(AppendTableRecord(Dos("T.TBL").c_str(), "SONG", "NEW"), TABLE_FULL);
+    EXPECT_EQ(Get("T.TBL"), BigTable(1310));
+    EXPECT_EQ(RenameTableRecord(Dos("T.TBL").c_str(), "RENAMED", "B7"), TABLE_ENTERED);
+}
+
 TEST_F(SongTableTest, AppendAddsNoRecordForANameThatIsNoPlainBaseName) {
     Bytes t = Table({Record("ONE", "ONE")});
     for (const char* base : {"ABCDEFGHIJK", "ABCDEFGHIJKLMN", "", "A\\B", "A:B", "A/B", "..", ".",
@@ -296,13 +356,13 @@ TEST_F(SongTableTest, RemoveWritesTheRemainingRecordsByteForByte) {
         {"ignoring case", Table({a, b}), "Song2", Table({a})},
         {"middle of three", Table({a, b, c}), "song2", Table({a, c})},
         {"only one", Table({a}), "SONG1", Table({})},
-        {"first match only", Table({a, b, a}), "SONG1", Table({b, a})},
+        {"every record of the file", Table({a, b, a}), "SONG1", Table({b})},
         {"no such base name", Table({a, b}), "SONG9", Table({a, b})},
         {"no extension stored", Table({a, b}), "SONG1.SNG", Table({a, b})},
         {"empty name", Table({a, Record("X", "")}), "", Table({a, Record("X", "")})},
         {"no records", Table({}), "SONG1", Table({})},
-        {"unterminated base name", Table({a, Record("L", "ABCDEFGHIJK")}), "abcdefghijk",
-         Table({a})},
+        {"unterminated base name: no table's shape", Table({a, Record("L", "ABCDEFGHIJK")}),
+         "abcdefghijk", Table({a, Record("L", "ABCDEFGHIJK")})},
         {"trailer missing", Table({a, b}, false), "SONG1", Table({a, b}, false)},
     };
     for (const auto& t : cases) {

@@ -45,7 +45,7 @@ std::string Describe(const InputEvent& e) {
         return buf + Mods(k->mods);
     }
     if (const auto* t = std::get_if<TextEvent>(&e))
-        return "text " + Hex(t->cp932);
+        return "text " + Hex(t->cp932) + (t->alt ? "+alt" : "");
     if (const auto* p = std::get_if<PasteEvent>(&e))
         return "paste " + Hex(p->cp932);
     if (const auto* m = std::get_if<MouseEvent>(&e)) {
@@ -135,7 +135,44 @@ const std::vector<Case>& Cases() {
          "\x1b"
          "1",
          {"key 31+alt"}},
-        {"Esc then a kana", "\x1b\xe3\x81\x82", {"key 1B", "text 82A0"}},
+        {"Esc then a hiragana", "\x1b\xe3\x81\x82", {"key 1B", "text 82A0"}},
+        // Alt with a function key, as the terminals send it: urxvt puts Esc before the key's
+        // sequence, xterm puts the modifier in it.
+        {"Alt+F4 urxvt", "\x1b\x1b[14~", {"key 73+alt"}},
+        {"Alt+F4 xterm", "\x1b[1;3S", {"key 73+alt"}},
+        {"Alt+Up urxvt", "\x1b\x1b[A", {"key 26+alt"}},
+        {"Alt+F1 SS3 urxvt", "\x1b\x1bOP", {"key 70+alt"}},
+        {"Alt+F1 console", "\x1b\x1b[[A", {"key 70+alt"}},
+        {"Alt+Ctrl+Down urxvt", "\x1b\x1bOb", {"key 28+ctrl+alt"}},
+        {"Alt+F6 urxvt Ctrl", "\x1b\x1b[17^", {"key 75+ctrl+alt"}},
+        {"Esc, then Alt+f",
+         "\x1b\x1b"
+         "f",
+         {"key 1B", "key 46+alt"}},
+        {"Esc then text is no Alt sequence",
+         "\x1b\x1b[1;3S"
+         "a",
+         {"key 73+alt", "key 41"}},
+        // Meta as the eighth bit: raw (xterm under a non-UTF-8 locale) or as the character
+        // U+0080 + key (xterm under UTF-8).
+        {"Meta+f UTF-8", "\xc3\xa6", {"key 46+alt"}},
+        {"Meta+Shift+F UTF-8", "\xc3\x86", {"key 46+shift+alt"}},
+        {"Meta+minus UTF-8", "\xc2\xad", {"key BD+alt"}},
+        {"times sign stays text", "\xc3\x97", {"text 817E"}},
+        {"Meta+o raw",
+         "\xef"
+         "a",
+         {"key 4F+alt", "key 41"}},
+        {"Meta+A raw", "\xc1", {"key 41+shift+alt"}},
+        {"Esc before Meta+f", "\x1b\xc3\xa6", {"key 1B", "key 46+alt"}},
+        // Alt with a kana key: a one-byte character with Alt.
+        {"Alt+ri", "\x1b\xef\xbe\x98", {"text D8+alt"}},
+        {"Alt+ri then ri", "\x1b\xef\xbe\x98\xef\xbe\x98", {"text D8+alt", "text D8"}},
+        {"Esc then a kanji", "\x1b\xe6\xbc\xa2", {"key 1B", "text 8ABF"}},
+        {"Esc then an emoji", "\x1b\xf0\x9f\x98\x80", {"key 1B"}, 1},
+        // Cursor position reports are no keys; F3 with modifiers has row 1.
+        {"cursor report", "\x1b[2;3R", {}},
+        {"Shift+F3", "\x1b[1;2R", {"key 72+shift"}},
         // Letters, digits and text.
         {"letter", "a", {"key 41"}},
         {"capital", "A", {"key 41+shift"}},
@@ -230,7 +267,8 @@ TEST(TerminalInput, DecodesWhatTerminalsSend) {
 std::vector<std::string> JoinText(const std::vector<std::string>& events) {
     std::vector<std::string> out;
     for (const std::string& e : events) {
-        if (e.starts_with("text ") && !out.empty() && out.back().starts_with("text "))
+        if (e.starts_with("text ") && !e.ends_with("+alt") && !out.empty() &&
+            out.back().starts_with("text ") && !out.back().ends_with("+alt"))
             out.back() += e.substr(5);
         else
             out.push_back(e);
@@ -266,6 +304,10 @@ TEST(TerminalInput, EscapeDelayEndsWhatWaits) {
         {"Alt+Shift+O", "\x1bO", "", {"key 4F+shift+alt"}},
         {"cut sequence is dropped", "\x1b[1;5", "A", {"key 41+shift"}},
         {"cut character is refused", "\xe3\x81", "a", {"key 41"}},
+        {"Esc Esc", "\x1b\x1b", "[A", {"key 1B", "key 1B", "text 5B", "key 41+shift"}},
+        {"Meta+a raw alone", "\xe1", "", {"key 41+alt"}},
+        {"Esc, then a kana later", "\x1b", "\xef\xbe\x98", {"key 1B", "text D8"}},
+        {"Esc and a cut kana", "\x1b\xef\xbe", "", {"key 1B"}},
         {"cut mouse report is dropped", "\x1b[<0;3", "a", {"key 41"}},
     };
     for (const TimeoutCase& c : cases) {
@@ -277,6 +319,14 @@ TEST(TerminalInput, EscapeDelayEndsWhatWaits) {
         d.feed(c.after);
         EXPECT_EQ(Decode(d), c.events) << c.name;
     }
+}
+
+TEST(TerminalInput, CursorReportIsKeptAmongKeys) {
+    InputDecoder d;
+    d.feed("a\x1b[2;3Rb");
+    EXPECT_EQ(Decode(d), (std::vector<std::string>{"key 41", "key 42"}));
+    EXPECT_EQ(d.takeCursorReport(), std::make_pair(2, 3));
+    EXPECT_EQ(d.takeCursorReport(), std::nullopt);
 }
 
 TEST(TerminalInput, PasteSurvivesTheEscapeDelayAndIsBounded) {
