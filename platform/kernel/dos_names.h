@@ -77,6 +77,9 @@ void VisitDirectory(std::string_view dosDir, bool readOnlyBits,
                     const std::function<void(const DirEntry&)>& visit);
 // Drops what listings keep between calls; every change the kernel makes to a directory calls it.
 void ForgetListings();
+// Whether the listing kept is of hostDir, still holds, and saw no hidden name ending in ".tmp":
+// then no replacement left a temporary there, and none need be looked for.
+bool ListedWithoutTemporaries(const std::string& hostDir);
 // Names read for reading from the directory listed last, while the listing holds, open in
 // the very directory that was listed (by openat on the kept one, without resolving its path
 // again) until the next input or change. This ends that; the window system is handed it

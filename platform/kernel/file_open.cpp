@@ -95,6 +95,9 @@ pid_t TemporaryOwner(std::string_view name, std::string_view base) {
 void RemoveDeadTemporaries(const std::string& target) {
     std::string dir = host::ParentOf(target);
     std::string base = host::BaseOf(target);
+    if (dos::ListedWithoutTemporaries(dir))
+        return; // a large directory is not read twice
+
     host::DirHandle handle = host::OpenDir(dir);
     if (!handle)
         return;
