@@ -1,6 +1,6 @@
-#include "display/terminal_output.h"
+#include "display/terminal/terminal_output.h"
 
-#include "display/terminal_writer.h"
+#include "display/terminal/terminal_writer.h"
 #include "display/utf8.h"
 
 #include <unistd.h>

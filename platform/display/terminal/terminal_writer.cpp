@@ -1,4 +1,4 @@
-#include "display/terminal_writer.h"
+#include "display/terminal/terminal_writer.h"
 
 #include <fcntl.h>
 #include <poll.h>
