@@ -98,9 +98,9 @@ bool ListedHostName(std::string_view dosName, std::string& hostName, dev_t& devi
 // Letters of the known drives, in order; 'C' at least.
 std::vector<char> Drives();
 
-// The drives that DORVU_DRIVE_<letter>=/host/dir maps beside C: (the host's root), read through
-// lookup (std::getenv for the program). A variable that names no directory is left out, and
-// problems says why, one line each.
+// The drives that the program's settings <MODULE>_DRIVE_<letter>=/host/dir map beside C: (the
+// host's root), read through lookup (std::getenv for the program). A variable that names no
+// directory is left out, and problems says why, one line each.
 struct DriveMapping {
     std::map<char, std::string> roots; // letter -> host directory, no trailing slash
     std::vector<std::string> problems;

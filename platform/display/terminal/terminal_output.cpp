@@ -1,4 +1,4 @@
-#include "display/terminal_output.h"
+#include "display/terminal/terminal_output.h"
 
 #include "display/utf8.h"
 

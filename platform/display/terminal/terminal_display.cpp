@@ -1,7 +1,8 @@
-#include "display/terminal_display.h"
+#include "display/terminal/terminal_display.h"
 
-#include "display/terminal_output.h"
-#include "display/terminal_signals.h"
+#include "display/terminal/terminal_output.h"
+#include "display/terminal/terminal_signals.h"
+#include "kernel/module.h"
 
 #include <langinfo.h>
 #include <poll.h>
@@ -14,6 +15,7 @@
 #include <clocale>
 #include <cstring>
 #include <cwchar>
+#include <string>
 
 #ifndef NCURSES_WIDECHAR
 #define NCURSES_WIDECHAR 1
@@ -245,10 +247,12 @@ void TerminalDisplay::drawBusySign() {
 void TerminalDisplay::drawNotice() {
     out_->clearScreen();
     forgetShown();
-    const char* lines[] = {"Dorvu needs a terminal", "of at least 40 x 12."};
+    const std::string lines[] = {std::string(module::Title()) + " needs a terminal",
+                                 "of at least " + std::to_string(kMinCols) + " x " +
+                                     std::to_string(kMinRows) + "."};
     int top = std::max(0, termRows_ / 2 - 1);
     for (int i = 0; i < 2; ++i) {
-        int len = static_cast<int>(std::strlen(lines[i]));
+        int len = static_cast<int>(lines[i].size());
         if (top + i >= termRows_)
             continue;
         out_->moveTo(top + i, std::max(0, (termCols_ - len) / 2));

@@ -1,4 +1,4 @@
-#include "display/terminal_signals.h"
+#include "display/terminal/terminal_signals.h"
 
 #include <fcntl.h>
 #include <signal.h>
