@@ -14,6 +14,7 @@
 #include <clocale>
 #include <cstring>
 #include <cwchar>
+#include <string>
 
 #ifndef NCURSES_WIDECHAR
 #define NCURSES_WIDECHAR 1
@@ -245,10 +246,12 @@ void TerminalDisplay::drawBusySign() {
 void TerminalDisplay::drawNotice() {
     out_->clearScreen();
     forgetShown();
-    const char* lines[] = {"Dorvu needs a terminal", "of at least 40 x 12."};
+    const std::string lines[] = {"Dorvu needs a terminal", "of at least " +
+                                                               std::to_string(kMinCols) + " x " +
+                                                               std::to_string(kMinRows) + "."};
     int top = std::max(0, termRows_ / 2 - 1);
     for (int i = 0; i < 2; ++i) {
-        int len = static_cast<int>(std::strlen(lines[i]));
+        int len = static_cast<int>(lines[i].size());
         if (top + i >= termRows_)
             continue;
         out_->moveTo(top + i, std::max(0, (termCols_ - len) / 2));
@@ -353,8 +356,12 @@ std::optional<InputEvent> TerminalDisplay::resized() {
     int rows = std::max(termRows_, kMinRows);
     bool same = cols == surface_.cols() && rows == surface_.rows();
     surface_.resize(cols, rows); // everything is drawn anew
-    if (same)
+    if (same) {
+        // Nothing to lay out again (a notice left at the least size): the screen is drawn
+        // anew now, since no event comes to make the queue present it.
+        present();
         return std::nullopt;
+    }
     return ResizeEvent{surface_.width(), surface_.height()};
 }
 
