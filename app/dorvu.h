@@ -69,6 +69,7 @@ void DropFinalDot(LPSTR name);
 BOOL AddDefaultExtension(LPSTR name, int size);
 BOOL IsSavableName(LPCSTR name);
 BOOL IsCataloguedName(LPCSTR name);
+BOOL IsTableName(LPCSTR name);
 
 /* about.cpp */
 BOOL CALLBACK EXPORT ABOUTDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);

@@ -114,6 +114,14 @@ BOOL IsSavableName(LPCSTR name) {
     return lstrcmpi(extension, "TBL") != 0;
 }
 
+/* TRUE when the last part of the name is that of a song table (*.TBL). */
+BOOL IsTableName(LPCSTR name) {
+    int baseLength;
+    LPCSTR extension;
+
+    return ScanLastPart(name, &baseLength, &extension) && lstrcmpi(extension, "TBL") == 0;
+}
+
 /* TRUE when a table record can name the file: the record holds the base, and
    the chooser takes the file for base + ".SNG". */
 BOOL IsCataloguedName(LPCSTR name) {

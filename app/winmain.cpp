@@ -4,6 +4,7 @@
 #include <windows.h>
 #include "dorvu.h"
 #include "document.h"
+#include "filedlg.h"
 #include "resource.h"
 
 int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nCmdShow) {
@@ -54,7 +55,8 @@ BOOL RegisterWindowClasses(void) {
     return RegisterClass(&wc) != 0;
 }
 
-/* Opens the command line, one file name as a whole, as a document. */
+/* Opens the command line, one file name as a whole, as a document; a song
+   table opens the chooser on its directory's songs. */
 static void OpenCommandLineDocument(LPSTR lpCmdLine) {
     HLOCAL hCopy;
     LPSTR copy;
@@ -67,7 +69,12 @@ static void OpenCommandLineDocument(LPSTR lpCmdLine) {
     copy = LocalLock(hCopy);
     if (copy) {
         lstrcpy(copy, lpCmdLine);
-        OpenSongDocument(copy);
+        if (IsTableName(copy)) {
+            AnsiUpper(copy);
+            OpenTableCommand(copy);
+        } else {
+            OpenSongDocument(copy);
+        }
         LocalUnlock(hCopy);
     }
     LocalFree(hCopy);

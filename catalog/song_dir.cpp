@@ -246,9 +246,21 @@ int ReadSongName(const SongDir& dir, const std::string& file, std::string& name)
 std::string UnnamedReason(const SongDir& dir, const std::string& file) {
     auto utf8 = platform::codepage::Cp932ToUtf8(file);
     struct stat st;
-    if (utf8 && stat(platform::host::Join(dir.host, *utf8).c_str(), &st) == 0 &&
-        st.st_size <= SONG_QUICK_LENGTH)
+    if (!utf8 || stat(platform::host::Join(dir.host, *utf8).c_str(), &st) != 0)
+        return "its song name cannot be read";
+    // What stands under the name now, when it is not a plain file.
+    if (S_ISFIFO(st.st_mode))
+        return "not a song file but a FIFO";
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
+        return "not a song file but a device";
+    if (S_ISSOCK(st.st_mode))
+        return "not a song file but a socket";
+    if (S_ISDIR(st.st_mode))
+        return "not a song file but a directory";
+    if (st.st_size <= SONG_QUICK_LENGTH)
         return "too short to hold a song name (" + std::to_string(st.st_size) + " bytes)";
+    if (st.st_size > 0xFFFFFFFFll)
+        return "larger than the 4 GB - 1 bytes a DOS file can hold";
     return "its song name cannot be read";
 }
 
@@ -288,8 +300,13 @@ std::string AsRecorded(const std::string& songName) {
                                                TREC_SONGNAME_SIZE - 1)));
 }
 
-Scan ScanSongDir(const SongDir& dir, bool readNames, const LockedTable* locked) {
+namespace {
+
+Scan ScanOf(const SongDir& dir, bool withSongs, bool readNames, const LockedTable* locked) {
     Scan scan;
+    // Listed and read as the chooser lists and reads: in the directory made current, the songs'
+    // heads read ahead while their names are read one by one.
+    platform::dos::SetCurrentDosDirectory(dir.dos);
     const platform::dos::DosPattern songs("*.SNG");
     const platform::dos::DosPattern tables("*.TBL");
     platform::dos::VisitDirectory(dir.dos, false, [&](const platform::dos::DirEntry& e) {
@@ -297,10 +314,17 @@ Scan ScanSongDir(const SongDir& dir, bool readNames, const LockedTable* locked) 
             return;
         if (!scan.table && tables.matches(e.name))
             scan.table = e.name;
-        else if (songs.matches(e.name))
+        else if (withSongs && songs.matches(e.name))
             scan.songs.push_back(Song{e.name, KeyOf(e.name)});
     });
-    scan.unseenSongs = UnseenSongs(dir, scan.songs);
+    if (withSongs) {
+        std::vector<std::string> files;
+        files.reserve(scan.songs.size());
+        for (const Song& song : scan.songs)
+            files.push_back(song.file);
+        platform::dos::PrefetchListedFiles("*.SNG", files);
+        scan.unseenSongs = UnseenSongs(dir, scan.songs);
+    }
     if (readNames)
         for (Song& song : scan.songs)
             song.nameLength = ReadSongName(dir, song.file, song.name);
@@ -332,6 +356,16 @@ Scan ScanSongDir(const SongDir& dir, bool readNames, const LockedTable* locked) 
             r.exists = RecordFileExists(dir, r, listed);
     }
     return scan;
+}
+
+} // namespace
+
+Scan ScanSongDir(const SongDir& dir, bool readNames, const LockedTable* locked) {
+    return ScanOf(dir, true, readNames, locked);
+}
+
+Scan ScanTable(const SongDir& dir) {
+    return ScanOf(dir, false, false, nullptr);
 }
 
 } // namespace catalog

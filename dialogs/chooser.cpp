@@ -20,6 +20,14 @@ static char s_spareBuffer[NAME_BUFFER];
 static LPSTR s_chooserBuffer = s_spareBuffer;
 /* Set when a list of the songs said it was full (LBN_ERRSPACE). */
 static BOOL s_listFull;
+/* The pattern the chooser starts with. */
+static char s_startPattern[NAME_BUFFER] = "*.SNG";
+
+void RunSongChooserAt(LPSTR buffer, LPCSTR pattern) {
+    lstrcpy(s_startPattern, pattern);
+    RunSongChooser(buffer);
+    lstrcpy(s_startPattern, "*.SNG");
+}
 
 void RunSongChooser(LPSTR buffer) {
     FARPROC proc;
@@ -214,7 +222,7 @@ static void InitChooser(HWND hDlg, LPSTR buffer) {
     s_chooserBuffer = buffer ? buffer : s_spareBuffer;
     SetWindowText(hDlg, g_chooserCaption);
     ShowWindow(GetDlgItem(hDlg, IDC_FILES), SW_HIDE);
-    SetDlgItemText(hDlg, IDC_FILENAME, "*.SNG");
+    SetDlgItemText(hDlg, IDC_FILENAME, s_startPattern);
     SetProp(hDlg, FILENAME_PROP, (HANDLE)TRUE);
     SendDlgItemMessage(hDlg, IDC_FILENAME, EM_LIMITTEXT, CHOOSER_TEXT_LIMIT, 0L);
     ChooserAccept(hDlg);

@@ -15,13 +15,16 @@
 /* The name last looked for by FindOpenDocument, parsed. */
 static OFSTRUCT s_parsedName;
 
-void OpenCommand(HWND frame) {
+/* Opens the song the chooser picks, or the song open already, in front. */
+static void OpenChosenSong(LPCSTR pattern) {
     char buffer[PATH_BUFFER];
     HWND w;
 
-    (void)frame;
     lstrcpy(g_chooserCaption, "ファイルのオープン");
-    RunSongChooser(buffer);
+    if (pattern)
+        RunSongChooserAt(buffer, pattern);
+    else
+        RunSongChooser(buffer);
     if (!buffer[0])
         return;
     w = FindOpenDocument(buffer);
@@ -33,6 +36,27 @@ void OpenCommand(HWND frame) {
     } else {
         OpenSongDocument(buffer);
     }
+}
+
+void OpenCommand(HWND frame) {
+    (void)frame;
+    OpenChosenSong(NULL);
+}
+
+/* A song table given to the program: the chooser opens on the songs of its
+   directory, as the table lists them. A table is never opened as a song. */
+void OpenTableCommand(LPSTR tableName) {
+    char pattern[NAME_BUFFER];
+    LPSTR last = FindLastPart(tableName, TRUE);
+    int directory = (int)(last - tableName);
+
+    if (directory + 5 >= NAME_BUFFER) {
+        ShowStringMessage(g_hwndFrame, MB_ICONHAND, IDS_CANNOT_OPEN, tableName);
+        return;
+    }
+    lstrcpyn(pattern, tableName, directory + 1);
+    lstrcat(pattern, "*.SNG");
+    OpenChosenSong(pattern);
 }
 
 /* TRUE when the document window holds the file that name was parsed as:

@@ -11,6 +11,9 @@
 
 /* chooser.cpp */
 void RunSongChooser(LPSTR buffer); /* buffer: at least 64 bytes */
+/* The same starting from pattern (a directory and "*.SNG") instead of the
+   current directory's songs; pattern is shorter than 64 bytes. */
+void RunSongChooserAt(LPSTR buffer, LPCSTR pattern);
 BOOL CALLBACK EXPORT FILEOPENDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
 void ChooserAccept(HWND hDlg);
 
@@ -20,6 +23,7 @@ BOOL CALLBACK EXPORT SAVEASDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARA
 
 /* filecmds.cpp */
 void OpenCommand(HWND frame);
+void OpenTableCommand(LPSTR tableName);
 void DeleteCommand(HWND frame);
 HWND FindOpenDocument(LPSTR name);
 HWND FindDocumentSavingTo(LPCSTR fullPath, HWND except);

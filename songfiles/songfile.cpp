@@ -59,19 +59,16 @@ void ExtractSongName(const BYTE FAR* image, DWORD imageLength, LPSTR out) {
 int ReadSongNameQuick(LPSTR out, LPCSTR name) {
     OFSTRUCT of;
     HFILE h;
-    BYTE head[SONG_QUICK_LENGTH]; /* a chooser reads thousands: scratch on the stack */
+    BYTE head[SONG_QUICK_LENGTH + 1]; /* a chooser reads thousands: scratch on the stack */
     UINT got;
 
     h = OpenFile(name, &of, OF_READ);
     if (h < 0)
         return -1;
-    if (GetFileLength(h) <= SONG_QUICK_LENGTH) {
-        _lclose(h);
-        return -1;
-    }
-    got = _lread(h, head, SONG_QUICK_LENGTH);
+    /* a file must be longer than the head: a short read says it is not */
+    got = _lread(h, head, SONG_QUICK_LENGTH + 1);
     _lclose(h);
-    if (got != SONG_QUICK_LENGTH)
+    if (got != SONG_QUICK_LENGTH + 1)
         return -1;
     ExtractSongName(head, got, out);
     return lstrlen(out);

@@ -6,8 +6,8 @@
  * values (LOWORD/HIWORD) but is wide enough to carry a pointer on this host.
  * Under RC_INVOKED only the constants are visible, for the resource compiler.
  */
-#ifndef DORVU_WINDOWS_H
-#define DORVU_WINDOWS_H
+#ifndef PLATFORM_WINDOWS_H
+#define PLATFORM_WINDOWS_H
 
 /* ---- Calling conventions and pointer sizes (all empty here) ------------ */
 #define FAR
@@ -1288,4 +1288,4 @@ int WINAPI SetBkMode(HDC hDC, int iBkMode);
 
 #endif /* RC_INVOKED */
 
-#endif /* DORVU_WINDOWS_H */
+#endif /* PLATFORM_WINDOWS_H */

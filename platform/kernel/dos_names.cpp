@@ -1,7 +1,9 @@
 #include "kernel/dos_names.h"
 
 #include "kernel/codepage.h"
+#include "kernel/head_prefetch.h"
 #include "kernel/host_dir.h"
+#include "kernel/module.h"
 #include "kernel/unique_fd.h"
 
 #include <algorithm>
@@ -269,7 +271,8 @@ DosState& State() {
         DosState s;
         DriveMapping mapping = ReadDriveMapping([](const char* name) { return std::getenv(name); });
         for (const std::string& problem : mapping.problems)
-            std::fprintf(stderr, "dorvu: %s\n", problem.c_str());
+            std::fprintf(stderr, "%s: %s\n", std::string(module::ShortName()).c_str(),
+                         problem.c_str());
         s.roots = std::move(mapping.roots);
         s.roots.try_emplace('C', 1, '/'); // the host root
         InitialiseCurrentDirectory(s);
@@ -569,6 +572,59 @@ void TrustListedDirectory(dev_t device, ino_t inode) {
 
 void EndListingTrust() {
     Trust().active = false;
+    files::DropPrefetchedHeads();
+}
+
+// The most a list holds: heads beyond it would never be asked for.
+constexpr size_t kMaxListed = 65535;
+
+void PrefetchListedFiles(std::string_view pattern, const std::vector<std::string>& names) {
+    if (pattern.find_first_of("*?") == pattern.npos || pattern == "*" || pattern == "*.*")
+        return;
+    const ListingTrust& t = Trust();
+    const DirectoryCache& c = CachedDirectory();
+    if (!t.active || !c.fd.Valid() || t.dev != c.dev || t.ino != c.ino)
+        return;
+    auto dir = std::make_shared<files::ListedDirectory>();
+    dir->fd = host::UniqueFd(::fcntl(c.fd.Get(), F_DUPFD_CLOEXEC, 0));
+    dir->device = c.dev;
+    dir->inode = c.ino;
+    if (!dir->fd.Valid())
+        return;
+    std::vector<std::string> hostNames;
+    hostNames.reserve(std::min(names.size(), kMaxListed));
+    for (const std::string& name : names) {
+        if (hostNames.size() == kMaxListed)
+            break; // no list holds more
+        if (codepage::IsPrintableAscii(name))
+            hostNames.push_back(name); // the same bytes on the host
+        else if (auto utf8 = codepage::Cp932ToUtf8(name))
+            hostNames.push_back(std::move(*utf8));
+    }
+    files::PrefetchHeads(std::move(dir), std::move(hostNames));
+}
+
+bool ListedHostName(std::string_view dosName, std::string& hostName, dev_t& device, ino_t& inode) {
+    const ListingTrust& t = Trust();
+    if (!t.active)
+        return false;
+    const auto& parsed = ParseDosName(dosName);
+    if (!parsed || !InCachedDirectory(*parsed, false))
+        return false;
+    const DirectoryCache& c = CachedDirectory();
+    if (t.dev != c.dev || t.ino != c.ino)
+        return false;
+    const std::string& last = parsed->comps.back();
+    if (codepage::IsPrintableAscii(last)) {
+        hostName.assign(last);
+    } else if (auto utf8 = codepage::Cp932ToUtf8(last)) {
+        hostName = std::move(*utf8);
+    } else {
+        return false;
+    }
+    device = c.dev;
+    inode = c.ino;
+    return true;
 }
 
 OpenedName OpenDosName(std::string_view dosName, int flags, bool wantHostPath) {

@@ -77,6 +77,9 @@ void VisitDirectory(std::string_view dosDir, bool readOnlyBits,
                     const std::function<void(const DirEntry&)>& visit);
 // Drops what listings keep between calls; every change the kernel makes to a directory calls it.
 void ForgetListings();
+// Whether the listing kept is of hostDir, still holds, and saw no hidden name ending in ".tmp":
+// then no replacement left a temporary there, and none need be looked for.
+bool ListedWithoutTemporaries(const std::string& hostDir);
 // Names read for reading from the directory listed last, while the listing holds, open in
 // the very directory that was listed (by openat on the kept one, without resolving its path
 // again) until the next input or change. This ends that; the window system is handed it
@@ -84,13 +87,20 @@ void ForgetListings();
 void EndListingTrust();
 // What a listing calls once it found the directory (dev, ino) still as listed.
 void TrustListedDirectory(dev_t device, ino_t inode);
+// Starts reading ahead the heads of these files (CP932 names, in the order the program will
+// open them) of the directory listed last by a pattern that picks files ("*.SNG", not "*.*",
+// which lists a directory to browse it), while the listing holds (kernel/head_prefetch.h).
+void PrefetchListedFiles(std::string_view pattern, const std::vector<std::string>& names);
+// For a name that opens in the directory listed last while the listing holds: its host name,
+// and the directory's identity. False for any other name.
+bool ListedHostName(std::string_view dosName, std::string& hostName, dev_t& device, ino_t& inode);
 
 // Letters of the known drives, in order; 'C' at least.
 std::vector<char> Drives();
 
-// The drives that DORVU_DRIVE_<letter>=/host/dir maps beside C: (the host's root), read through
-// lookup (std::getenv for the program). A variable that names no directory is left out, and
-// problems says why, one line each.
+// The drives that the program's settings <MODULE>_DRIVE_<letter>=/host/dir map beside C: (the
+// host's root), read through lookup (std::getenv for the program). A variable that names no
+// directory is left out, and problems says why, one line each.
 struct DriveMapping {
     std::map<char, std::string> roots; // letter -> host directory, no trailing slash
     std::vector<std::string> problems;

@@ -2,6 +2,7 @@
 
 // The DOS file handle table: HFILE values from 5 up, each an open host file.
 
+#include "kernel/head_prefetch.h"
 #include "kernel/unique_fd.h"
 
 #include <memory>
@@ -10,6 +11,9 @@
 #include <vector>
 
 namespace platform::files {
+
+// The largest file DOS can hold; a host file beyond it reads as an error.
+inline constexpr off_t kMaxDosFileSize = 0xFFFFFFFFll;
 
 // DOS error codes reported in OFSTRUCT.nErrCode.
 enum DosError : unsigned {
@@ -34,6 +38,12 @@ struct FileHandle {
     // The size the open saw, good until the first transfer or size change (-1: ask the host).
     // Reading a file's length straight after opening it then costs no second fstat.
     off_t knownSize = -1;
+    // Larger than the 4 GB - 1 a DOS file can hold: no read may take a piece of it as a file.
+    bool beyondDosSize = false;
+
+    // A file opened from its head read ahead: no host file is open until a read goes beyond
+    // the head (fd then opened on the same file, or the read fails).
+    std::unique_ptr<PrefetchedHead> head;
 
     // Safe replacement: data goes to tempPath, which replaces hostPath on a clean close.
     bool replacing = false;
@@ -71,6 +81,15 @@ DosError CheckExists(const std::string& dosName);
 OpenResult CreateReplacement(const std::string& dosName, bool exclusive, bool readOnly);
 // Finishes a replacement: final mode, fsync, rename over the target, fsync of the directory.
 bool CommitReplacement(FileHandle& file);
+// A plain read of a listed file answered from its head read ahead; no file when there is none
+// (then the caller opens it as usual).
+OpenResult OpenPrefetched(const std::string& dosName);
+// A read answered from the head alone: false when it needs the host (then HostFileOf).
+bool ReadFromHead(FileHandle& file, char* out, size_t bytes, size_t& done);
+// Opens the host file behind a head on first need; false when the name no longer holds that
+// file or it cannot be opened.
+bool HostFileOf(FileHandle& file);
+
 // Removes a file by DOS name, refusing read-only files and directories.
 DosError DeleteDosFile(const std::string& dosName);
 

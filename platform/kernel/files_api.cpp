@@ -94,11 +94,18 @@ HFILE WINAPI _lcreat(LPCSTR lpPathName, int iAttribute) {
 
 UINT WINAPI _lread(HFILE hFile, LPVOID lpBuffer, UINT uBytes) {
     FileHandle* file = FindHandle(hFile);
-    if (!file || !file->canRead || (!lpBuffer && uBytes))
+    if (!file || !file->canRead || (!lpBuffer && uBytes) || file->beyondDosSize)
         return static_cast<UINT>(HFILE_ERROR);
     uBytes = std::min(uBytes, kMaxTransfer);
-    file->knownSize = -1;
     auto* out = static_cast<char*>(lpBuffer);
+    if (file->head) {
+        size_t fromHead = 0;
+        if (ReadFromHead(*file, out, uBytes, fromHead))
+            return static_cast<UINT>(fromHead);
+        if (!HostFileOf(*file))
+            return static_cast<UINT>(HFILE_ERROR);
+    }
+    file->knownSize = -1;
     UINT done = 0;
     while (done < uBytes) {
         ssize_t n = ::pread(file->fd.Get(), out + done, uBytes - done, file->position);
@@ -161,7 +168,7 @@ LONG WINAPI _llseek(HFILE hFile, LONG lOffset, int iOrigin) {
                 break;
             }
             struct stat st;
-            if (::fstat(file->fd.Get(), &st) != 0)
+            if (!HostFileOf(*file) || ::fstat(file->fd.Get(), &st) != 0)
                 return HFILE_ERROR;
             base = st.st_size;
             break;

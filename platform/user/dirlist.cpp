@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace platform::user {
 
@@ -59,14 +60,21 @@ LRESULT AddDirectoryListing(HWND list, UINT attributes, std::string_view spec) {
     const bool files = !exclusive || onlyReadOnly;
     LRESULT last = LB_ERR;
     const std::string dir = split.directory.empty() ? dos::CurrentDosDirectory() : split.directory;
+    // The entries are gathered first, so that the kernel reads ahead while the list fills.
+    std::vector<std::string> entries;
+    std::vector<std::string> matched;
     dos::VisitDirectory(dir, onlyReadOnly, [&](const dos::DirEntry& e) {
         if (e.directory) {
             if (directories)
-                Add(list, "[" + e.name + "]", last);
+                entries.push_back("[" + e.name + "]");
         } else if (files && (!onlyReadOnly || e.readOnly) && pattern.matches(e.name)) {
-            Add(list, e.name, last);
+            entries.push_back(e.name);
+            matched.push_back(e.name);
         }
     });
+    dos::PrefetchListedFiles(split.pattern, matched);
+    for (const std::string& entry : entries)
+        Add(list, entry, last);
     if (attributes & DDL_DRIVES)
         for (char letter : dos::Drives())
             Add(list, std::string("[-") + letter + "-]", last);

@@ -84,6 +84,30 @@ TEST(List, ControlBytesAndBrokenCharactersAreEscaped) {
     }
 }
 
+// A song's size counts only up to what DOS can hold: beyond 2 GB its name is still read, beyond
+// 4 GB - 1 the file is no DOS file and says so.
+TEST(List, LargeSongsAreReadUpToFourGigabytes) {
+    SongFolder dir;
+    const struct {
+        const char* file;
+        off_t size;
+    } songs[] = {{"A.SNG", (2LL << 30) - 1},
+                 {"B.SNG", 3LL << 30},
+                 {"C.SNG", (4LL << 30) - 1},
+                 {"D.SNG", 4LL << 30}};
+    for (const auto& s : songs) {
+        dir.Put(s.file, SongImage(s.file));
+        ASSERT_EQ(truncate(dir.Host(s.file).c_str(), s.size), 0);
+    }
+    Result r = RunDorvu({"--list", dir.Path()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out, "A.SNG\tA.SNG\nB.SNG\tB.SNG\nC.SNG\tC.SNG\nD.SNG\t\n");
+    EXPECT_EQ(Lines(r.err).size(), 1u) << r.err;
+    EXPECT_NE(r.err.find("D.SNG: larger than the 4 GB - 1 bytes a DOS file can hold"),
+              std::string::npos)
+        << r.err;
+}
+
 TEST(List, WhatCannotBeListedIsSaid) {
     SongFolder dir;
     dir.Put("A.SNG", SongImage("Alpha"));

@@ -1,6 +1,7 @@
-// icon-png: writes an icon of the program's own resources as a PNG file, for the desktop.
+// icon-png: writes an icon of the program's own resources, or of another compiled resource
+// script, as a PNG file, for the desktop.
 //
-//   icon-png <icon id> <file.png>
+//   icon-png [--resources <file.res>] <icon id> <file.png>
 
 #include "display/pixel_png.h"
 #include "display/pixel_surface.h"
@@ -11,11 +12,25 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string_view>
 #include <vector>
 
 int main(int argc, char** argv) {
+    std::vector<std::uint8_t> res;
+    if (argc == 5 && std::string_view(argv[1]) == "--resources") {
+        std::ifstream in(argv[2], std::ios::binary);
+        res.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (!in || !platform::resources::ReplaceModuleImage(res)) {
+            std::fprintf(stderr, "icon-png: %s is no resource image\n", argv[2]);
+            return 1;
+        }
+        argc -= 2;
+        argv += 2;
+    }
     if (argc != 3) {
-        std::fprintf(stderr, "usage: icon-png <icon id> <file.png>\n");
+        std::fprintf(stderr, "usage: icon-png [--resources <file.res>] <icon id> <file.png>\n");
         return 2;
     }
     const int id = std::atoi(argv[1]);
