@@ -165,7 +165,9 @@ bool TerminalDisplay::start() {
     raw();
     noecho();
     nonl();
-    if (has_colors() && start_color() == OK)
+    // NO_COLOR (set and not empty) asks for the look of a terminal without colours.
+    const char* noColor = std::getenv("NO_COLOR");
+    if (!(noColor && *noColor) && has_colors() && start_color() == OK)
         depth_ = DepthForColors(COLORS);
     getmaxyx(stdscr, termRows_, termCols_);
     forgetShown();
