@@ -39,11 +39,14 @@ current directory by default):
   --check      compare each DIR's song table with its songs, one line per
                finding: KIND<TAB>PATH<TAB>DETAIL, where KIND is missing,
                unlisted, differs, outside, damaged or unnamed
-  --sync       make each DIR's song table true: add a record for each song
-               without one, remove each record whose song file is missing;
-               a table is never created, a damaged or read-only one or a
-               link never changed
-    --dry-run  print what --sync would do and change nothing
+  --sync       make each DIR's song table true under its lock, in one update:
+               add a record for each song without one, rename each record
+               whose song name differs, remove each record whose song file is
+               missing or outside DIR and every second record of a file; a
+               table is never created, a damaged or read-only one or a link
+               never changed
+    --dry-run  print what --sync would do and change nothing; the exit
+               status is the one --sync would end with
   --help       show this text
   --version    show the version
 
