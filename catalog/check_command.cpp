@@ -38,11 +38,19 @@ void CompareTable(const SongDir& dir, const Scan& scan, Findings& findings) {
     for (const Song& song : scan.songs)
         twins[song.key].push_back(&song);
     std::map<std::string, const Song*> listed; // key -> the twin its first record reaches
+    std::map<std::string, size_t> firstRecord; // key -> the first record of the file
     for (size_t k = 0; k < scan.records.size(); ++k) {
         const Record& r = scan.records[k];
         if (r.file.empty()) {
             findings.Add("outside", dir.ShownName(tableName),
                          RecordName(k, r) + " names no file in this directory");
+            continue;
+        }
+        if (auto first = firstRecord.emplace(r.key, k); !first.second) {
+            findings.Add("duplicate", dir.ShownName(r.file),
+                         RecordName(k, r) + " of " + ShowCp932(tableName) +
+                             " names the same file as record " +
+                             std::to_string(first.first->second + 1));
             continue;
         }
         auto group = twins.find(r.key);

@@ -38,7 +38,7 @@ current directory by default):
     --json     a JSON array of {"file", "song", "source"} instead
   --check      compare each DIR's song table with its songs, one line per
                finding: KIND<TAB>PATH<TAB>DETAIL, where KIND is missing,
-               unlisted, differs, outside, damaged or unnamed
+               unlisted, differs, duplicate, outside, damaged or unnamed
   --sync       make each DIR's song table true under its lock, in one update:
                add a record for each song without one, rename each record
                whose song name differs, remove each record whose song file is
