@@ -393,7 +393,7 @@ extern "C" LRESULT WINAPI DefWindowProc(HWND hWnd, UINT Msg, WPARAM wParam, LPAR
                 return 1;
             }
             if (GetActiveWindow() != hWnd)
-                SetActiveWindow(hWnd);
+                ActivateWindow(hWnd, WA_CLICKACTIVE);
             return 1; // MA_ACTIVATE
         case WM_ACTIVATE:
             if (LOWORD(wParam) != WA_INACTIVE && !w->iconic()) {
@@ -409,6 +409,19 @@ extern "C" LRESULT WINAPI DefWindowProc(HWND hWnd, UINT Msg, WPARAM wParam, LPAR
                 ShowIconTitle(hWnd); // the title follows a dragged icon
             return 0;
         case WM_SETCURSOR:
+            // The parent may choose the pointer over its children first.
+            if (w->isChild() && w->parent && SendMessage(w->parent, WM_SETCURSOR, wParam, lParam))
+                return TRUE;
+            if (wParam != hWnd || !(w = Find(hWnd)))
+                return FALSE; // asked on a child's behalf: the child sets its own
+            if (static_cast<short>(LOWORD(lParam)) == HTERROR) {
+                // A window a modal level disabled: a click on it beeps.
+                const UINT mouse = HIWORD(lParam);
+                if (mouse == WM_LBUTTONDOWN || mouse == WM_RBUTTONDOWN || mouse == WM_MBUTTONDOWN)
+                    MessageBeep(0);
+                SetCursor(LoadCursor(0, IDC_ARROW));
+                return FALSE;
+            }
             if (LOWORD(lParam) == HTCLIENT && w->cls->wc.hCursor) {
                 SetCursor(w->cls->wc.hCursor);
                 return TRUE;

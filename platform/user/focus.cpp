@@ -74,6 +74,8 @@ void WindowDisabled(HWND hwnd) {
     auto& s = S();
     if (s.capture && Within(s.capture, hwnd))
         s.capture = 0;
+    if (s.focus == hwnd)
+        SetFocus(0); // a disabled window keeps no focus
 }
 
 void WindowMinimized(HWND hwnd) {
@@ -95,6 +97,32 @@ void ForgetWindow(HWND hwnd) {
 
 bool IsActiveFrame(const Window& w) {
     return w.ncActive;
+}
+
+HWND ActivateWindow(HWND hWnd, WORD how) {
+    auto& s = S();
+    HWND old = s.active;
+    Window* w = Find(hWnd);
+    if (!w || w->isChild())
+        return old;
+    if (s.sysModal && hWnd != s.sysModal && !IsChild(s.sysModal, hWnd))
+        return old;
+    if (hWnd == old) {
+        RaiseWindow(hWnd);
+        return old;
+    }
+    if (old && Find(old)) {
+        CallProc(old, WM_NCACTIVATE, FALSE, 0);
+        CallProc(old, WM_ACTIVATE, WA_INACTIVE, MAKELPARAM(hWnd, 0));
+    }
+    if (!Find(hWnd))
+        return old;
+    s.active = hWnd;
+    RaiseWindow(hWnd);
+    CallProc(hWnd, WM_NCACTIVATE, TRUE, 0);
+    if ((w = Find(hWnd)))
+        CallProc(hWnd, WM_ACTIVATE, how, MAKELPARAM(old, w->iconic() ? 1 : 0));
+    return old;
 }
 
 } // namespace platform::user
@@ -131,29 +159,7 @@ HWND WINAPI GetFocus(void) {
 }
 
 HWND WINAPI SetActiveWindow(HWND hWnd) {
-    auto& s = S();
-    HWND old = s.active;
-    Window* w = Find(hWnd);
-    if (!w || w->isChild())
-        return old;
-    if (s.sysModal && hWnd != s.sysModal && !IsChild(s.sysModal, hWnd))
-        return old;
-    if (hWnd == old) {
-        RaiseWindow(hWnd);
-        return old;
-    }
-    if (old && Find(old)) {
-        CallProc(old, WM_NCACTIVATE, FALSE, 0);
-        CallProc(old, WM_ACTIVATE, WA_INACTIVE, MAKELPARAM(hWnd, 0));
-    }
-    if (!Find(hWnd))
-        return old;
-    s.active = hWnd;
-    RaiseWindow(hWnd);
-    CallProc(hWnd, WM_NCACTIVATE, TRUE, 0);
-    if ((w = Find(hWnd)))
-        CallProc(hWnd, WM_ACTIVATE, WA_ACTIVE, MAKELPARAM(old, w->iconic() ? 1 : 0));
-    return old;
+    return platform::user::ActivateWindow(hWnd, WA_ACTIVE);
 }
 
 HWND WINAPI GetActiveWindow(void) {

@@ -12,6 +12,9 @@ void WindowDisabled(HWND hwnd);
 void WindowMinimized(HWND hwnd);
 // The window is gone: drop every reference to it.
 void ForgetWindow(HWND hwnd);
+// Activates a top-level window; WM_ACTIVATE says how (WA_ACTIVE, or WA_CLICKACTIVE when a
+// click did it). The window active before.
+HWND ActivateWindow(HWND hwnd, WORD how);
 // The caption is drawn active.
 bool IsActiveFrame(const Window& w);
 

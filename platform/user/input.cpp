@@ -137,8 +137,18 @@ void DeliverMouse(const display::MouseEvent& m) {
         return;
     }
     if (!capture && BlockedByModal(target)) {
-        if (m.action == display::MouseEvent::Action::Down)
-            MessageBeep(0);
+        // The window a modal level disables hears of the pointer with HTERROR; its
+        // DefWindowProc beeps at a click.
+        Window* w = Find(target);
+        Window* top = w ? TopLevelOf(*w) : nullptr;
+        UINT msg = m.action == display::MouseEvent::Action::Down
+                       ? (m.button == 1 ? WM_RBUTTONDOWN : WM_LBUTTONDOWN)
+                   : m.action == display::MouseEvent::Action::Up
+                       ? (m.button == 1 ? WM_RBUTTONUP : WM_LBUTTONUP)
+                       : WM_MOUSEMOVE;
+        if (top)
+            SendMessage(top->hwnd, WM_SETCURSOR, top->hwnd,
+                        MAKELPARAM(static_cast<WORD>(HTERROR), msg));
         return;
     }
     int hit = capture ? HTCLIENT
@@ -153,9 +163,17 @@ void DeliverMouse(const display::MouseEvent& m) {
     LPARAM lp = client ? MAKELPARAM(local.x, local.y) : MAKELPARAM(m.pt.x, m.pt.y);
     WPARAM keys = MouseKeys(m);
     UINT base = 0;
+    // The window under the pointer sets the pointer for every mouse message, unless a
+    // window holds the capture (a drag keeps the pointer it chose).
+    auto setCursor = [&](UINT msg) {
+        if (!capture)
+            SendMessage(target, WM_SETCURSOR, target, MAKELPARAM(hit, msg));
+        return Find(target) != nullptr;
+    };
     switch (m.action) {
         case display::MouseEvent::Action::Move:
-            SendMessage(target, WM_SETCURSOR, target, MAKELPARAM(hit, WM_MOUSEMOVE));
+            if (!setCursor(WM_MOUSEMOVE))
+                return;
             PostInputMessage(target, client ? WM_MOUSEMOVE : WM_NCMOUSEMOVE,
                              client ? keys : static_cast<WPARAM>(hit), lp, m.mods, m.pt);
             return;
@@ -165,7 +183,7 @@ void DeliverMouse(const display::MouseEvent& m) {
                 Window* w = Find(target);
                 Window* top = w ? TopLevelOf(*w) : nullptr;
                 SendMessage(target, WM_MOUSEACTIVATE, top ? top->hwnd : 0, MAKELPARAM(hit, base));
-                if (!Find(target))
+                if (!Find(target) || !setCursor(base))
                     return;
                 NotifyParents(target, base, m.pt);
                 if (!Find(target))
@@ -193,6 +211,8 @@ void DeliverMouse(const display::MouseEvent& m) {
             return;
         }
         case display::MouseEvent::Action::Up: {
+            if (!setCursor(m.button == 1 ? WM_RBUTTONUP : WM_LBUTTONUP))
+                return;
             UINT msg = client ? (m.button == 1 ? WM_RBUTTONUP : WM_LBUTTONUP)
                               : (m.button == 1 ? WM_NCRBUTTONUP : WM_NCLBUTTONUP);
             PostInputMessage(target, msg, client ? keys : static_cast<WPARAM>(hit), lp, m.mods,

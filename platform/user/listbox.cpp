@@ -239,6 +239,11 @@ LRESULT ListBoxMessage(Window& w, ListBoxState& st, UINT msg, WPARAM wParam, LPA
                 return LB_ERR;
             st.items.at(IndexOf(wParam)).data = static_cast<DWORD>(lParam);
             return 0;
+        case LB_GETITEMRECT:
+            if (!st.items.valid(IndexOf(wParam)) || !lParam)
+                return LB_ERR;
+            *reinterpret_cast<RECT*>(lParam) = ItemRect(w, st, IndexOf(wParam));
+            return 0;
         case LB_DIR:
             return AddDirectoryListing(w.hwnd, static_cast<UINT>(wParam),
                                        lParam ? reinterpret_cast<const char*>(lParam) : "");

@@ -8,6 +8,7 @@
 namespace platform::user::listbox {
 
 inline constexpr int kItemHeight = 16;
+inline constexpr int kMostScrollPos = 32767; // the largest position a scroll bar holds
 
 struct ListBoxState : WindowData {
     ItemList items;
@@ -30,6 +31,11 @@ int MaxTop(const Window& w, const ListBoxState& st);
 void SetTop(Window& w, ListBoxState& st, int top);
 void EnsureVisible(Window& w, ListBoxState& st, int index);
 void UpdateScrollBar(Window& w, const ListBoxState& st);
+// The scroll bar's position for the top item, and the top item for a position.
+int ScrollPosOfTop(const Window& w, const ListBoxState& st);
+int TopOfScrollPos(const Window& w, const ListBoxState& st, int pos);
+// An item's row, in client coordinates (above or below the client area when not shown).
+RECT ItemRect(const Window& w, const ListBoxState& st, int index);
 // Shortens the list to whole rows (unless LBS_NOINTEGRALHEIGHT).
 void FitWholeRows(Window& w);
 void InvalidateItem(Window& w, const ListBoxState& st, int index);

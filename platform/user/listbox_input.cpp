@@ -120,7 +120,7 @@ void VScroll(Window& w, ListBoxState& st, WPARAM code, int pos) {
             break;
         case SB_THUMBPOSITION:
         case SB_THUMBTRACK:
-            SetTop(w, st, pos);
+            SetTop(w, st, TopOfScrollPos(w, st, pos));
             break;
         default:
             break;

@@ -43,7 +43,30 @@ void UpdateScrollBar(Window& w, const ListBoxState& st) {
         FrameChanged(w.hwnd);
     }
     // A list filled item by item changes the range with every item: set directly.
-    SetScrollState(w, SB_VERT, 0, MaxTop(w, st), st.top, w.redraw && w.visible());
+    SetScrollState(w, SB_VERT, 0, std::min(MaxTop(w, st), kMostScrollPos), ScrollPosOfTop(w, st),
+                   w.redraw && w.visible());
+}
+
+// A scroll bar holds positions up to 32767: a longer list is scaled onto that range.
+int ScrollPosOfTop(const Window& w, const ListBoxState& st) {
+    const int most = MaxTop(w, st);
+    if (most <= kMostScrollPos)
+        return st.top;
+    return static_cast<int>(static_cast<long long>(st.top) * kMostScrollPos / most);
+}
+
+int TopOfScrollPos(const Window& w, const ListBoxState& st, int pos) {
+    const int most = MaxTop(w, st);
+    if (most <= kMostScrollPos)
+        return pos;
+    pos = std::clamp(pos, 0, kMostScrollPos);
+    return static_cast<int>((static_cast<long long>(pos) * most + kMostScrollPos / 2) /
+                            kMostScrollPos);
+}
+
+RECT ItemRect(const Window& w, const ListBoxState& st, int index) {
+    const int y = (index - st.top) * kItemHeight;
+    return RECT{0, y, w.client.right - w.client.left, y + kItemHeight};
 }
 
 void FitWholeRows(Window& w) {
@@ -64,8 +87,7 @@ void InvalidateAll(Window& w) {
 void InvalidateItem(Window& w, const ListBoxState& st, int index) {
     if (!w.redraw || index < st.top || index >= st.top + VisibleRows(w) + 1)
         return;
-    const int y = (index - st.top) * kItemHeight;
-    RECT row{0, y, w.client.right - w.client.left, y + kItemHeight};
+    const RECT row = ItemRect(w, st, index);
     InvalidateRect(w.hwnd, &row, FALSE);
 }
 

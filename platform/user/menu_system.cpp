@@ -85,7 +85,7 @@ void UpdateSystemMenu(const Window& w, HMENU sys) {
         EnableMenuItem(sys, id, MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
     };
     set(SC_RESTORE, !normal);
-    set(SC_MOVE, normal);
+    set(SC_MOVE, !maximized); // an icon is moved too
     set(SC_SIZE, normal && (w.style & WS_THICKFRAME));
     set(SC_MINIMIZE, !minimized && (w.style & WS_MINIMIZEBOX));
     set(SC_MAXIMIZE, !maximized && (w.style & WS_MAXIMIZEBOX));

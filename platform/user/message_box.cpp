@@ -36,7 +36,10 @@ std::vector<BoxButton> ButtonsFor(UINT type) {
         case MB_OKCANCEL:
             return {{IDOK, "OK"}, {IDCANCEL, "キャンセル"}};
         case MB_ABORTRETRYIGNORE:
-            return {{IDABORT, "中止"}, {IDRETRY, "再試行"}, {IDIGNORE, "無視"}};
+            return {{IDABORT, "中止(\x1E"
+                              "A\x1Fﾁ)"},
+                    {IDRETRY, "再試行(\x1ER\x1Fｻ)"},
+                    {IDIGNORE, "無視(\x1EI\x1Fﾑ)"}};
         case MB_YESNOCANCEL:
             return {{IDYES, "はい(\x1EY\x1Fﾊ)"},
                     {IDNO, "いいえ(\x1EN\x1Fｲ)"},
@@ -44,7 +47,7 @@ std::vector<BoxButton> ButtonsFor(UINT type) {
         case MB_YESNO:
             return {{IDYES, "はい(\x1EY\x1Fﾊ)"}, {IDNO, "いいえ(\x1EN\x1Fｲ)"}};
         case MB_RETRYCANCEL:
-            return {{IDRETRY, "再試行"}, {IDCANCEL, "キャンセル"}};
+            return {{IDRETRY, "再試行(\x1ER\x1Fｻ)"}, {IDCANCEL, "キャンセル"}};
         default:
             return {{IDOK, "OK"}};
     }

@@ -95,6 +95,39 @@ void ShowOutline(const Window& w, const RECT& r) {
     display.setTrackingOutline(outline, clip);
 }
 
+// The pointer while a window is tracked: a dragged icon is the pointer itself; a size shows
+// the double arrow of the edges it moves; a keyboard move, the four-headed arrow. A move with
+// the mouse keeps the pointer it started with.
+HCURSOR TrackingCursor(const Window& w, const Edges& e, bool mouse, HCURSOR current) {
+    if (w.iconic())
+        return 0;
+    const bool move = e.left && e.right;
+    if (move)
+        return mouse ? current : LoadCursor(0, IDC_SIZE);
+    const bool horizontal = e.left || e.right;
+    const bool vertical = e.top || e.bottom;
+    if (horizontal && !vertical)
+        return LoadCursor(0, IDC_SIZEWE);
+    if (vertical && !horizontal)
+        return LoadCursor(0, IDC_SIZENS);
+    return LoadCursor(0, (e.left == e.top) ? IDC_SIZENWSE : IDC_SIZENESW);
+}
+
+// Where the pointer may take a moved window: inside its parent's client area (the screen
+// for a top-level window), so that its caption stays where it can be grabbed.
+POINT KeptInReach(const Window& w, POINT pt) {
+    RECT reach{0, 0, 0x7FFF, 0x7FFF};
+    if (Window* parent = w.parent ? Find(w.parent) : nullptr) {
+        reach = ScreenClientRect(*parent);
+    } else {
+        const auto& surface = platform::display::ActiveDisplay().surface();
+        reach = RECT{0, 0, surface.width(), surface.height()};
+    }
+    pt.x = std::clamp<int>(pt.x, reach.left, std::max(reach.left, reach.right - 1));
+    pt.y = std::clamp<int>(pt.y, reach.top, std::max(reach.top, reach.bottom - 1));
+    return pt;
+}
+
 void HideOutline() {
     auto& display = platform::display::ActiveDisplay();
     display.setTrackingOutline(std::nullopt, RECT{});
@@ -134,6 +167,16 @@ void RunMoveSize(HWND hwnd, WPARAM command, POINT screen) {
         if (Find(hwnd) && (dx != 0 || dy != 0))
             SetWindowGeometry(hwnd, Track(start, edges, dx, dy, minimum), true);
     };
+    // The pointer the tracking shows, the one before it put back at the end.
+    HCURSOR before = SetCursor(0);
+    SetCursor(TrackingCursor(*w, edges, mouse, before));
+    const bool moving = edges.left && edges.right;
+    auto follow = [&](POINT pt) {
+        if (Window* now = Find(hwnd); now && moving)
+            pt = KeptInReach(*now, pt);
+        dx = pt.x - screen.x;
+        dy = pt.y - screen.y;
+    };
     if (mouse)
         SetCapture(hwnd);
     if (outline)
@@ -149,8 +192,7 @@ void RunMoveSize(HWND hwnd, WPARAM command, POINT screen) {
                          case WM_MOUSEMOVE:
                          case WM_NCMOUSEMOVE:
                              if (mouse) {
-                                 dx = msg.pt.x - screen.x;
-                                 dy = msg.pt.y - screen.y;
+                                 follow(msg.pt);
                                  apply();
                              }
                              return true;
@@ -160,8 +202,7 @@ void RunMoveSize(HWND hwnd, WPARAM command, POINT screen) {
                          case WM_NCLBUTTONDOWN:
                              if (mouse && msg.message != WM_LBUTTONDOWN &&
                                  msg.message != WM_NCLBUTTONDOWN) {
-                                 dx = msg.pt.x - screen.x;
-                                 dy = msg.pt.y - screen.y;
+                                 follow(msg.pt);
                                  apply();
                              }
                              done = true;
@@ -208,6 +249,7 @@ void RunMoveSize(HWND hwnd, WPARAM command, POINT screen) {
     finish();
     if (mouse && GetCapture() == hwnd)
         ReleaseCapture();
+    SetCursor(before);
 }
 
 } // namespace platform::user

@@ -630,3 +630,85 @@ TEST_F(ListBox, FirstCharacterSearchLooksInsideBracketsAndTakesDoubleByteCharact
     EXPECT_EQ(chosen[4], "\x83\x4a\x83\x4c");
     EXPECT_EQ(chosen[5], "[..]");
 }
+
+// LB_GETITEMRECT: an item's row in the list's client area, above or below it when the item
+// is not shown; LB_ERR for an index that names no item.
+TEST_F(ListBox, ItemRectIsTheItemsRowOrLbErr) {
+    g_style = LBS_NOTIFY | WS_VSCROLL;
+    platform::testing::Scenario s;
+    struct Case {
+        WPARAM index;
+        LRESULT result;
+        RECT rect;
+    };
+    std::vector<Case> got;
+    s.then([&] {
+        for (int i = 0; i < 20; ++i)
+            Add(("item" + std::to_string(i)).c_str());
+        SendMessage(g_list, LB_SETTOPINDEX, 2, 0);
+        RECT client;
+        GetClientRect(g_list, &client);
+        for (WPARAM index :
+             {WPARAM(2), WPARAM(4), WPARAM(0), WPARAM(19), WPARAM(20), static_cast<WPARAM>(-1)}) {
+            RECT r{-7, -7, -7, -7};
+            LRESULT result =
+                SendMessage(g_list, LB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&r));
+            got.push_back(Case{index, result, r});
+        }
+        EXPECT_EQ(got[0].rect.right, client.right);
+        DestroyWindow(g_main);
+    });
+    s.run(ListMain);
+    const int w = got[0].rect.right;
+    const std::vector<Case> want{
+        {2, 0, {0, 0, w, 16}},          {4, 0, {0, 32, w, 48}},
+        {0, 0, {0, -32, w, -16}},       {19, 0, {0, 272, w, 288}},
+        {20, LB_ERR, {-7, -7, -7, -7}}, {static_cast<WPARAM>(-1), LB_ERR, {-7, -7, -7, -7}},
+    };
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        EXPECT_EQ(got[i].result, want[i].result) << want[i].index;
+        EXPECT_TRUE(EqualRect(&got[i].rect, &want[i].rect))
+            << want[i].index << ": " << got[i].rect.left << "," << got[i].rect.top << ","
+            << got[i].rect.right << "," << got[i].rect.bottom;
+    }
+}
+
+// A list longer than a scroll bar's 32,767 positions: the range stays within them, and the
+// thumb dragged past the middle brings that part of the list, not the top.
+TEST_F(ListBox, AListLongerThanTheBarsRangeIsDraggedByItsThumb) {
+    g_style = LBS_NOTIFY | WS_VSCROLL;
+    platform::testing::Scenario s;
+    int rangeMax = -1;
+    LRESULT topAfter = -1;
+    int posAfter = -1;
+    s.then([&] {
+        SendMessage(g_list, WM_SETREDRAW, FALSE, 0);
+        for (int i = 0; i < 70000; ++i) {
+            char t[16];
+            wsprintf(t, "S%05d", i);
+            Add(t);
+        }
+        SendMessage(g_list, WM_SETREDRAW, TRUE, 0);
+        int lo = 0;
+        GetScrollRange(g_list, SB_VERT, &lo, &rangeMax);
+        platform::user::Window* w = platform::user::Find(g_list);
+        RECT bar = platform::user::ComputeNonClient(*w).vscroll;
+        RECT wr = platform::user::ScreenRect(*w);
+        const int x = wr.left + bar.left + 2;
+        // From the thumb at the top to three quarters down the track.
+        const int from = wr.top + bar.top + 16 + 2;
+        const int to = wr.top + bar.top + 16 + (bar.bottom - bar.top - 48) * 3 / 4;
+        s.dragScreen(POINT{x, from}, POINT{x, to});
+    });
+    s.then([&] {
+        topAfter = SendMessage(g_list, LB_GETTOPINDEX, 0, 0);
+        posAfter = GetScrollPos(g_list, SB_VERT);
+        DestroyWindow(g_main);
+    });
+    s.run(ListMain);
+    EXPECT_EQ(rangeMax, 32767);
+    EXPECT_GT(topAfter, 35000) << "the thumb let go past the middle went elsewhere";
+    EXPECT_LT(topAfter, 70000);
+    EXPECT_GT(posAfter, 16383);
+}

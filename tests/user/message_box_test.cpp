@@ -93,7 +93,13 @@ TEST_F(MessageBoxes, EveryTypeAnswersByKey) {
          MB_ABORTRETRYIGNORE | MB_DEFBUTTON2,
          {Key(VK_RETURN)},
          IDRETRY},
+        {"abortretryignore a", MB_ABORTRETRYIGNORE | MB_DEFBUTTON2, {Type("a")}, IDABORT},
+        {"abortretryignore R", MB_ABORTRETRYIGNORE, {Type("R")}, IDRETRY},
+        {"abortretryignore alt+i", MB_ABORTRETRYIGNORE, {Alt('i')}, IDIGNORE},
+        {"abortretryignore kana mu", MB_ABORTRETRYIGNORE, {Type("\xD1")}, IDIGNORE},
+        {"abortretryignore kana sa", MB_ABORTRETRYIGNORE, {Type("\xBB")}, IDRETRY},
         {"retrycancel esc", MB_RETRYCANCEL | MB_ICONEXCLAMATION, {Key(VK_ESCAPE)}, IDCANCEL},
+        {"retrycancel r", MB_RETRYCANCEL, {Type("r")}, IDRETRY},
         {"system modal", MB_OK | MB_SYSTEMMODAL | MB_ICONASTERISK, {Key(VK_RETURN)}, IDOK},
     };
     for (const Case& c : cases) {

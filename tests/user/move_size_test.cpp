@@ -185,3 +185,57 @@ TEST(MoveSize, TheOutlineIsInvertedOnceAndClipped) {
 }
 
 } // namespace
+
+// The pointer's reach is kept inside the parent's client area while a window is moved (the
+// screen for a top-level window): however far the pointer goes, the point of the caption it
+// holds stays where it can be grabbed again. An icon's system menu offers Move.
+TEST(MoveSize, AMovedWindowStaysWithinReach) {
+    using Action = platform::display::MouseEvent::Action;
+    struct Case {
+        const char* name;
+        bool child;
+        POINT to;
+    };
+    for (const Case& c : {Case{"child past the bottom right", true, {630, 390}},
+                          Case{"child past the top left", true, {0, 0}},
+                          Case{"top-level past the top left", false, {-400, -300}},
+                          Case{"top-level past the bottom right", false, {2000, 2000}}}) {
+        SCOPED_TRACE(c.name);
+        platform::testing::Scenario s;
+        HWND moved = 0;
+        POINT grab{};
+        RECT reach{};
+        s.then([&] {
+             test_host::RegisterTestClass(0, "movable", DefWindowProc);
+             if (c.child)
+                 moved = CreateWindow("movable", "Child", WS_CHILD | WS_VISIBLE | WS_CAPTION, 32,
+                                      32, 160, 64, g_main, 0, 0, nullptr);
+             else
+                 moved = g_main;
+             RECT r;
+             GetWindowRect(moved, &r);
+             grab = POINT{r.left + 40, r.top + 4};
+             reach = c.child ? test_host::ClientOnScreen(g_main) : RECT{0, 0, 640, 400};
+             Mouse(s, Action::Down, grab.x, grab.y);
+             Mouse(s, Action::Move, c.to.x, c.to.y);
+             Mouse(s, Action::Up, c.to.x, c.to.y);
+         }).then([&] {
+            RECT r;
+            GetWindowRect(moved, &r);
+            const POINT held{r.left + 40, r.top + 4};
+            EXPECT_TRUE(PtInRect(&reach, held)) << held.x << "," << held.y;
+            EXPECT_NE(r.left + 40, grab.x) << "it did not move";
+            DestroyWindow(g_main);
+        });
+        s.run(MoveMain);
+    }
+    platform::testing::Scenario s;
+    s.then([&] {
+        ShowWindow(g_main, SW_MINIMIZE);
+        HMENU sys = GetSystemMenu(g_main, FALSE);
+        EXPECT_FALSE(GetMenuState(sys, SC_MOVE, MF_BYCOMMAND) & MF_GRAYED);
+        EXPECT_TRUE(GetMenuState(sys, SC_SIZE, MF_BYCOMMAND) & MF_GRAYED);
+        DestroyWindow(g_main);
+    });
+    s.run(MoveMain);
+}

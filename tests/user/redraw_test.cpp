@@ -158,7 +158,7 @@ TEST(Redraw, AChildIsClippedToItsParentsClientArea) {
             .then([&] {
                 const RECT c = test_host::ClientOnScreen(test_host::g_main);
                 const int y = c.top + 48 + 8; // the child's row: the thumb is there now
-                if (pixels)                 // the thumb's raised edge, not the plain track
+                if (pixels)                   // the thumb's raised edge, not the plain track
                     EXPECT_EQ(s->pixelDisplay().pixels().at(c.right + 2, y),
                               platform::display::Color::White);
                 else
