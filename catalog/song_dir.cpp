@@ -302,7 +302,9 @@ std::string AsRecorded(const std::string& songName) {
                                                TREC_SONGNAME_SIZE - 1)));
 }
 
-Scan ScanSongDir(const SongDir& dir, bool readNames, const LockedTable* locked) {
+namespace {
+
+Scan ScanOf(const SongDir& dir, bool withSongs, bool readNames, const LockedTable* locked) {
     Scan scan;
     // Listed and read as the chooser lists and reads: in the directory made current, the songs'
     // heads read ahead while their names are read one by one.
@@ -314,15 +316,17 @@ Scan ScanSongDir(const SongDir& dir, bool readNames, const LockedTable* locked) 
             return;
         if (!scan.table && tables.matches(e.name))
             scan.table = e.name;
-        else if (songs.matches(e.name))
+        else if (withSongs && songs.matches(e.name))
             scan.songs.push_back(Song{e.name, KeyOf(e.name)});
     });
-    std::vector<std::string> files;
-    files.reserve(scan.songs.size());
-    for (const Song& song : scan.songs)
-        files.push_back(song.file);
-    platform::dos::PrefetchListedFiles("*.SNG", files);
-    scan.unseenSongs = UnseenSongs(dir, scan.songs);
+    if (withSongs) {
+        std::vector<std::string> files;
+        files.reserve(scan.songs.size());
+        for (const Song& song : scan.songs)
+            files.push_back(song.file);
+        platform::dos::PrefetchListedFiles("*.SNG", files);
+        scan.unseenSongs = UnseenSongs(dir, scan.songs);
+    }
     if (readNames)
         for (Song& song : scan.songs)
             song.nameLength = ReadSongName(dir, song.file, song.name);
@@ -354,6 +358,16 @@ Scan ScanSongDir(const SongDir& dir, bool readNames, const LockedTable* locked) 
             r.exists = RecordFileExists(dir, r, listed);
     }
     return scan;
+}
+
+} // namespace
+
+Scan ScanSongDir(const SongDir& dir, bool readNames, const LockedTable* locked) {
+    return ScanOf(dir, true, readNames, locked);
+}
+
+Scan ScanTable(const SongDir& dir) {
+    return ScanOf(dir, false, false, nullptr);
 }
 
 } // namespace catalog

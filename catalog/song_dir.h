@@ -63,6 +63,8 @@ struct LockedTable {
 // Lists the directory; with readNames, reads every song's name; with a locked table, its records
 // are those of the image.
 Scan ScanSongDir(const SongDir& dir, bool readNames, const LockedTable* locked = nullptr);
+// The same for the table alone: no songs are listed.
+Scan ScanTable(const SongDir& dir);
 // Reads the table's records again (after an update).
 bool ReadRecords(const SongDir& dir, const std::string& table, std::vector<Record>& records);
 // The song name of one file, or -1 (as the chooser reads it).

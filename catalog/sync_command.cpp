@@ -18,6 +18,8 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <cstdint>
+#include <string_view>
 #include <unordered_map>
 
 namespace catalog {
@@ -72,23 +74,43 @@ struct Plan {
 // What the table needs; everything it cannot be given is said, and makes `left` true.
 Plan MakePlan(const SongDir& dir, const Scan& scan, bool& left) {
     const std::string table = ShowHost(dir.ShownName(*scan.table));
-    std::unordered_map<std::string, std::vector<const Song*>> twins;
-    for (const Song& song : scan.songs)
-        twins[song.key].push_back(&song);
+    // Songs whose names differ only in letter case sort side by side: each run of one key is a
+    // group of twins (nearly always of one song).
+    std::vector<std::vector<const Song*>> groups;
+    for (size_t i = 0; i < scan.songs.size(); ++i) {
+        if (i == 0 || scan.songs[i].key != scan.songs[i - 1].key)
+            groups.emplace_back();
+        groups.back().push_back(&scan.songs[i]);
+    }
+    std::unordered_map<std::string_view, size_t> groupOfRecord; // for the records' keys only
+    for (const Record& r : scan.records)
+        if (!r.file.empty())
+            groupOfRecord.emplace(r.key, groups.size());
+    for (size_t g = 0; g < groups.size(); ++g)
+        if (auto it = groupOfRecord.find(groups[g].front()->key); it != groupOfRecord.end())
+            it->second = g;
 
     Plan plan;
     plan.records.resize(scan.records.size());
-    std::unordered_map<std::string, const Song*> kept; // key -> the twin its record reaches
+    constexpr size_t kNone = SIZE_MAX;
+    std::vector<const Song*> reachedOf(groups.size(), nullptr); // by the group's kept record
+    std::vector<bool> listed(groups.size(), false);
+    std::unordered_map<std::string_view, bool> keptKeys;
     for (size_t k = 0; k < scan.records.size(); ++k) {
         const Record& r = scan.records[k];
         RecordPlan& p = plan.records[k];
-        if (r.file.empty() || !r.exists || kept.count(r.key)) {
+        if (r.file.empty() || !r.exists || !keptKeys.emplace(r.key, true).second) {
             p.change = Change::Remove; // outside, missing, or a second record of one file
             continue;
         }
-        auto group = twins.find(r.key);
-        const Song* song = group == twins.end() ? nullptr : ReachedTwin(dir, group->second, r.file);
-        kept.emplace(r.key, song);
+        auto it = groupOfRecord.find(r.key);
+        const size_t g =
+            it == groupOfRecord.end() || it->second == groups.size() ? kNone : it->second;
+        const Song* song = g == kNone ? nullptr : ReachedTwin(dir, groups[g], r.file);
+        if (g != kNone) {
+            listed[g] = true;
+            reachedOf[g] = song;
+        }
         std::string name;
         if (song && ReadSongName(dir, song->file, name) >= 0 && AsRecorded(name) != r.song) {
             p.change = Change::Rename;
@@ -96,35 +118,35 @@ Plan MakePlan(const SongDir& dir, const Scan& scan, bool& left) {
         }
     }
 
-    size_t room = kMaxRecords - kept.size();
+    size_t room = kMaxRecords - keptKeys.size();
     size_t full = 0;
-    for (const Song& song : scan.songs) {
-        const std::string shown = ShowHost(dir.ShownName(song.file));
-        const std::vector<const Song*>& group = twins[song.key];
-        auto listed = kept.find(song.key);
-        const Song* reached = listed != kept.end() ? listed->second : RecordableTwin(dir, group);
-        if (reached != &song) {
+    for (size_t g = 0; g < groups.size(); ++g) {
+        const Song* reached = listed[g] ? reachedOf[g] : RecordableTwin(dir, groups[g]);
+        for (const Song* twin : groups[g]) {
+            if (twin == reached)
+                continue;
             const std::string other = reached ? ShowCp932(reached->file) : Tr("another song");
-            Err(Format(listed != kept.end()
+            Err(Format(listed[g]
                            ? Tr("%s: not added: its name differs only in letter case from %s, "
                                 "which the record names, and no record can name both")
                            : Tr("%s: not added: its name differs only in letter case from %s, "
                                 "which a record is added for, and no record can name both"),
-                       {shown, other}));
+                       {ShowHost(dir.ShownName(twin->file)), other}));
             left = true;
-            continue;
         }
-        if (listed != kept.end())
+        if (listed[g] || !reached)
             continue;
+        const Song& song = *reached;
         std::string base;
         std::string name;
         if (auto why = RecordableBase(song.file, base)) {
-            Err(Format(Tr("%s: not added: %s"), {shown, *why}));
+            Err(Format(Tr("%s: not added: %s"), {ShowHost(dir.ShownName(song.file)), *why}));
             left = true;
         } else if (room == 0) {
             ++full;
         } else if (ReadSongName(dir, song.file, name) < 0) {
-            Err(Format(Tr("%s: not added: %s"), {shown, UnnamedReason(dir, song.file)}));
+            Err(Format(Tr("%s: not added: %s"),
+                       {ShowHost(dir.ShownName(song.file)), UnnamedReason(dir, song.file)}));
             left = true;
         } else {
             plan.additions.push_back(Addition{song.file, base, AsRecorded(name)});
@@ -258,7 +280,8 @@ int SyncDirectory(const std::string& arg, bool dryRun) {
         Err(ShowHost(arg) + ": " + why);
         return kCannotRead;
     }
-    Scan scan = ScanSongDir(*dir, false); // names are read for the songs that need them
+    // Without a dry run, the songs are listed once the table's lock is held.
+    Scan scan = dryRun ? ScanSongDir(*dir, false) : ScanTable(*dir);
     if (!scan.table) {
         Err(Format(Tr("%s: no song table; none is created"), {ShowHost(arg)}));
         return kAllTrue;

@@ -11,7 +11,7 @@ class CellTheme : public Theme {
 public:
     explicit CellTheme(const Metrics& metrics = Metrics{}) : metrics_(metrics) {}
 
-    DORVU_THEME_PARTS
+    THEME_PARTS
 
 private:
     void drawBorder(const Canvas& c, const FrameLook& f) const;

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "display/input.h"
-#include "display/pointer_image.h"
 #include "display/screen_overlay.h"
 #include "display/surface.h"
+#include "kernel/cursor_image.h"
 
 #include <memory>
 #include <optional>
@@ -12,6 +12,9 @@
 namespace platform::display {
 
 class Theme;
+
+// The mouse pointer shows a cursor's picture.
+using PointerImage = resources::CursorImage;
 
 // System metrics in pixels; on a cell display every value is whole cells.
 struct Metrics {

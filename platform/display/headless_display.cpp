@@ -1,5 +1,7 @@
 #include "display/headless_display.h"
 
+#include "display/backend.h"
+
 namespace platform::display {
 
 HeadlessDisplay::HeadlessDisplay(int cols, int rows) : surface_(cols, rows), theme_(metrics_) {}
@@ -12,5 +14,19 @@ void HeadlessDisplay::present() {
 void HeadlessDisplay::resize(int width, int height) {
     surface_.resize(width / kCellWidth, height / kCellHeight);
 }
+
+namespace {
+
+// Only when asked for: the display of tests, which nobody sees.
+const BackendRegistration registration{{
+    .name = "headless",
+    .rank = 100,
+    .offered = [] { return false; },
+    .open = [](std::string&) -> std::unique_ptr<Display> {
+        return std::make_unique<HeadlessDisplay>();
+    },
+}};
+
+} // namespace
 
 } // namespace platform::display

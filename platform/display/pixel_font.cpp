@@ -1,5 +1,7 @@
 #include "display/pixel_font.h"
 
+#include "kernel/module.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <string_view>
@@ -19,7 +21,7 @@ int HexDigit(char c) {
 }
 
 std::vector<std::string> DefaultFiles() {
-    if (const char* own = std::getenv("DORVU_UNIFONT"); own && *own)
+    if (const char* own = module::Setting("UNIFONT"))
         return {own};
     return {"/usr/share/unifont/unifont_jp.hex", "/usr/share/unifont/unifont.hex"};
 }

@@ -23,7 +23,7 @@ struct PixelGlyph {
 // point wins.
 class PixelFont {
 public:
-    // The Debian locations (the Japanese variant first), or DORVU_UNIFONT.
+    // The Debian locations (the Japanese variant first), or the program's setting UNIFONT.
     PixelFont();
     explicit PixelFont(std::vector<std::string> files);
 

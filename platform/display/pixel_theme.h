@@ -16,7 +16,7 @@ class PixelTheme : public Theme {
 public:
     explicit PixelTheme(const Metrics& metrics = PixelMetrics()) : metrics_(metrics) {}
 
-    DORVU_THEME_PARTS
+    THEME_PARTS
     PopupMetrics popupMetrics() const override;
     bool drawPicture(const Canvas& c, int x, int y, const PictureLook& p) override;
 

@@ -26,12 +26,12 @@ struct Roles {
 
 // How a window's non-client area looks; rectangles are window-local pixels.
 struct FrameLook {
-    RECT window{};      // 0, 0, width, height
-    RECT caption{};     // empty when the window has no caption
-    RECT menuBar{};     // empty when the window has no menu bar
-    RECT vscroll{};     // empty without WS_VSCROLL
-    RECT hscroll{};     // empty without WS_HSCROLL
-    bool border = false;    // WS_BORDER (a single line)
+    RECT window{};       // 0, 0, width, height
+    RECT caption{};      // empty when the window has no caption
+    RECT menuBar{};      // empty when the window has no menu bar
+    RECT vscroll{};      // empty without WS_VSCROLL
+    RECT hscroll{};      // empty without WS_HSCROLL
+    bool border = false; // WS_BORDER (a single line)
     bool thickFrame = false;
     bool dialogFrame = false;
     bool active = false;
@@ -89,14 +89,14 @@ struct MenuItemLook {
     enum class Kind { Text, SysBox, RestoreBox };
     Kind kind = Kind::Text;
     RECT rect{};
-    std::string_view text; // CP932 as shown (markers removed)
-    int mnemonicByte = -1; // underlined character, -1 for none
+    std::string_view text;        // CP932 as shown (markers removed)
+    int mnemonicByte = -1;        // underlined character, -1 for none
     std::string_view accelerator; // right-aligned in a popup
     bool separator = false;
     bool grayed = false;
     bool checked = false;
     bool selected = false;
-    bool popup = false; // opens a cascading popup
+    bool popup = false;      // opens a cascading popup
     Color fg = Color::Black; // the text and its background, as USER resolved them
     Color bg = Color::White;
 };
@@ -180,7 +180,8 @@ public:
     // One entry of a menu bar, on its background (USER filled the bar and the entry).
     virtual void drawMenuBarItem(const Canvas& c, const MenuItemLook& item) = 0;
     // box: the popup's whole rectangle, its last column and row are the shadow.
-    virtual void drawMenuPopup(const Canvas& c, const RECT& box, std::span<const MenuItemLook> items) = 0;
+    virtual void drawMenuPopup(const Canvas& c, const RECT& box,
+                               std::span<const MenuItemLook> items) = 0;
     virtual PopupMetrics popupMetrics() const { return {}; }
     // Pictures pixel for pixel, where the surface can show them; false: not
     // drawn, the caller draws its own approximation.
@@ -191,7 +192,7 @@ public:
 };
 
 // What every theme draws, declared once for the themes' own classes.
-#define DORVU_THEME_PARTS                                                                          \
+#define THEME_PARTS                                                                                \
     void drawFrame(const Canvas& c, const FrameLook& f) override;                                  \
     void drawScrollBar(const Canvas& c, const ScrollLook& s) override;                             \
     void drawEdit(const Canvas& c, const EditLook& e) override;                                    \

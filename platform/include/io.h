@@ -1,8 +1,8 @@
 /*
  * io.h - the DOS C library calls on DOS names, as this platform provides them.
  */
-#ifndef DORVU_IO_H
-#define DORVU_IO_H
+#ifndef PLATFORM_IO_H
+#define PLATFORM_IO_H
 
 #ifdef __cplusplus
 extern "C" {
@@ -17,4 +17,4 @@ int _chsize(int handle, long size);
 }
 #endif
 
-#endif /* DORVU_IO_H */
+#endif /* PLATFORM_IO_H */

@@ -6,8 +6,8 @@
  * values (LOWORD/HIWORD) but is wide enough to carry a pointer on this host.
  * Under RC_INVOKED only the constants are visible, for the resource compiler.
  */
-#ifndef DORVU_WINDOWS_H
-#define DORVU_WINDOWS_H
+#ifndef PLATFORM_WINDOWS_H
+#define PLATFORM_WINDOWS_H
 
 /* ---- Calling conventions and pointer sizes (all empty here) ------------ */
 #define FAR
@@ -1284,8 +1284,15 @@ int WINAPI SetBkMode(HDC hDC, int iBkMode);
 
 #ifdef __cplusplus
 }
+
+/* A procedure kept as a FARPROC (a procedure instance, or GetWindowLong(GWL_WNDPROC) cast
+   through LPARAM, the pointer-sized integer) is called on in the same way. */
+inline LRESULT CallWindowProc(FARPROC lpPrevWndFunc, HWND hWnd, UINT Msg, WPARAM wParam,
+                              LPARAM lParam) {
+    return CallWindowProc(reinterpret_cast<WNDPROC>(reinterpret_cast<void*>(lpPrevWndFunc)), hWnd, Msg, wParam, lParam);
+}
 #endif
 
 #endif /* RC_INVOKED */
 
-#endif /* DORVU_WINDOWS_H */
+#endif /* PLATFORM_WINDOWS_H */

@@ -1,6 +1,8 @@
-// Drives beside C: DORVU_DRIVE_<letter>=/host/dir maps a letter to a host directory.
+// Drives beside C: the program's setting DRIVE_<letter>=/host/dir maps a letter to a host
+// directory.
 
 #include "kernel/dos_names.h"
+#include "kernel/module.h"
 
 #include <sys/stat.h>
 
@@ -9,7 +11,7 @@ namespace platform::dos {
 DriveMapping ReadDriveMapping(const std::function<const char*(const char*)>& lookup) {
     DriveMapping mapping;
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
-        const std::string variable = std::string("DORVU_DRIVE_") + letter;
+        const std::string variable = module::SettingName(std::string("DRIVE_") + letter);
         const char* value = lookup(variable.c_str());
         if (!value || !*value)
             continue;

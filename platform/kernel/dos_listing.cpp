@@ -28,6 +28,7 @@ struct ListingCache {
     timespec changed{};
     // read-only bits not filled in; shared, so a listing being visited outlives a change
     std::shared_ptr<const std::vector<DirEntry>> entries;
+    bool temporaries = false; // a hidden name ending in ".tmp" was seen (a replacement's)
 };
 
 ListingCache& CachedListing() {
@@ -94,12 +95,20 @@ std::uint64_t SortHead(const std::string& name) {
     return head;
 }
 
-std::vector<DirEntry> ReadListing(DIR* dir, bool atRoot, std::size_t expected) {
+bool EndsWithTmp(const char* name) {
+    std::size_t n = std::strlen(name);
+    return n >= 4 && std::memcmp(name + n - 4, ".tmp", 4) == 0;
+}
+
+std::vector<DirEntry> ReadListing(DIR* dir, bool atRoot, std::size_t expected, bool& temporaries) {
     std::vector<DirEntry> entries;
     entries.reserve(expected);
+    temporaries = false;
     while (dirent* e = readdir(dir)) {
         const char* hostName = e->d_name;
         if (hostName[0] == '.') {
+            if (!temporaries && EndsWithTmp(hostName))
+                temporaries = true;
             if (hostName[1] == '.' && hostName[2] == 0 && !atRoot)
                 entries.push_back(DirEntry{"..", true, false});
             continue;
@@ -166,7 +175,7 @@ void VisitDirectory(std::string_view dosDir, bool readOnlyBits,
             cache.entries && cache.hostPath == dir.hostPath ? cache.entries->size() : 0;
         ForgetListings();
         cache.entries = std::make_shared<const std::vector<DirEntry>>(
-            ReadListing(handle.get(), atRoot, expected));
+            ReadListing(handle.get(), atRoot, expected, cache.temporaries));
         cache.hostPath = dir.hostPath;
         cache.atRoot = atRoot;
         cache.device = st.st_dev;
@@ -192,6 +201,13 @@ void VisitDirectory(std::string_view dosDir, bool readOnlyBits,
         }
         visit(e);
     }
+}
+
+bool ListedWithoutTemporaries(const std::string& hostDir) {
+    const ListingCache& cache = CachedListing();
+    struct stat st;
+    return cache.entries && !cache.temporaries && cache.hostPath == hostDir &&
+           stat(hostDir.c_str(), &st) == 0 && StillHolds(cache, hostDir, cache.atRoot, st);
 }
 
 std::vector<DirEntry> ListDirectory(std::string_view dosDir, bool readOnlyBits) {

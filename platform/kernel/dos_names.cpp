@@ -3,6 +3,7 @@
 #include "kernel/codepage.h"
 #include "kernel/head_prefetch.h"
 #include "kernel/host_dir.h"
+#include "kernel/module.h"
 #include "kernel/unique_fd.h"
 
 #include <algorithm>
@@ -270,7 +271,8 @@ DosState& State() {
         DosState s;
         DriveMapping mapping = ReadDriveMapping([](const char* name) { return std::getenv(name); });
         for (const std::string& problem : mapping.problems)
-            std::fprintf(stderr, "dorvu: %s\n", problem.c_str());
+            std::fprintf(stderr, "%s: %s\n", std::string(module::ShortName()).c_str(),
+                         problem.c_str());
         s.roots = std::move(mapping.roots);
         s.roots.try_emplace('C', 1, '/'); // the host root
         InitialiseCurrentDirectory(s);

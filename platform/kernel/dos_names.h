@@ -77,6 +77,9 @@ void VisitDirectory(std::string_view dosDir, bool readOnlyBits,
                     const std::function<void(const DirEntry&)>& visit);
 // Drops what listings keep between calls; every change the kernel makes to a directory calls it.
 void ForgetListings();
+// Whether the listing kept is of hostDir, still holds, and saw no hidden name ending in ".tmp":
+// then no replacement left a temporary there, and none need be looked for.
+bool ListedWithoutTemporaries(const std::string& hostDir);
 // Names read for reading from the directory listed last, while the listing holds, open in
 // the very directory that was listed (by openat on the kept one, without resolving its path
 // again) until the next input or change. This ends that; the window system is handed it
@@ -95,9 +98,9 @@ bool ListedHostName(std::string_view dosName, std::string& hostName, dev_t& devi
 // Letters of the known drives, in order; 'C' at least.
 std::vector<char> Drives();
 
-// The drives that DORVU_DRIVE_<letter>=/host/dir maps beside C: (the host's root), read through
-// lookup (std::getenv for the program). A variable that names no directory is left out, and
-// problems says why, one line each.
+// The drives that the program's settings <MODULE>_DRIVE_<letter>=/host/dir map beside C: (the
+// host's root), read through lookup (std::getenv for the program). A variable that names no
+// directory is left out, and problems says why, one line each.
 struct DriveMapping {
     std::map<char, std::string> roots; // letter -> host directory, no trailing slash
     std::vector<std::string> problems;

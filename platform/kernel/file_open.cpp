@@ -5,6 +5,7 @@
 #include "kernel/dos_names.h"
 #include "kernel/file_lock.h"
 #include "kernel/host_dir.h"
+#include "kernel/module.h"
 
 #include <atomic>
 #include <cerrno>
@@ -62,7 +63,8 @@ std::string TemporaryNameFor(const std::string& target, unsigned attempt) {
     std::string name = "." + host::BaseOf(target) + "." + std::to_string(getpid()) + "." +
                        std::to_string(counter++) + "." + std::to_string(attempt) + ".tmp";
     if (name.size() > NAME_MAX)
-        name = ".dorvu." + std::to_string(getpid()) + "." + std::to_string(counter++) + ".tmp";
+        name = "." + std::string(module::ShortName()) + "." + std::to_string(getpid()) + "." +
+               std::to_string(counter++) + ".tmp";
     return host::Join(host::ParentOf(target), name);
 }
 
@@ -95,6 +97,9 @@ pid_t TemporaryOwner(std::string_view name, std::string_view base) {
 void RemoveDeadTemporaries(const std::string& target) {
     std::string dir = host::ParentOf(target);
     std::string base = host::BaseOf(target);
+    if (dos::ListedWithoutTemporaries(dir))
+        return; // a large directory is not read twice
+
     host::DirHandle handle = host::OpenDir(dir);
     if (!handle)
         return;

@@ -1,9 +1,8 @@
 #include "kernel/resource_icon_decode.h"
 
+#include "kernel/palette.h"
 #include "kernel/resource_module.h"
 #include "kernel/resource_reader.h"
-
-#include "display/color.h"
 
 #include <array>
 
@@ -14,10 +13,6 @@ namespace {
 constexpr WORD kIconType = 1;
 constexpr WORD kCursorType = 2;
 constexpr int kMaxIconSide = 256;
-
-std::uint8_t NearestVga(int r, int g, int b) {
-    return static_cast<std::uint8_t>(display::NearestPaletteColor(r, g, b));
-}
 
 std::size_t RowBytes(std::size_t width, std::size_t bits) {
     return (width * bits + 31) / 32 * 4;
@@ -92,7 +87,7 @@ std::optional<IconImage> DecodeBitmap(std::span<const std::uint8_t> image, bool 
     for (std::size_t i = 0; i < paletteSize; ++i) {
         int b = body.byte(), g = body.byte(), red = body.byte();
         body.byte();
-        palette.push_back(NearestVga(red, g, b));
+        palette.push_back(platform::palette::Nearest(red, g, b));
     }
     auto colorRows = body.bytes(RowBytes(w, bits) * h);
     auto maskRows = body.bytes(RowBytes(w, 1) * h);

@@ -1,17 +1,16 @@
 #include "kernel/resource_module.h"
 
 #include "kernel/codepage.h"
+#include "kernel/module.h"
 #include "kernel/resources.h"
 
 #include <vector>
 
-// The .res image linked into the program, if any (resources/CMakeLists.txt), and
-// the system's own, always linked into the platform (platform/resources/system.rc).
+// The system's own .res image, always linked into the platform (platform/resources/system.rc);
+// the program's comes with its declaration (kernel/module.h).
 extern "C" {
-__attribute__((weak)) extern const unsigned char dorvu_module_resources[];
-__attribute__((weak)) extern const unsigned long dorvu_module_resources_size;
-extern const unsigned char dorvu_system_resources[];
-extern const unsigned long dorvu_system_resources_size;
+extern const unsigned char windows_system_resources[];
+extern const unsigned long windows_system_resources_size;
 }
 
 namespace platform::resources {
@@ -31,18 +30,14 @@ ModuleImage& Image() {
 }
 
 std::span<const std::uint8_t> EmbeddedImage() {
-    const unsigned char* data = dorvu_module_resources;
-    const unsigned long* size = &dorvu_module_resources_size;
-    if (data == nullptr || size == nullptr)
-        return {};
-    return {data, static_cast<std::size_t>(*size)};
+    return module::Resources();
 }
 
 // The system's image, parsed once; no entries when it is damaged.
 const std::vector<ResourceEntry>& SystemEntries() {
     static const std::vector<ResourceEntry> entries = [] {
-        std::span<const std::uint8_t> image{dorvu_system_resources,
-                                            static_cast<std::size_t>(dorvu_system_resources_size)};
+        std::span<const std::uint8_t> image{
+            windows_system_resources, static_cast<std::size_t>(windows_system_resources_size)};
         return ParseResourceImage(image).value_or(std::vector<ResourceEntry>{});
     }();
     return entries;

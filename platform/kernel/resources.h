@@ -6,7 +6,7 @@
 // the public API of windows.h; this header adds what the rest of the platform
 // needs to use what they return.
 
-#include "display/pointer_image.h"
+#include "kernel/cursor_image.h"
 
 #include <windows.h>
 
@@ -30,17 +30,15 @@ const std::vector<Accel>* FindAccelerators(HACCEL hAccel);
 struct IconImage {
     int width = 0;
     int height = 0;
-    std::vector<std::uint8_t> pixels; // palette index 0-15 (display::Color), top row first
-    std::vector<bool> transparent;    // same layout as pixels
+    std::vector<std::uint8_t>
+        pixels; // index into the sixteen colours (kernel/palette.h), top row first
+    std::vector<bool> transparent; // same layout as pixels
 };
 
 // The picture of an icon from LoadIcon; nullptr for an unknown handle.
 const IconImage* FindIcon(HICON hIcon);
 // The IDI_* number of a system icon (LoadIcon(0, IDI_...)); nullopt for a program icon.
 std::optional<WORD> SystemIconId(HICON hIcon);
-
-// A cursor's picture and hot spot.
-using CursorImage = display::PointerImage;
 
 // The picture of a cursor from LoadCursor; nullptr for an unknown handle. Pictures
 // are never freed, so a display may keep what it made of one.

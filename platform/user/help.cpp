@@ -4,6 +4,7 @@
 #include "user/window.h"
 
 #include "kernel/codepage.h"
+#include "kernel/module.h"
 
 #include <algorithm>
 #include <array>
@@ -13,7 +14,11 @@ using namespace platform::user;
 
 namespace {
 
-constexpr const char* kClassName = "DorvuHelp";
+// The class is named for the program, as its help file is.
+const std::string& ClassName() {
+    static const std::string name = std::string(platform::module::Title()) + "Help";
+    return name;
+}
 
 constexpr std::array<const char*, 6> kHowToUse = {
     "ヘルプの使い方",
@@ -123,7 +128,7 @@ LRESULT CALLBACK HelpProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 namespace platform::user {
 
 void RegisterHelpClass() {
-    RegisterSystemClass(kClassName, HelpProc, 0, 0, static_cast<HBRUSH>(COLOR_WINDOW + 1));
+    RegisterSystemClass(ClassName().c_str(), HelpProc, 0, 0, static_cast<HBRUSH>(COLOR_WINDOW + 1));
 }
 
 } // namespace platform::user
@@ -139,8 +144,8 @@ extern "C" BOOL WINAPI WinHelp(HWND hWndMain, LPCSTR, UINT uCommand, DWORD) {
     if (!help || !Find(help)) {
         EnsureSystemClasses();
         std::string caption = Cp932("ヘルプ");
-        help = CreateWindow(kClassName, caption.c_str(), WS_OVERLAPPEDWINDOW | WS_VSCROLL, 64, 32,
-                            480, 224, hWndMain, 0, 0, nullptr);
+        help = CreateWindow(ClassName().c_str(), caption.c_str(), WS_OVERLAPPEDWINDOW | WS_VSCROLL,
+                            64, 32, 480, 224, hWndMain, 0, 0, nullptr);
         if (!help)
             return FALSE;
     }

@@ -2,10 +2,13 @@
 
 #include "user/window.h"
 
+#include "kernel/module.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -77,14 +80,15 @@ struct FileCloser {
 
 using TraceHandle = std::unique_ptr<std::FILE, FileCloser>;
 
-// The trace file, opened on first use when DORVU_TRACE names "messages".
+// The trace file, opened on first use when the program's setting TRACE names "messages".
 TraceHandle& Trace() {
     static TraceHandle file = [] {
-        const char* what = std::getenv("DORVU_TRACE");
+        const char* what = module::Setting("TRACE");
         if (!what || std::string_view(what).find("messages") == std::string_view::npos)
             return TraceHandle();
-        const char* name = std::getenv("DORVU_TRACE_FILE");
-        return TraceHandle(std::fopen(name && *name ? name : "dorvu-trace.log", "w"));
+        const char* name = module::Setting("TRACE_FILE");
+        std::string fallback = std::string(module::ShortName()) + "-trace.log";
+        return TraceHandle(std::fopen(name ? name : fallback.c_str(), "w"));
     }();
     return file;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-// DORVU_TRACE=messages: every call of a window procedure (window, class, message, wParam,
-// lParam, result) is written to DORVU_TRACE_FILE (dorvu-trace.log when unset).
+// <MODULE>_TRACE=messages: every call of a window procedure (window, class, message, wParam,
+// lParam, result) is written to <MODULE>_TRACE_FILE (<module>-trace.log when unset).
 
 #include <windows.h>
 

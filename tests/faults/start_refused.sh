@@ -50,6 +50,11 @@ expect_refused() {
 mkdir -p "$work/plain"
 expect_refused "no terminal, no display" "$work/plain" "no terminal" || failures=$((failures + 1))
 
+# A display the build does not have is refused with the names it has, not replaced by another.
+expect_refused "an unknown display asked for" "$work/plain" \
+    "names no display of this build (it has .*headless)" \
+    DORVU_DISPLAY=window || failures=$((failures + 1))
+
 emoji="$work/songs-$(printf '\xf0\x9f\x8e\xb5')"
 mkdir -p "$emoji"
 expect_refused "working directory with an emoji" "$emoji" "DOS name" DORVU_DISPLAY=headless ||

@@ -8,6 +8,7 @@
 #include "document.h"
 #include "dorvu.h"
 #include "songtable.h"
+#include "kernel/dos_names.h"
 
 #include <cstdlib>
 #include <sys/resource.h>
@@ -312,4 +313,22 @@ TEST(WritesFaults, ATableThatCannotBeWrittenIsToldWithItsReason) {
         EXPECT_EQ(ListHost(s.dir()), (std::vector<std::string>{"A.TBL", "NEW.SNG", "SONG1.SNG"}));
     });
     EXPECT_TRUE(faults::ExitedCleanly(status));
+}
+
+// A listing kept from before spares the update a second read of the directory only when it
+// saw no temporary there: one listed with the directory, or planted after the listing, goes.
+TEST(WritesFaults, AKeptListingStillLetsTheUpdateFindDeadTemporaries) {
+    for (bool plantedFirst : {true, false}) {
+        SCOPED_TRACE(plantedFirst ? "listed with the temporary" : "planted after the listing");
+        Scenario s;
+        const std::string temp = ".A.TBL." + std::to_string(DeadPid()) + ".0.0.tmp";
+        s.writeFile("A.TBL", faults::TableImage(1));
+        if (plantedFirst)
+            s.writeFile(temp, "HALF");
+        EXPECT_EQ(platform::dos::ListDirectory("", false).size(), 2u); // ".." and A.TBL
+        if (!plantedFirst)
+            s.writeFile(temp, "HALF");
+        EXPECT_EQ(AppendTableRecord("A.TBL", "SONG", "NEW"), TABLE_ENTERED);
+        EXPECT_EQ(ListHost(s.dir()), std::vector<std::string>{"A.TBL"});
+    }
 }

@@ -1,5 +1,6 @@
 // Damaged resource images: nothing loads from them and nothing is read outside them.
 
+#include "kernel/module.h"
 #include "kernel/resource_icon_decode.h"
 #include "kernel/resource_image.h"
 #include "kernel/resources.h"
@@ -14,10 +15,8 @@
 #include <vector>
 
 extern "C" {
-extern const unsigned char dorvu_module_resources[];
-extern const unsigned long dorvu_module_resources_size;
-extern const unsigned char dorvu_system_resources[];
-extern const unsigned long dorvu_system_resources_size;
+extern const unsigned char windows_system_resources[];
+extern const unsigned long windows_system_resources_size;
 }
 
 namespace {
@@ -27,7 +26,8 @@ using namespace platform::resources;
 constexpr HINSTANCE kModule = 1;
 
 std::vector<std::uint8_t> Embedded() {
-    return {dorvu_module_resources, dorvu_module_resources + dorvu_module_resources_size};
+    std::span<const std::uint8_t> image = platform::module::Resources();
+    return {image.begin(), image.end()};
 }
 
 // Where the data of one resource starts in the image.
@@ -187,7 +187,7 @@ TEST_F(DamagedImageTest, DamageInsideOneResourceLoadsOnlyThatOneNot) {
 // The system's image, put in the program's place: its cursors and icons load through the
 // same decoders as the system's own.
 std::vector<std::uint8_t> SystemImage() {
-    return {dorvu_system_resources, dorvu_system_resources + dorvu_system_resources_size};
+    return {windows_system_resources, windows_system_resources + windows_system_resources_size};
 }
 
 // The image id a group of the system's image names.

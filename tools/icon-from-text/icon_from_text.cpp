@@ -9,7 +9,7 @@
 // pixel. A cursor has K for black, W for white, '.' for transparent and '~' for
 // the screen inverted, and names its hot spot in a line "# hotspot <x> <y>".
 
-#include "display/color.h"
+#include "kernel/palette.h"
 
 #include <algorithm>
 #include <array>
@@ -171,8 +171,8 @@ std::string EncodeFile(unsigned type, int colours, unsigned word1, unsigned word
 }
 
 std::string EncodeIconFile(const Picture& pic) {
-    const std::vector<std::uint32_t> palette(platform::display::kPaletteRgb.begin(),
-                                             platform::display::kPaletteRgb.end());
+    const std::vector<std::uint32_t> palette(platform::palette::kRgb.begin(),
+                                             platform::palette::kRgb.end());
     auto value = [&](int x, int y) { return std::max(pic.rows[y][x], 0); };
     auto masked = [&](int x, int y) { return pic.rows[y][x] == kTransparent ? 1 : 0; };
     std::string image = EncodeImage(4, palette, value, masked);

@@ -1,14 +1,14 @@
 # Resource scripts: an .rc file is compiled by windres into a .res, which is
 # embedded in a target as a byte array and its size.
-find_program(DORVU_WINDRES NAMES x86_64-w64-mingw32-windres windres REQUIRED)
+find_program(WINDRES_PROGRAM NAMES x86_64-w64-mingw32-windres windres REQUIRED)
 
-# dorvu_embed_resources(<target> <script.rc> <symbol>
+# embed_resources(<target> <script.rc> <symbol>
 #                       [ICONS <picture.txt>...] [CURSORS <picture.txt>...] [DEPENDS <file>...])
 #
 # Each picture (tools/icon-from-text) becomes <name>.ico or <name>.cur beside the
 # .res, where the script finds it. The target gets <symbol> (the image) and
 # <symbol>_size (an unsigned long).
-function(dorvu_embed_resources target script symbol)
+function(embed_resources target script symbol)
     cmake_parse_arguments(PARSE_ARGV 3 arg "" "" "ICONS;CURSORS;DEPENDS")
     set(out ${CMAKE_CURRENT_BINARY_DIR}/${symbol})
     file(MAKE_DIRECTORY ${out})
@@ -41,7 +41,7 @@ function(dorvu_embed_resources target script symbol)
     set(res ${out}/${symbol}.res)
     get_filename_component(script_name ${script} NAME)
     add_custom_command(OUTPUT ${res}
-        COMMAND ${DORVU_WINDRES}
+        COMMAND ${WINDRES_PROGRAM}
             --preprocessor=${CMAKE_C_COMPILER}
             --preprocessor-arg=-E --preprocessor-arg=-xc --preprocessor-arg=-DRC_INVOKED
             -I ${api_include} -I ${script_dir} -I ${out}

@@ -5,7 +5,7 @@
 #include "display/pixel_surface.h"
 #include "display/pixel_theme.h"
 #include "display/screen_overlay.h"
-#include "display/sdl_keys.h"
+#include "display/sdl/sdl_keys.h"
 
 #include <deque>
 #include <memory>
@@ -52,10 +52,5 @@ private:
     bool redraw_ = true;
     SdlKeyState keyState_;
 };
-
-// Picks the display at start: DORVU_DISPLAY=graphical|terminal|headless forces
-// one; otherwise the graphical one when a host display is reachable. True when
-// the graphical display was started; `wanted` says whether it was asked for.
-bool StartGraphicalDisplay(bool& wanted);
 
 } // namespace platform::display

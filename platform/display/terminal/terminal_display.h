@@ -3,16 +3,19 @@
 #include "display/cell_surface.h"
 #include "display/cell_theme.h"
 #include "display/display.h"
+#include "display/glyph_width.h"
+#include "display/host_codeset.h"
 #include "display/input_decoder.h"
+#include "display/terminal/terminal_output.h"
 #include "display/palette_map.h"
 
 #include <deque>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace platform::display {
 
-class TerminalOutput;
 class TerminalSignals;
 struct TerminalScreen;
 
@@ -20,8 +23,9 @@ struct TerminalScreen;
 // whole terminal, input comes from the terminal's bytes.
 class TerminalDisplay : public Display {
 public:
-    // Nothing when standard input and output cannot drive a terminal.
-    static std::unique_ptr<TerminalDisplay> open();
+    // Nothing when standard input and output cannot drive a terminal; refusal then says
+    // why when the locale's character set is one Dorvu cannot write.
+    static std::unique_ptr<TerminalDisplay> open(std::string* refusal = nullptr);
     TerminalDisplay(); // not started: use open()
     ~TerminalDisplay() override;
 
@@ -49,6 +53,10 @@ private:
     int shownRun(int col, int row, int end) const;
     void forgetShown();
     void drawCell(int col, int row, char32_t ch, bool wide, const Cell& look);
+    void askWidths();
+    bool takeCursorReports();
+    int encode(char32_t ch, std::string& bytes);
+    void standIn(char32_t ch, const Cell& look, TerminalOutput::Pen& pen, std::string& bytes);
     void drawBusySign();
     void drawNotice();
     void placeCursor();
@@ -65,6 +73,10 @@ private:
     std::unique_ptr<TerminalSignals> signals_;
     std::unique_ptr<TerminalScreen> screen_;
     std::unique_ptr<TerminalOutput> out_; // the bytes of the frame being built
+    std::unique_ptr<HostCodeset> codeset_;
+    AmbiguousWidth ambiguous_ = AmbiguousWidth::Narrow;
+    bool lineDrawingWide_ = false;
+    std::vector<int> asked_; // the rows of the width questions not answered yet
     ColorDepth depth_ = ColorDepth::None;
     int termCols_ = 0;
     int termRows_ = 0;

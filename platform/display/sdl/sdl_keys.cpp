@@ -1,6 +1,6 @@
-#include "display/sdl_keys.h"
+#include "display/sdl/sdl_keys.h"
 
-#include "display/sdl_library.h"
+#include "display/sdl/sdl_library.h"
 #include "kernel/codepage.h"
 
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "display/terminal_signals.h"
+#include "display/terminal/terminal_signals.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -8,8 +8,8 @@
 
 namespace platform::display {
 
-const char kTerminalRestore[] =
-    "\033[?1006l\033[?1003l\033[?1002l\033[?1000l\033[?2004l\033[?1036;1039r\033[0m\033[?25h\033[?1049l\r\n";
+const char kTerminalRestore[] = "\033[?1006l\033[?1003l\033[?1002l\033[?1000l\033[?2004l\033[?1036;"
+                                "1039r\033(B\017\033[0m\033[?25h\033[?1049l\r\n";
 
 namespace {
 

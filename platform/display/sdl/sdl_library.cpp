@@ -1,4 +1,4 @@
-#include "display/sdl_library.h"
+#include "display/sdl/sdl_library.h"
 
 #include <dlfcn.h>
 

@@ -1,10 +1,11 @@
-#include "display/terminal_output.h"
+#include "display/terminal/terminal_output.h"
 
 #include "display/utf8.h"
 
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #ifndef NCURSES_WIDECHAR
 #define NCURSES_WIDECHAR 1
@@ -42,6 +43,22 @@ void TerminalOutput::start(int fd) {
     clear_ = Capability("clear");
     bel_ = Capability("bel");
     lastCellScrolls_ = Flag("am") && !Flag("xenl");
+    smacs_ = Capability("smacs");
+    rmacs_ = Capability("rmacs");
+    acs_.fill(0);
+    if (const char* acsc = Capability("acsc"); acsc && smacs_ && rmacs_) {
+        for (const char* p = acsc; p[0] && p[1]; p += 2)
+            if (static_cast<unsigned char>(p[0]) < 128)
+                acs_[static_cast<unsigned char>(p[0])] = p[1];
+        // Some terminals take the line-drawing set only once it is enabled.
+        append(Capability("enacs"));
+    }
+    sgr0EndsLineDrawing_ = sgr0_ && rmacs_ && std::strstr(sgr0_, rmacs_) != nullptr;
+}
+
+char TerminalOutput::lineDrawing(char letter) const {
+    auto i = static_cast<unsigned char>(letter);
+    return i < acs_.size() ? acs_[i] : 0;
 }
 
 // Terminfo strings may hold padding ("$<5>", "$<2*/>"): a delay, never bytes for the
@@ -97,6 +114,15 @@ void TerminalOutput::setPen(const Pen& want, bool useColors) {
         pen_ = Pen{};
         penKnown_ = true;
         colorsKnown_ = false;
+        if (sgr0EndsLineDrawing_)
+            lineDrawing_ = 0;
+    }
+    if (want.lineDrawing && lineDrawing_ != 1) {
+        append(smacs_);
+        lineDrawing_ = 1;
+    } else if (!want.lineDrawing && lineDrawing_ != 0) {
+        append(rmacs_);
+        lineDrawing_ = 0;
     }
     if (w.bold && !pen_.colors.bold)
         append(bold_);
@@ -131,6 +157,13 @@ void TerminalOutput::put(char32_t ch, int cells, int cols) {
         row_ = -1; // at the margin: terminals differ on where the cursor stands
 }
 
+void TerminalOutput::putBytes(std::string_view bytes, int cells, int cols) {
+    out_ += bytes;
+    col_ += cells;
+    if (col_ >= cols)
+        row_ = -1; // at the margin: terminals differ on where the cursor stands
+}
+
 void TerminalOutput::showCursor(bool visible) {
     if (cursorShown_ == static_cast<int>(visible))
         return;
@@ -144,6 +177,8 @@ void TerminalOutput::clearScreen() {
         pen_ = Pen{};
         penKnown_ = true;
         colorsKnown_ = false;
+        if (sgr0EndsLineDrawing_)
+            lineDrawing_ = 0;
     }
     append(clear_);
     row_ = 0;
@@ -158,6 +193,8 @@ void TerminalOutput::forget() {
     row_ = -1;
     penKnown_ = false;
     colorsKnown_ = false;
+    if (lineDrawing_ != 0)
+        lineDrawing_ = -1;
     cursorShown_ = -1;
 }
 

@@ -1,7 +1,10 @@
-#include "display/terminal_display.h"
+#include "display/terminal/terminal_display.h"
 
-#include "display/terminal_output.h"
-#include "display/terminal_signals.h"
+#include "display/cp932_text.h"
+#include "display/glyph_width.h"
+#include "display/terminal/terminal_output.h"
+#include "display/terminal/terminal_signals.h"
+#include "kernel/module.h"
 
 #include <langinfo.h>
 #include <poll.h>
@@ -10,10 +13,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <chrono>
+#include <cstdlib>
 #include <clocale>
 #include <cstring>
 #include <cwchar>
+#include <string>
 
 #ifndef NCURSES_WIDECHAR
 #define NCURSES_WIDECHAR 1
@@ -34,6 +41,7 @@ constexpr char kModesOn[] = "\033[?1000h\033[?1002h\033[?1003h\033[?1006h\033[?2
 constexpr char kModesOff[] = "\033[?1006l\033[?1003l\033[?1002l\033[?1000l\033[?2004l"
                              "\033[?1036;1039r";
 constexpr char32_t kBusySign = U'*';
+constexpr char32_t kUnheld = U'〓'; // a double-byte character the terminal's set lacks
 
 void WriteAll(const char* bytes, std::size_t n) {
     while (n > 0) {
@@ -47,23 +55,35 @@ void WriteAll(const char* bytes, std::size_t n) {
     }
 }
 
-// Wide characters need a UTF-8 locale; take the user's, else C.UTF-8.
-bool UseUtf8Locale() {
-    auto utf8 = [] {
-        const char* cs = nl_langinfo(CODESET);
-        return cs && (std::strcmp(cs, "UTF-8") == 0 || std::strcmp(cs, "utf8") == 0);
-    };
-    if (std::setlocale(LC_CTYPE, "") && utf8())
-        return true;
-    return std::setlocale(LC_CTYPE, "C.UTF-8") && utf8();
+// The user's locale, and its character set: what the terminal takes. A locale that is not
+// installed but names UTF-8 (LANG=ja_JP.UTF-8 on a system without it) is taken as C.UTF-8.
+std::string UseLocale() {
+    if (!std::setlocale(LC_CTYPE, "")) {
+        std::string name;
+        for (const char* var : {"LC_ALL", "LC_CTYPE", "LANG"})
+            if (const char* v = std::getenv(var); v && *v) {
+                name = v;
+                break;
+            }
+        for (char& c : name)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (name.find(".utf-8") != std::string::npos || name.find(".utf8") != std::string::npos)
+            std::setlocale(LC_CTYPE, "C.UTF-8");
+    }
+    const char* cs = nl_langinfo(CODESET);
+    return cs ? cs : "";
 }
 
-// A code point the terminal shows in `cells` columns, else a placeholder.
-char32_t Showable(char32_t ch, int cells) {
-    bool control = ch < 0x20 || (ch >= 0x7F && ch < 0xA0);
-    if (!control && wcwidth(static_cast<wchar_t>(ch)) == cells)
-        return ch;
-    return wcwidth(static_cast<wchar_t>(U'\uFFFD')) == 1 ? U'\uFFFD' : U'?';
+// DORVU_AMBIGUOUS=narrow or wide: how the terminal draws the ambiguous characters, as the
+// user says; nothing when it is to be asked.
+std::optional<AmbiguousWidth> AmbiguousFromEnvironment() {
+    const char* v = module::Setting("AMBIGUOUS");
+    std::string_view s = v ? v : "";
+    if (s == "narrow")
+        return AmbiguousWidth::Narrow;
+    if (s == "wide")
+        return AmbiguousWidth::Wide;
+    return std::nullopt;
 }
 
 // Keys, typed text, pastes and the mouse: what the user does, as against what the host says.
@@ -72,6 +92,14 @@ bool IsUserInput(const InputEvent& e) {
 }
 
 constexpr int kShortestSkip = 4; // cells: a cursor move costs about as much as three
+
+// The width questions: a box-drawing line at the start of the second row, a line of the
+// terminal's line-drawing set at the start of the third, and where is the cursor after each?
+// Rows 2 and 3 keep the answers apart from F3 with modifiers (CSI 1;m R).
+constexpr int kAmbiguousRow = 1;
+constexpr int kLineDrawingRow = 2;
+constexpr char32_t kProbeChar = U'─';
+constexpr int kProbeWaitMs = 300; // later answers are still taken
 
 } // namespace
 
@@ -85,6 +113,8 @@ struct TerminalScreen {
             return;
         // Also after a hangup: a terminal that is really gone just refuses the bytes.
         WriteAll(kModesOff, sizeof kModesOff - 1);
+        if (const char* rmacs = tigetstr("rmacs"); rmacs && rmacs != reinterpret_cast<char*>(-1))
+            WriteAll(rmacs, std::strlen(rmacs));
         if (const char* cnorm = tigetstr("cnorm"); cnorm && cnorm != reinterpret_cast<char*>(-1))
             WriteAll(cnorm, std::strlen(cnorm));
         endwin();
@@ -93,10 +123,19 @@ struct TerminalScreen {
     }
 };
 
-std::unique_ptr<TerminalDisplay> TerminalDisplay::open() {
+std::unique_ptr<TerminalDisplay> TerminalDisplay::open(std::string* refusal) {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
         return nullptr;
     auto d = std::make_unique<TerminalDisplay>();
+    std::string codeset = UseLocale();
+    d->codeset_ = HostCodeset::ForName(codeset);
+    if (!d->codeset_) {
+        if (refusal)
+            *refusal = "the locale's character set " + codeset +
+                       " is none of UTF-8, EUC-JP and Shift_JIS: set LANG, e.g. "
+                       "LANG=ja_JP.UTF-8";
+        return nullptr;
+    }
     if (!d->start())
         return nullptr;
     return d;
@@ -111,8 +150,6 @@ TerminalDisplay::~TerminalDisplay() {
 }
 
 bool TerminalDisplay::start() {
-    if (!UseUtf8Locale())
-        return false;
     auto screen = std::make_unique<TerminalScreen>();
     if (tcgetattr(STDIN_FILENO, &screen->saved) != 0)
         return false;
@@ -135,9 +172,123 @@ bool TerminalDisplay::start() {
     // curses sets the terminal up (its own screen, a blank page); the frames are ours.
     refresh();
     out_->start(STDOUT_FILENO);
+    decoder_.setCodeset(codeset_.get());
     out_->append(kModesOn);
+    askWidths();
     out_->forget();
     return true;
+}
+
+// A UTF-8 terminal is asked how wide it draws an ambiguous character and its line-drawing
+// set (GNU screen with cjkwidth on draws that wide too), where it answers cursor position
+// requests; the answers are waited for a moment, and taken when they come later. The other
+// sets say the width by their bytes.
+void TerminalDisplay::askWidths() {
+    auto user = AmbiguousFromEnvironment();
+    if (user)
+        ambiguous_ = *user;
+    const char* u7 = tigetstr("u7");
+    if (!codeset_->utf8() || !u7 || u7 == reinterpret_cast<char*>(-1) || termRows_ < 3)
+        return;
+    if (!user) {
+        out_->moveTo(kAmbiguousRow, 0);
+        out_->put(kProbeChar, 1, termCols_);
+        out_->append(u7);
+        asked_.push_back(kAmbiguousRow + 1);
+    }
+    if (char q = out_->lineDrawing('q')) {
+        TerminalOutput::Pen pen;
+        pen.lineDrawing = true;
+        out_->moveTo(kLineDrawingRow, 0);
+        out_->setPen(pen, false);
+        out_->put(static_cast<unsigned char>(q), 1, termCols_);
+        out_->setPen(TerminalOutput::Pen{}, false);
+        out_->append(u7);
+        asked_.push_back(kLineDrawingRow + 1);
+    }
+    if (asked_.empty())
+        return;
+    out_->flush();
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kProbeWaitMs);
+    for (int turn = 0; !asked_.empty() && turn < 50; ++turn) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0 || !readInput(static_cast<int>(left.count())))
+            break;
+        takeCursorReports();
+    }
+    // The questions' characters go (the first frame draws every cell anyway).
+    out_->moveTo(kAmbiguousRow, 0);
+    out_->append("  ");
+    out_->moveTo(kLineDrawingRow, 0);
+    out_->append("  ");
+    out_->flush();
+    out_->forget();
+}
+
+// The answers: the cursor one cell on (narrow) or two (wide). True when the screen is to be
+// drawn anew.
+bool TerminalDisplay::takeCursorReports() {
+    bool changed = false;
+    for (auto [row, col] : decoder_.takeCursorReports()) {
+        auto it = std::find(asked_.begin(), asked_.end(), row);
+        if (it == asked_.end() || (col != 2 && col != 3))
+            continue;
+        asked_.erase(it);
+        bool wide = col == 3;
+        if (row == kAmbiguousRow + 1) {
+            AmbiguousWidth answer = wide ? AmbiguousWidth::Wide : AmbiguousWidth::Narrow;
+            changed = changed || answer != ambiguous_;
+            ambiguous_ = answer;
+        } else {
+            changed = changed || wide != lineDrawingWide_;
+            lineDrawingWide_ = wide;
+        }
+    }
+    if (changed) {
+        cleared_ = true;
+        surface_.markAllDirty();
+    }
+    return changed;
+}
+
+// The cells the terminal draws ch in as it is written (its bytes appended), 0 when the
+// terminal's set cannot hold it.
+int TerminalDisplay::encode(char32_t ch, std::string& bytes) {
+    int cells = codeset_->encode(ch, bytes);
+    if (cells == 1 && ch >= 0x80 && ambiguous_ == AmbiguousWidth::Wide &&
+        (IsAmbiguousWidth(ch) || StandInFor(ch)))
+        cells = 2;
+    return cells;
+}
+
+// A one-cell glyph the terminal cannot show in one cell: its line-drawing letter, a glyph
+// that is one cell everywhere, or ASCII; a full block is a blank in swapped colours.
+void TerminalDisplay::standIn(char32_t ch, const Cell& look, TerminalOutput::Pen& pen,
+                              std::string& bytes) {
+    bytes.clear();
+    auto in = StandInFor(ch);
+    if (!in) {
+        if (encode(kPlaceholder, bytes) != 1) {
+            bytes.clear();
+            bytes.push_back('?');
+        }
+        return;
+    }
+    if (in->solid) {
+        pen.colors = MapColors(look.shownBg(), look.shownFg(), depth_);
+        bytes.push_back(' ');
+        return;
+    }
+    if (char acs = in->lineDrawing && !lineDrawingWide_ ? out_->lineDrawing(in->lineDrawing) : 0) {
+        pen.lineDrawing = true;
+        bytes.push_back(acs);
+        return;
+    }
+    if (in->glyph && encode(in->glyph, bytes) == 1)
+        return;
+    bytes.clear();
+    bytes.push_back(in->ascii);
 }
 
 void TerminalDisplay::drawCell(int col, int row, char32_t ch, bool wide, const Cell& look) {
@@ -146,19 +297,27 @@ void TerminalDisplay::drawCell(int col, int row, char32_t ch, bool wide, const C
     TerminalOutput::Pen pen;
     pen.colors = MapColors(look.shownFg(), look.shownBg(), depth_);
     pen.underline = look.underline;
-    char32_t shown = ch;
-    if (ch < 0x20 || ch >= 0x7F)
-        shown = Showable(ch, wide ? 2 : 1);
-    if (wide && shown != ch) {
-        // The terminal would not give it two columns: the character in one (a placeholder
-        // when it has no width there at all) and a blank, so that the row stays aligned.
-        drawCell(col, row, ch, false, look);
-        drawCell(col + 1, row, U' ', false, look);
-        return;
+    std::string bytes;
+    int cells = encode(ch, bytes);
+    if (wide && cells != 2) {
+        bytes.clear();
+        if (cells == 0 && encode(kUnheld, bytes) == 2) {
+            // The terminal's set cannot hold it: the sign for that, in its two cells.
+            cells = 2;
+        } else {
+            // The terminal would not give it two columns: the character in one and a blank,
+            // so that the row stays aligned.
+            drawCell(col, row, ch, false, look);
+            drawCell(col + 1, row, U' ', false, look);
+            return;
+        }
+    } else if (!wide && cells != 1) {
+        standIn(ch, look, pen, bytes);
+        cells = 1;
     }
     out_->moveTo(row, col);
     out_->setPen(pen, depth_ != ColorDepth::None);
-    out_->put(shown, wide ? 2 : 1, termCols_);
+    out_->putBytes(bytes, cells, termCols_);
 }
 
 void TerminalDisplay::drawRow(int row) {
@@ -245,10 +404,12 @@ void TerminalDisplay::drawBusySign() {
 void TerminalDisplay::drawNotice() {
     out_->clearScreen();
     forgetShown();
-    const char* lines[] = {"Dorvu needs a terminal", "of at least 40 x 12."};
+    const std::string lines[] = {std::string(module::Title()) + " needs a terminal",
+                                 "of at least " + std::to_string(kMinCols) + " x " +
+                                     std::to_string(kMinRows) + "."};
     int top = std::max(0, termRows_ / 2 - 1);
     for (int i = 0; i < 2; ++i) {
-        int len = static_cast<int>(std::strlen(lines[i]));
+        int len = static_cast<int>(lines[i].size());
         if (top + i >= termRows_)
             continue;
         out_->moveTo(top + i, std::max(0, (termCols_ - len) / 2));
@@ -407,6 +568,8 @@ std::optional<InputEvent> TerminalDisplay::waitInput(int timeoutMs) {
             return s;
         for (InputEvent& e : decoder_.take())
             pending_.push_back(std::move(e));
+        if (takeCursorReports())
+            present(); // drawn anew for the terminal's ambiguous width
         if (decoder_.takeRefused() > 0)
             beep();
         if (!pending_.empty()) {

@@ -1,9 +1,10 @@
-#include "display/sdl_display.h"
+#include "display/sdl/sdl_display.h"
 
 #include "display/pixel_png.h"
-#include "display/sdl_keys.h"
-#include "display/sdl_library.h"
+#include "display/sdl/sdl_keys.h"
+#include "display/sdl/sdl_library.h"
 #include "kernel/codepage.h"
+#include "kernel/module.h"
 
 #include <algorithm>
 #include <cctype>
@@ -113,9 +114,9 @@ bool SdlDisplay::start() {
     SDL_DisplayMode mode;
     if (Sdl().GetDesktopDisplayMode(0, &mode) == 0)
         scale_ = std::max(1, std::min((mode.w - 64) / kBaseWidth, (mode.h - 96) / kBaseHeight));
-    window_->window.reset(Sdl().CreateWindow("Dorvu", SDL_WINDOWPOS_CENTERED,
-                                             SDL_WINDOWPOS_CENTERED, kBaseWidth * scale_,
-                                             kBaseHeight * scale_, SDL_WINDOW_RESIZABLE));
+    window_->window.reset(Sdl().CreateWindow(
+        std::string(module::Title()).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+        kBaseWidth * scale_, kBaseHeight * scale_, SDL_WINDOW_RESIZABLE));
     if (!window_->window)
         return false;
     Sdl().SetWindowMinimumSize(window_->window.get(), kLeastScreen.width * scale_,
@@ -162,7 +163,7 @@ void SdlDisplay::present() {
         p |= 0xFF000000u;
     Sdl().UpdateTexture(window_->texture.get(), nullptr, rgb.data(), w * 4);
     // For the documentation's screenshots: the screen as it was last shown.
-    if (const char* shot = std::getenv("DORVU_SCREENSHOT"); shot && *shot)
+    if (const char* shot = module::Setting("SCREENSHOT"))
         WritePng(w, h, rgb, false, shot);
     // What the scale leaves over at the right and the bottom continues the screen's corner.
     std::uint32_t edge = rgb.empty() ? 0 : rgb.back();

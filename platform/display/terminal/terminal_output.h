@@ -4,6 +4,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 namespace platform::display {
 
@@ -20,6 +21,7 @@ public:
     struct Pen {
         TerminalColors colors;
         bool underline = false;
+        bool lineDrawing = false; // the terminal's line-drawing set (smacs)
         bool operator==(const Pen&) const = default;
     };
 
@@ -27,6 +29,11 @@ public:
     void setPen(const Pen& pen, bool useColors);
     // One character of cells columns at the cursor (UTF-8 of ch); the cursor moves on.
     void put(char32_t ch, int cells, int cols);
+    // The same, already in the terminal's character set.
+    void putBytes(std::string_view bytes, int cells, int cols);
+    // What the terminal's line-drawing set has in place of a letter of the VT100's
+    // (terminfo acsc: 'q' a horizontal line, 'l' a top-left corner...), 0 when it lacks it.
+    char lineDrawing(char letter) const;
     void showCursor(bool visible);
     // The whole screen blank in the terminal's own colours, the cursor at home.
     void clearScreen();
@@ -58,6 +65,10 @@ private:
     const char* cnorm_ = nullptr;
     const char* clear_ = nullptr;
     const char* bel_ = nullptr;
+    const char* smacs_ = nullptr;
+    const char* rmacs_ = nullptr;
+    std::array<char, 128> acs_{};
+    bool sgr0EndsLineDrawing_ = false;
     bool lastCellScrolls_ = false;
     std::array<std::string, 256> fgSeq_;
     std::array<std::string, 256> bgSeq_;
@@ -67,6 +78,7 @@ private:
     int col_ = 0;
     bool penKnown_ = false;
     bool colorsKnown_ = false;
+    int lineDrawing_ = 0; // the line-drawing set is on (1), off (0), or may be on (-1)
     Pen pen_;
     int cursorShown_ = -1; // -1 not known
 };

@@ -1,15 +1,15 @@
 #pragma once
 
-// The mouse pointer's picture, as a monochrome cursor holds it: two bits a
-// pixel. AND 0 XOR 0 is black, AND 0 XOR 1 white, AND 1 XOR 0 the screen as it
-// is, AND 1 XOR 1 the screen inverted.
+// A cursor's picture, as a monochrome cursor resource holds it: two bits a
+// pixel, what the mouse pointer shows. AND 0 XOR 0 is black, AND 0 XOR 1 white, AND 1 XOR 0 the
+// screen as it is, AND 1 XOR 1 the screen inverted.
 
 #include <cstddef>
 #include <vector>
 
-namespace platform::display {
+namespace platform::resources {
 
-struct PointerImage {
+struct CursorImage {
     enum class Pixel { Black, White, Transparent, Inverted };
 
     int width = 0;
@@ -33,4 +33,4 @@ struct PointerImage {
     }
 };
 
-} // namespace platform::display
+} // namespace platform::resources
