@@ -41,12 +41,14 @@ POINT& PointerAt() {
 
 bool& AskingToEnd();
 bool& SessionDeferred();
+int& EndingSignal();
 
 const ResetRegistration reset{[] {
     Clicks() = ClickState{};
     PointerAt() = POINT{0, 0};
     AskingToEnd() = false;
     SessionDeferred() = false;
+    EndingSignal() = 0;
 }};
 
 constexpr DWORD kDoubleClickMs = 500;
@@ -261,6 +263,12 @@ bool& AskingToEnd() {
     return asking;
 }
 
+// The host's signal that ended the program without asking (work may be lost), 0 if none.
+int& EndingSignal() {
+    static int signal = 0;
+    return signal;
+}
+
 // A request to end that came while a menu, a move or a drag ran: asked once they closed.
 bool& SessionDeferred() {
     static bool deferred = false;
@@ -283,6 +291,8 @@ void DeliverSession(const display::SessionEvent& s) {
         AskingToEnd() = false;
         if (!agreed)
             return;
+    } else {
+        EndingSignal() = s.signal;
     }
     // The program ends even if no window posts its own quit message; one that
     // does (a frame's WM_DESTROY) sets the exit code.
@@ -298,6 +308,10 @@ namespace platform::user {
 
 POINT PointerPosition() {
     return PointerAt();
+}
+
+int SignalThatEnded() {
+    return EndingSignal();
 }
 
 bool DeliverDeferredInput() {

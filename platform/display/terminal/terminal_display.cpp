@@ -4,10 +4,12 @@
 #include "display/glyph_width.h"
 #include "display/terminal/terminal_output.h"
 #include "display/terminal/terminal_signals.h"
+#include "display/terminal/terminal_writer.h"
 #include "kernel/module.h"
 
 #include <langinfo.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -42,17 +44,15 @@ constexpr char kModesOff[] = "\033[?1006l\033[?1003l\033[?1002l\033[?1000l\033[?
                              "\033[?1036;1039r";
 constexpr char32_t kBusySign = U'*';
 constexpr char32_t kUnheld = U'〓'; // a double-byte character the terminal's set lacks
+// At the end, how long the terminal may take no bytes before it is left as it stands.
+constexpr int kEndStallMs = 500;
+// Cancels an escape sequence a dropped frame may have cut in two.
+constexpr char kCancel[] = "\030";
 
-void WriteAll(const char* bytes, std::size_t n) {
-    while (n > 0) {
-        ssize_t w = write(STDOUT_FILENO, bytes, n);
-        if (w < 0 && errno == EINTR)
-            continue;
-        if (w <= 0)
-            return;
-        bytes += w;
-        n -= static_cast<std::size_t>(w);
-    }
+// A terminfo string, or "" when the terminal lacks it.
+const char* CapabilityOrEmpty(const char* name) {
+    char* s = tigetstr(name);
+    return s == nullptr || s == reinterpret_cast<char*>(-1) ? "" : s;
 }
 
 // The user's locale, and its character set: what the terminal takes. A locale that is not
@@ -107,18 +107,19 @@ constexpr int kProbeWaitMs = 300; // later answers are still taken
 struct TerminalScreen {
     SCREEN* screen = nullptr;
     termios saved{};
+    TerminalWriter writer; // the frames' way to the terminal
 
     ~TerminalScreen() {
         if (!screen)
             return;
-        // Also after a hangup: a terminal that is really gone just refuses the bytes.
-        WriteAll(kModesOff, sizeof kModesOff - 1);
-        if (const char* rmacs = tigetstr("rmacs"); rmacs && rmacs != reinterpret_cast<char*>(-1))
-            WriteAll(rmacs, std::strlen(rmacs));
-        if (const char* cnorm = tigetstr("cnorm"); cnorm && cnorm != reinterpret_cast<char*>(-1))
-            WriteAll(cnorm, std::strlen(cnorm));
-        endwin();
-        delscreen(screen);
+        // A terminal that is gone, or that takes no bytes, is left as it stands: curses'
+        // own writes could wait for it for ever.
+        const std::string end =
+            std::string(kModesOff) + CapabilityOrEmpty("rmacs") + CapabilityOrEmpty("cnorm");
+        if (writer.write(end.data(), end.size(), kEndStallMs, false)) {
+            endwin();
+            delscreen(screen);
+        }
         tcsetattr(STDIN_FILENO, TCSANOW, &saved);
     }
 };
@@ -164,14 +165,19 @@ bool TerminalDisplay::start() {
     raw();
     noecho();
     nonl();
-    if (has_colors() && start_color() == OK)
+    // NO_COLOR (set and not empty) asks for the look of a terminal without colours.
+    const char* noColor = std::getenv("NO_COLOR");
+    if (!(noColor && *noColor) && has_colors() && start_color() == OK)
         depth_ = DepthForColors(COLORS);
     getmaxyx(stdscr, termRows_, termCols_);
     forgetShown();
     surface_.resize(std::max(termCols_, kMinCols), std::max(termRows_, kMinRows));
     // curses sets the terminal up (its own screen, a blank page); the frames are ours.
     refresh();
-    out_->start(STDOUT_FILENO);
+    screen_->writer.open(STDOUT_FILENO, signals_->wakeFd());
+    signals_->useOutput(screen_->writer.fd());
+    enter_ = std::string(CapabilityOrEmpty("smcup")) + kModesOn;
+    out_->start(screen_->writer);
     decoder_.setCodeset(codeset_.get());
     out_->append(kModesOn);
     askWidths();
@@ -402,8 +408,7 @@ void TerminalDisplay::drawBusySign() {
 }
 
 void TerminalDisplay::drawNotice() {
-    out_->clearScreen();
-    forgetShown();
+    startAfresh();
     const std::string lines[] = {std::string(module::Title()) + " needs a terminal",
                                  "of at least " + std::to_string(kMinCols) + " x " +
                                      std::to_string(kMinRows) + "."};
@@ -417,7 +422,7 @@ void TerminalDisplay::drawNotice() {
             out_->put(static_cast<unsigned char>(lines[i][k]), 1, termCols_);
     }
     out_->showCursor(false);
-    out_->flush();
+    send();
     noticeShown_ = true;
 }
 
@@ -444,8 +449,7 @@ void TerminalDisplay::present() {
     }
     bool changed = caretMoved_ || signChanged_;
     if (cleared_) {
-        out_->clearScreen();
-        forgetShown();
+        startAfresh();
         cleared_ = false;
     }
     for (int row = 0; row < surface_.rows(); ++row) {
@@ -460,16 +464,37 @@ void TerminalDisplay::present() {
     if (shape_ == CursorShape::Wait || signChanged_)
         drawBusySign();
     placeCursor();
-    out_->flush();
+    send();
     caretMoved_ = false;
     signChanged_ = false;
+}
+
+void TerminalDisplay::startAfresh() {
+    if (behind_)
+        out_->append(kCancel);
+    behind_ = false;
+    out_->clearScreen();
+    forgetShown();
+}
+
+void TerminalDisplay::send() {
+    if (out_->flush())
+        return;
+    // Not all of it reached the terminal: the next frame draws everything anew.
+    behind_ = true;
+    cleared_ = true;
+    noticeShown_ = false;
+    signShown_ = false;
+    caretMoved_ = true;
+    forgetShown();
+    surface_.markAllDirty();
 }
 
 void TerminalDisplay::beep() {
     if (lost_ || !screen_)
         return;
     out_->bell();
-    out_->flush();
+    send();
 }
 
 void TerminalDisplay::setPointer(CursorShape shape, const PointerImage*) {
@@ -486,7 +511,7 @@ void TerminalDisplay::setPointer(CursorShape shape, const PointerImage*) {
     // Shown at once: the busy sign matters most while nothing else is drawn.
     drawBusySign();
     placeCursor();
-    out_->flush();
+    send();
 }
 
 void TerminalDisplay::setCaret(bool visible, POINT pt) {
@@ -523,10 +548,19 @@ std::optional<InputEvent> TerminalDisplay::nextSignal() {
     TerminalSignals::Pending p = signals_->take();
     if (p.hangup && !lost_) {
         lost_ = true;
-        return SessionEvent{SessionEvent::Kind::Hangup};
+        return SessionEvent{SessionEvent::Kind::Hangup, SIGHUP};
     }
     if (p.terminate && !lost_)
-        pending_.push_back(SessionEvent{SessionEvent::Kind::EndSession});
+        pending_.push_back(SessionEvent{SessionEvent::Kind::EndSession, p.terminate});
+    if (p.continued && !lost_) {
+        // Back from a stop: the terminal as we set it up, and the whole screen again.
+        reset_prog_mode();
+        out_->append(enter_.c_str());
+        auto r = resized();
+        if (!r)
+            present();
+        return r;
+    }
     if (p.resize && !lost_)
         if (auto r = resized())
             return r;
@@ -555,7 +589,7 @@ bool TerminalDisplay::readInput(int waitMs) {
     if (got <= 0) {
         // The terminal is gone.
         lost_ = true;
-        pending_.push_back(SessionEvent{SessionEvent::Kind::Hangup});
+        pending_.push_back(SessionEvent{SessionEvent::Kind::Hangup, SIGHUP});
         return true;
     }
     decoder_.feed(std::string_view(buf, static_cast<std::size_t>(got)));

@@ -60,6 +60,8 @@ private:
     void drawBusySign();
     void drawNotice();
     void placeCursor();
+    void startAfresh();
+    void send();
     bool tooSmall() const { return termCols_ < kMinCols || termRows_ < kMinRows; }
 
     CellSurface surface_;
@@ -89,6 +91,8 @@ private:
     bool signShown_ = false;
     bool signChanged_ = false; // the sign is to go with the next frame
     bool cleared_ = false;     // the next frame starts from a cleared screen
+    bool behind_ = false;      // a frame did not reach the terminal whole
+    std::string enter_;        // what sets the terminal up for us again after a stop
 };
 
 } // namespace platform::display

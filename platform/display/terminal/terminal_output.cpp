@@ -1,5 +1,6 @@
 #include "display/terminal/terminal_output.h"
 
+#include "display/terminal/terminal_writer.h"
 #include "display/utf8.h"
 
 #include <unistd.h>
@@ -26,10 +27,13 @@ bool Flag(const char* name) {
     return tigetflag(name) > 0;
 }
 
+// How long a frame waits for a terminal that takes none of its bytes.
+constexpr int kStallMs = 1000;
+
 } // namespace
 
-void TerminalOutput::start(int fd) {
-    fd_ = fd;
+void TerminalOutput::start(const TerminalWriter& writer) {
+    writer_ = &writer;
     cup_ = Capability("cup");
     sgr0_ = Capability("sgr0");
     bold_ = Capability("bold");
@@ -198,19 +202,12 @@ void TerminalOutput::forget() {
     cursorShown_ = -1;
 }
 
-void TerminalOutput::flush() {
-    const char* bytes = out_.data();
-    std::size_t n = out_.size();
-    while (n > 0 && fd_ >= 0) {
-        ssize_t w = write(fd_, bytes, n);
-        if (w < 0 && errno == EINTR)
-            continue;
-        if (w <= 0)
-            break; // a terminal that is gone just refuses the bytes
-        bytes += w;
-        n -= static_cast<std::size_t>(w);
-    }
+bool TerminalOutput::flush() {
+    bool whole = !writer_ || writer_->write(out_.data(), out_.size(), kStallMs);
     out_.clear();
+    if (!whole)
+        forget();
+    return whole;
 }
 
 } // namespace platform::display

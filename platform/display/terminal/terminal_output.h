@@ -8,14 +8,17 @@
 
 namespace platform::display {
 
+class TerminalWriter;
+
 // The bytes of one frame for the terminal, built with the terminal's own
 // (terminfo) sequences and written in one piece by flush(). It keeps what the
 // terminal shows now (cursor, attributes, colours), so that a frame holds only
 // the changes.
 class TerminalOutput {
 public:
-    // Reads the sequences of the terminal set up last (setupterm or newterm).
-    void start(int fd);
+    // Reads the sequences of the terminal set up last (setupterm or newterm); frames go
+    // through `writer`.
+    void start(const TerminalWriter& writer);
 
     // The look of the characters that follow.
     struct Pen {
@@ -40,8 +43,10 @@ public:
     void bell();
     void append(const char* bytes);
     bool empty() const { return out_.empty(); }
-    // Writes what was built (one write() unless the terminal takes less), then starts anew.
-    void flush();
+    // Writes what was built (one write() unless the terminal takes less), then starts anew;
+    // false when the terminal did not take it all (it stopped reading, or a signal came while
+    // it was waited for): what it shows is then not known.
+    bool flush();
     // The cursor may stand anywhere now (after bytes of others).
     void forget();
 
@@ -51,7 +56,7 @@ public:
 private:
     const std::string& colorSequence(bool background, int index);
 
-    int fd_ = -1;
+    const TerminalWriter* writer_ = nullptr;
     std::string out_;
     const char* cup_ = nullptr;
     const char* sgr0_ = nullptr;
