@@ -39,11 +39,19 @@ void CompareTable(const SongDir& dir, const Scan& scan, Findings& findings) {
     for (const Song& song : scan.songs)
         twins[song.key].push_back(&song);
     std::map<std::string, const Song*> listed; // key -> the twin its first record reaches
+    std::map<std::string, size_t> firstRecord; // key -> the first record of the file
     for (size_t k = 0; k < scan.records.size(); ++k) {
         const Record& r = scan.records[k];
         if (r.file.empty()) {
             findings.Add("outside", dir.ShownName(tableName),
                          Format(Tr("%s names no file in this directory"), {RecordName(k, r)}));
+            continue;
+        }
+        if (auto first = firstRecord.emplace(r.key, k); !first.second) {
+            findings.Add("duplicate", dir.ShownName(r.file),
+                         Format(Tr("%s of %s names the same file as record %s"),
+                                {RecordName(k, r), ShowCp932(tableName),
+                                 std::to_string(first.first->second + 1)}));
             continue;
         }
         auto group = twins.find(r.key);

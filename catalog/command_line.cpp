@@ -41,7 +41,7 @@ constexpr const char* kHelp =
        "    --json     a JSON array of {\"file\", \"song\", \"source\"} instead\n"
        "  --check      compare each DIR's song table with its songs, one line per\n"
        "               finding: KIND<TAB>PATH<TAB>DETAIL, where KIND is missing,\n"
-       "               unlisted, differs, outside, damaged or unnamed\n"
+       "               unlisted, differs, duplicate, outside, damaged or unnamed\n"
        "  --sync       make each DIR's song table true under its lock, in one update:\n"
        "               add a record for each song without one, rename each record\n"
        "               whose song name differs, remove each record whose song file is\n"

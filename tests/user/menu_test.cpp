@@ -130,6 +130,13 @@ std::vector<std::string> g_log;
 HWND g_main = 0;
 bool g_grayOpen = false;
 UINT g_selected = 0; // the item of the last WM_MENUSELECT
+struct Selected {
+    WPARAM item;
+    UINT flags;
+    HMENU menu;
+    bool operator==(const Selected&) const = default;
+};
+std::vector<Selected> g_selects; // every WM_MENUSELECT
 
 LRESULT CALLBACK MenuProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
@@ -140,6 +147,8 @@ LRESULT CALLBACK MenuProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_MENUSELECT:
             g_selected = wParam;
+            g_selects.push_back(
+                Selected{wParam, LOWORD(lParam), static_cast<HMENU>(HIWORD(lParam))});
             return 0;
         case WM_INITMENUPOPUP:
             g_log.push_back("initpopup " + std::to_string(LOWORD(lParam)) + " " +
@@ -254,6 +263,35 @@ TEST(MenuLoopTest, KeyboardWalksTheBarAndChooses) {
             EXPECT_EQ(g_log.back(), "command 102");
             DestroyWindow(g_main);
         });
+    s.run(MenuMain);
+}
+
+// A title of the bar selected sends WM_MENUSELECT with its popup's handle and MF_POPUP (the
+// bar in lParam's high word); the system menu's place says MF_SYSMENU with its own handle.
+TEST(MenuLoopTest, SelectingATitleSendsMenuSelectWithItsPopup) {
+    Fresh();
+    g_selects.clear();
+    Scenario s;
+    HMENU bar = 0, file = 0, edit = 0, sys = 0;
+    s.then([&] {
+         bar = GetMenu(g_main);
+         file = GetSubMenu(bar, 0);
+         edit = GetSubMenu(bar, 1);
+         sys = GetSystemMenu(g_main, FALSE);
+         s.key(VK_F10);
+         s.key(VK_RIGHT);
+         s.key(VK_RIGHT); // round to the system menu's place
+     }).then([&] {
+        s.key(VK_ESCAPE);
+        std::vector<Selected> titles;
+        for (const Selected& sel : g_selects)
+            if (sel.menu == bar || sel.menu == sys)
+                titles.push_back(sel);
+        EXPECT_EQ(titles, (std::vector<Selected>{{file, MF_POPUP, bar},
+                                                 {edit, MF_POPUP, bar},
+                                                 {sys, MF_POPUP | MF_SYSMENU, sys}}));
+        DestroyWindow(g_main);
+    });
     s.run(MenuMain);
 }
 

@@ -74,7 +74,7 @@ std::string UseLocale() {
     return cs ? cs : "";
 }
 
-// DORVU_AMBIGUOUS=narrow or wide: how the terminal draws the ambiguous characters, as the
+// The program's setting AMBIGUOUS=narrow or wide: how the terminal draws the ambiguous characters, as the
 // user says; nothing when it is to be asked.
 std::optional<AmbiguousWidth> AmbiguousFromEnvironment() {
     const char* v = module::Setting("AMBIGUOUS");

@@ -24,7 +24,7 @@ struct TerminalScreen;
 class TerminalDisplay : public Display {
 public:
     // Nothing when standard input and output cannot drive a terminal; refusal then says
-    // why when the locale's character set is one Dorvu cannot write.
+    // why when the locale's character set is one the platform cannot write.
     static std::unique_ptr<TerminalDisplay> open(std::string* refusal = nullptr);
     TerminalDisplay(); // not started: use open()
     ~TerminalDisplay() override;
