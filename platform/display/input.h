@@ -50,6 +50,7 @@ struct ResizeEvent {
 struct SessionEvent {
     enum class Kind { EndSession, Hangup };
     Kind kind = Kind::EndSession;
+    int signal = 0; // the host's signal that asked for it, if one did
 };
 
 using InputEvent =

@@ -306,10 +306,10 @@ int InputDecoder::takeRefused() {
     return n;
 }
 
-std::optional<std::pair<int, int>> InputDecoder::takeCursorReport() {
-    auto r = cursorReport_;
-    cursorReport_.reset();
-    return r;
+std::vector<std::pair<int, int>> InputDecoder::takeCursorReports() {
+    std::vector<std::pair<int, int>> reports;
+    reports.swap(cursorReports_);
+    return reports;
 }
 
 Modifiers InputDecoder::prefixed(Modifiers mods) const {
@@ -336,6 +336,18 @@ void InputDecoder::ground(unsigned char b, bool alt) {
         control(b, alt);
     } else if (b < 0x80) {
         ascii(b, alt);
+    } else if (!hostUtf8()) {
+        auto need = codeset_->followers(b);
+        if (!need) {
+            if (!meta(b))
+                ++refused_;
+        } else if (*need == 0) {
+            hostText(std::string_view(reinterpret_cast<const char*>(&b), 1));
+        } else {
+            state_ = State::Utf8;
+            seq_.assign(1, static_cast<char>(b));
+            utf8Need_ = *need;
+        }
     } else if (std::size_t need = Utf8Continuations(b)) {
         state_ = State::Utf8;
         seq_.assign(1, static_cast<char>(b));
@@ -475,7 +487,8 @@ void InputDecoder::finishCsi(unsigned char final) {
     int p0 = params.empty() ? 0 : params[0];
     if (final == 'R' && params.size() == 2 && p0 > 1) {
         // Where the cursor is: an answer to CSI 6n (F3 with modifiers has 1 first).
-        cursorReport_ = std::make_pair(p0, params[1]);
+        if (cursorReports_.size() < kMaxCursorReports)
+            cursorReports_.emplace_back(p0, params[1]);
         return;
     }
     Modifiers mods = prefixed(XtermModifiers(params.size() > 1 ? params[1] : 0));
@@ -544,7 +557,7 @@ void InputDecoder::ss3(unsigned char b) {
 }
 
 void InputDecoder::utf8(unsigned char b) {
-    if ((b & 0xC0) != 0x80) {
+    if (hostUtf8() ? (b & 0xC0) != 0x80 : !codeset_->follows(b)) {
         // A lead byte alone: Meta with a letter, from a terminal that sends it as 8 bits.
         if (altPrefix_)
             key(VK_ESCAPE, {});
@@ -562,7 +575,23 @@ void InputDecoder::utf8(unsigned char b) {
     state_ = State::Ground;
     std::string ch;
     ch.swap(seq_);
-    text(ch);
+    hostText(ch);
+}
+
+// One character in the terminal's set.
+void InputDecoder::hostText(std::string_view bytes) {
+    if (hostUtf8()) {
+        text(bytes);
+        return;
+    }
+    if (auto utf8 = codeset_->toUtf8(bytes)) {
+        text(*utf8);
+        return;
+    }
+    if (altPrefix_)
+        key(VK_ESCAPE, {});
+    altPrefix_ = false;
+    ++refused_;
 }
 
 void InputDecoder::paste(unsigned char b) {
@@ -588,6 +617,15 @@ void InputDecoder::paste(unsigned char b) {
 
 void InputDecoder::finishPaste() {
     state_ = State::Ground;
+    if (!hostUtf8()) {
+        auto utf8 = codeset_->toUtf8(paste_);
+        if (!utf8) {
+            paste_.clear();
+            ++refused_;
+            return;
+        }
+        paste_ = std::move(*utf8);
+    }
     std::string cp932;
     bool bad = false;
     // Line ends grow to CR LF: the result too stays within the bound.

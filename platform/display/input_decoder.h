@@ -1,5 +1,6 @@
 #pragma once
 
+#include "display/host_codeset.h"
 #include "display/input.h"
 
 #include <cstddef>
@@ -18,6 +19,8 @@ namespace platform::display {
 // cannot be understood is dropped.
 class InputDecoder {
 public:
+    // Text comes in this set (UTF-8 when none is given); the set outlives the decoder.
+    void setCodeset(HostCodeset* codeset) { codeset_ = codeset; }
     // Decodes what it can; an incomplete sequence waits for more bytes.
     void feed(std::string_view bytes);
     // No byte came within the escape delay: a lone Esc is the Esc key, an
@@ -34,9 +37,10 @@ public:
     std::vector<InputEvent> take();
     // Characters refused since the last call (each deserves a beep).
     int takeRefused();
-    // The last cursor position the terminal reported (CSI row;col R with row > 1, which no
-    // key sends), 1-based; nothing when none came since the last call.
-    std::optional<std::pair<int, int>> takeCursorReport();
+    // The cursor positions the terminal reported since the last call, oldest first (CSI
+    // row;col R with row > 1, which no key sends): 1-based rows and columns.
+    std::vector<std::pair<int, int>> takeCursorReports();
+    static constexpr std::size_t kMaxCursorReports = 8;
 
     static constexpr std::size_t kMaxSequence = 64;
     static constexpr std::size_t kMaxPaste = 64 * 1024;
@@ -59,6 +63,8 @@ private:
     void mouseSgr(const std::vector<int>& params, bool release);
     void mouseX10();
     void text(std::string_view utf8);
+    void hostText(std::string_view bytes);
+    bool hostUtf8() const { return !codeset_ || codeset_->utf8(); }
     void key(WORD vk, Modifiers mods);
     Modifiers prefixed(Modifiers mods) const;
 
@@ -71,7 +77,8 @@ private:
     std::string pasteTail_;
     std::vector<InputEvent> out_;
     int refused_ = 0;
-    std::optional<std::pair<int, int>> cursorReport_;
+    std::vector<std::pair<int, int>> cursorReports_;
+    HostCodeset* codeset_ = nullptr;
 };
 
 } // namespace platform::display

@@ -4,6 +4,7 @@
 #include "kernel/codepage.h"
 #include "kernel/dos_names.h"
 #include "kernel/module.h"
+#include "user/input.h"
 
 #include <windows.h>
 
@@ -52,6 +53,9 @@ int RunWindowsProgram(int argc, char** argv, int first) {
     int code = WinMain(1, 0, cmdLine.data(), SW_SHOWNORMAL);
     // The terminal goes back to how it was before the program ends.
     display::SetActiveDisplay(nullptr);
+    // Ended by a signal, maybe with changes lost: as a shell reports a signal's end.
+    if (int signal = user::SignalThatEnded())
+        return 128 + signal;
     return code;
 }
 

@@ -1284,6 +1284,13 @@ int WINAPI SetBkMode(HDC hDC, int iBkMode);
 
 #ifdef __cplusplus
 }
+
+/* A procedure kept as a FARPROC (a procedure instance, or GetWindowLong(GWL_WNDPROC) cast
+   through LPARAM, the pointer-sized integer) is called on in the same way. */
+inline LRESULT CallWindowProc(FARPROC lpPrevWndFunc, HWND hWnd, UINT Msg, WPARAM wParam,
+                              LPARAM lParam) {
+    return CallWindowProc(reinterpret_cast<WNDPROC>(reinterpret_cast<void*>(lpPrevWndFunc)), hWnd, Msg, wParam, lParam);
+}
 #endif
 
 #endif /* RC_INVOKED */

@@ -57,14 +57,14 @@ OpenResult Failure(DosError error) {
     return result;
 }
 
-// A name beside `target` starting with "." so listings never show it.
-std::string TemporaryNameFor(const std::string& target, unsigned attempt) {
+// A name beside `target` starting with "." so listings never show it, ending in `suffix`.
+std::string TemporaryNameFor(const std::string& target, unsigned attempt, const char* suffix) {
     static std::atomic<unsigned> counter{0};
     std::string name = "." + host::BaseOf(target) + "." + std::to_string(getpid()) + "." +
-                       std::to_string(counter++) + "." + std::to_string(attempt) + ".tmp";
+                       std::to_string(counter++) + "." + std::to_string(attempt) + suffix;
     if (name.size() > NAME_MAX)
         name = "." + std::string(module::ShortName()) + "." + std::to_string(getpid()) + "." +
-               std::to_string(counter++) + ".tmp";
+               std::to_string(counter++) + suffix;
     return host::Join(host::ParentOf(target), name);
 }
 
@@ -126,7 +126,70 @@ unsigned NewFileMode() {
     return 0666 & ~mask;
 }
 
+// Gives the new file `fd` the owner and group of `old`; false when the host refuses.
+bool KeepOwner(int fd, const struct stat& old) {
+    struct stat mine;
+    if (fstat(fd, &mine) != 0)
+        return false;
+    if (mine.st_uid == old.st_uid && mine.st_gid == old.st_gid)
+        return true;
+    return fchown(fd, old.st_uid, old.st_gid) == 0;
+}
+
+// The file itself, open for writing it in place: invalid when it cannot be written so (left
+// as it is, no error) or is no longer the file `old` describes. An exclusive one is locked,
+// unless this process holds its lock already; `error` tells a lock that could not be had.
+host::UniqueFd OpenInPlace(const std::string& target, const struct stat& old, bool exclusive,
+                           DosError& error) {
+    host::UniqueFd fd(::open(target.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat st;
+    if (!fd.Valid() || fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        st.st_dev != old.st_dev || st.st_ino != old.st_ino)
+        return {};
+    if (!exclusive || LockedHere(st.st_dev, st.st_ino))
+        return fd;
+    switch (LockExclusive(fd, target, O_RDWR | O_NOFOLLOW | O_NONBLOCK)) {
+        case LockResult::Locked:
+            return fd;
+        case LockResult::Busy:
+            error = kSharingViolation;
+            break;
+        case LockResult::GivenUp:
+            error = kFailed;
+            break;
+        case LockResult::Failed:
+            error = kLockViolation;
+            break;
+    }
+    return {};
+}
+
 } // namespace
+
+host::UniqueFd CreateBeside(const std::string& target, const char* suffix, std::string& path) {
+    for (unsigned attempt = 0; attempt < 100; ++attempt) {
+        path = TemporaryNameFor(target, attempt, suffix);
+        // Nobody else may read what is written until it stands under the file's name.
+        host::UniqueFd fd(::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+        if (fd.Valid() || errno != EEXIST)
+            return fd;
+    }
+    errno = EACCES;
+    return {};
+}
+
+bool SetMode(int fd, unsigned mode) {
+    if (fchmod(fd, mode) == 0)
+        return true;
+    // A file system that keeps no modes (FAT, some network and FUSE ones) says so.
+    return errno == ENOSYS || errno == EPERM || errno == EOPNOTSUPP || errno == ENOTSUP;
+}
+
+void SyncDirectoryOf(const std::string& path) {
+    host::UniqueFd dir(::open(host::ParentOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.Valid())
+        fsync(dir.Get());
+}
 
 OpenResult OpenExisting(const std::string& dosName, int access, bool exclusive) {
     if (access < 0 || access > 2)
@@ -168,6 +231,7 @@ OpenResult OpenExisting(const std::string& dosName, int access, bool exclusive) 
         }
     }
     auto file = std::make_unique<FileHandle>();
+    file->locked = exclusive;
     file->fd = std::move(fd);
     file->hostPath = std::move(name.hostPath);
     file->canRead = access != 1;
@@ -207,50 +271,52 @@ OpenResult CreateReplacement(const std::string& dosName, bool exclusive, bool re
         }
     }
     RemoveDeadTemporaries(target);
-    host::UniqueFd fd;
     std::string temp;
-    for (unsigned attempt = 0; attempt < 100 && !fd.Valid(); ++attempt) {
-        temp = TemporaryNameFor(target, attempt);
-        // Nobody else may read what is written until it stands under the file's name.
-        fd = host::UniqueFd(::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-        if (!fd.Valid() && errno != EEXIST)
-            return Failure(ErrorOfErrno(errno));
-    }
+    host::UniqueFd fd = CreateBeside(target, ".tmp", temp);
     if (!fd.Valid())
-        return Failure(kAccessDenied);
+        return Failure(ErrorOfErrno(errno));
     auto file = std::make_unique<FileHandle>();
     file->replacing = true;
     file->tempPath = temp;
     file->hostPath = target;
     file->canRead = true;
     file->canWrite = true;
-    // The new file keeps the old one's permissions (and owner, where we may set it).
+    // The new file keeps the old one's permissions, owner and group.
     file->finalMode = exists ? st.st_mode & 07777 : NewFileMode();
     if (readOnly)
         file->finalMode &= ~0222u;
-    if (exists && geteuid() == 0 && fchown(fd.Get(), st.st_uid, st.st_gid) != 0) {
-        // Keep our own owner; the permissions still apply.
+    if (exists && (st.st_nlink > 1 || !KeepOwner(fd.Get(), st))) {
+        // A rename would split the links or change the owner: the file is written in place.
+        DosError error = kNoError;
+        file->target = OpenInPlace(target, st, exclusive, error);
+        if (error != kNoError)
+            return Failure(error); // the destructor removes the temporary
+        // Not writable as it stands: the directory still lets it be replaced.
+        file->inPlace = file->target.Valid();
     }
-    if (exclusive && LockExclusive(fd, temp, O_RDWR) != LockResult::Locked)
+    if (exclusive && !file->inPlace && LockExclusive(fd, temp, O_RDWR) != LockResult::Locked)
         return Failure(kAccessDenied); // the destructor removes the temporary
     file->fd = std::move(fd);
     return OpenResult{std::move(file), kNoError};
 }
 
 bool CommitReplacement(FileHandle& file) {
-    bool ok = !file.writeFailed;
-    ok = ok && fchmod(file.fd.Get(), file.finalMode) == 0;
-    ok = ok && fsync(file.fd.Get()) == 0;
-    ok = ok && ::rename(file.tempPath.c_str(), file.hostPath.c_str()) == 0;
+    if (file.writeFailed)
+        return false;
+    if (file.inPlace) {
+        bool ok = CommitInPlace(file);
+        dos::ForgetListings();
+        return ok;
+    }
+    // Everything that can fail is done before the rename, so a failure leaves the old file.
+    bool ok = SetMode(file.fd.Get(), file.finalMode) && fsync(file.fd.Get()) == 0 &&
+              file.fd.Close() && ::rename(file.tempPath.c_str(), file.hostPath.c_str()) == 0;
     dos::ForgetListings();
     if (!ok)
         return false; // the destructor removes the temporary
     file.tempPath.clear();
-    host::UniqueFd dir(
-        ::open(host::ParentOf(file.hostPath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.Valid())
-        fsync(dir.Get());
-    return file.fd.Close();
+    SyncDirectoryOf(file.hostPath);
+    return true;
 }
 
 DosError DeleteDosFile(const std::string& dosName) {

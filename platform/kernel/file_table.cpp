@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <mutex>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform::files {
@@ -46,6 +47,16 @@ std::unique_ptr<FileHandle> TakeHandle(int handle) {
     if (!FindHandle(handle))
         return nullptr;
     return std::move(Table()[static_cast<size_t>(handle - kFirstHandle)]);
+}
+
+bool LockedHere(dev_t device, ino_t inode) {
+    for (const auto& file : Table()) {
+        struct stat st;
+        if (file && file->locked && fstat(file->fd.Get(), &st) == 0 && st.st_dev == device &&
+            st.st_ino == inode)
+            return true;
+    }
+    return false;
 }
 
 void IgnoreFileSizeSignal() {

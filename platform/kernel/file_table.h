@@ -45,12 +45,20 @@ struct FileHandle {
     // the head (fd then opened on the same file, or the read fails).
     std::unique_ptr<PrefetchedHead> head;
 
+    // Holds the exclusive lock an exclusive open took.
+    bool locked = false;
+
     // Safe replacement: data goes to tempPath, which replaces hostPath on a clean close.
     bool replacing = false;
     std::string tempPath;
     bool writeFailed = false;
     // The temporary is the owner's alone until the commit gives it this mode.
     unsigned finalMode = 0644;
+    // Written in place instead (the file has other links, or its owner or group cannot be
+    // given to a new file): on a clean close the new image is copied over the file itself,
+    // held open here, while a copy of the old image is kept aside until the new one is whole.
+    bool inPlace = false;
+    host::UniqueFd target;
 
     FileHandle() = default;
     FileHandle(const FileHandle&) = delete;
@@ -68,6 +76,8 @@ struct OpenResult {
 int AddHandle(std::unique_ptr<FileHandle> file);
 FileHandle* FindHandle(int handle);
 std::unique_ptr<FileHandle> TakeHandle(int handle);
+// Whether an open handle of this process holds the exclusive lock on that file.
+bool LockedHere(dev_t device, ino_t inode);
 
 // Opens an existing file; access 0 read, 1 write, 2 read-write; exclusive takes a lock.
 // An exclusive open for writing takes only the file that stands under the name: a
@@ -79,8 +89,21 @@ DosError CheckExists(const std::string& dosName);
 // symbolic link, as an exclusive open does. Temporaries that replacements killed before
 // their end left beside the same file are removed first.
 OpenResult CreateReplacement(const std::string& dosName, bool exclusive, bool readOnly);
-// Finishes a replacement: final mode, fsync, rename over the target, fsync of the directory.
+// Finishes a replacement: final mode, fsync and close, rename over the target, fsync of the
+// directory; for one written in place, the copy over the file. A host that keeps no modes
+// (ENOSYS, EPERM, EOPNOTSUPP) does not stop it; only a failure to write the data does.
 bool CommitReplacement(FileHandle& file);
+// The copy over the file of a replacement written in place (file_in_place.cpp).
+bool CommitInPlace(FileHandle& file);
+
+// A new file beside `target` that listings never show, named in `path`, ending in `suffix`,
+// open for reading and writing and readable by its owner alone; invalid (errno set) if none.
+host::UniqueFd CreateBeside(const std::string& target, const char* suffix, std::string& path);
+// Sets a file's mode; true also where the host keeps no modes and says so.
+bool SetMode(int fd, unsigned mode);
+// Makes the names in the directory of `path` durable (best effort).
+void SyncDirectoryOf(const std::string& path);
+
 // A plain read of a listed file answered from its head read ahead; no file when there is none
 // (then the caller opens it as usual).
 OpenResult OpenPrefetched(const std::string& dosName);

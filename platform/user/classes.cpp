@@ -12,6 +12,7 @@ void RegisterPredefinedClasses() {
     RegisterHelpClass();
     RegisterMenuPopupClass();
     RegisterListBoxClass();
+    RegisterScrollBarClass();
     RegisterDialogClass();
     RegisterButtonClass();
     RegisterStaticClass();

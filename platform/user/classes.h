@@ -20,6 +20,7 @@ void RegisterMdiClientClass();
 void RegisterHelpClass();
 void RegisterMenuPopupClass();
 void RegisterListBoxClass();
+void RegisterScrollBarClass();
 
 // Makes a static control a directory line: a path that does not fit shows
 // as "..." and its end; its text stays whole.

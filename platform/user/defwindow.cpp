@@ -5,11 +5,14 @@
 #include "user/nonclient.h"
 #include "user/paint.h"
 #include "user/scroll_parts.h"
+#include "user/scroll_track.h"
 #include "user/message_queue.h"
+#include "user/message_trace.h"
 #include "user/modal.h"
 #include "user/window.h"
 
 #include "display/display.h"
+#include "kernel/trace.h"
 #include "gdi/dc.h"
 #include "kernel/codepage.h"
 
@@ -60,126 +63,29 @@ display::ScrollLook ScrollBarOf(const Window& w, bool vertical) {
                           display::ActiveDisplay().metrics());
 }
 
-// Drags the thumb until the button goes up: SB_THUMBTRACK on each move, SB_THUMBPOSITION at
-// the end.
-void DragThumb(HWND hwnd, bool vertical, POINT screen) {
-    const UINT msg = vertical ? WM_VSCROLL : WM_HSCROLL;
-    Window* w = Find(hwnd);
-    if (!w)
-        return;
-    const display::ScrollLook start = ScrollBarOf(*w, vertical);
-    const ScrollState state = vertical ? w->vscroll : w->hscroll;
-    const RECT wr = ScreenRect(*w);
-    const int grab =
-        (vertical ? screen.y - wr.top - start.thumb.top : screen.x - wr.left - start.thumb.left);
-    int pos = state.pos;
-    auto track = [&](POINT pt) {
-        int along = vertical ? pt.y - wr.top : pt.x - wr.left;
-        pos = ScrollPosAt(start, state, along - grab, display::ActiveDisplay().metrics());
-        SendMessage(hwnd, msg, SB_THUMBTRACK, MAKELPARAM(pos, 0));
-    };
-    bool done = false;
-    SetCapture(hwnd);
-    const TrackingMode mode([&] {
-        pos = state.pos;
-        done = true;
-    });
-    RunModalLoop([&] { return done || !Find(hwnd); },
-                 [&](const MSG& m) {
-                     switch (m.message) {
-                         case WM_MOUSEMOVE:
-                         case WM_NCMOUSEMOVE:
-                             track(m.pt);
-                             return true;
-                         case WM_LBUTTONUP:
-                         case WM_NCLBUTTONUP:
-                             done = true;
-                             return true;
-                         case WM_KEYDOWN:
-                             if (m.wParam == VK_ESCAPE) {
-                                 pos = state.pos;
-                                 done = true;
-                             }
-                             return true;
-                         default:
-                             return false;
-                     }
-                 });
-    if (GetCapture() == hwnd)
-        ReleaseCapture();
-    if (Find(hwnd)) {
-        SendMessage(hwnd, msg, SB_THUMBPOSITION, MAKELPARAM(pos, 0));
-        SendMessage(hwnd, msg, SB_ENDSCROLL, 0);
-    }
-}
-
-constexpr UINT kRepeatDelayMs = 400; // before the first repeat
-constexpr UINT kRepeatMs = 50;       // between repeats
-
-// While the button stays down, `step` runs again after the usual delay and then at the
-// repeat rate, each time the pointer is still over `part` (the thumb moves under it).
-template <typename Step>
-void RepeatWhileHeld(HWND hwnd, bool vertical, ScrollPart part, POINT screen, Step step) {
-    if (!Find(hwnd))
-        return;
-    POINT at = screen;
-    bool done = false;
-    UINT timer = SetTimer(0, 0, kRepeatDelayMs, nullptr);
-    SetCapture(hwnd);
-    const TrackingMode mode([&] { done = true; });
-    RunModalLoop([&] { return done || !Find(hwnd); },
-                 [&](const MSG& m) {
-                     switch (m.message) {
-                         case WM_TIMER:
-                             if (m.hwnd || m.wParam != timer)
-                                 return false;
-                             if (Window* w = Find(hwnd)) {
-                                 const RECT wr = ScreenRect(*w);
-                                 if (ScrollPartAt(ScrollBarOf(*w, vertical),
-                                                  POINT{at.x - wr.left, at.y - wr.top}) == part)
-                                     step();
-                             }
-                             if (timer != 0 && KillTimer(0, timer)) // now at the repeat rate
-                                 timer = SetTimer(0, 0, kRepeatMs, nullptr);
-                             return true;
-                         case WM_MOUSEMOVE:
-                         case WM_NCMOUSEMOVE:
-                             at = m.pt;
-                             return true;
-                         case WM_LBUTTONUP:
-                         case WM_NCLBUTTONUP:
-                             done = true;
-                             return true;
-                         default:
-                             return false;
-                     }
-                 });
-    KillTimer(0, timer);
-    if (GetCapture() == hwnd)
-        ReleaseCapture();
-}
-
 void ScrollClick(HWND hwnd, int hit, POINT screen) {
     Window* w = Find(hwnd);
     if (!w)
         return;
     const bool vertical = hit == HTVSCROLL;
     const RECT wr = ScreenRect(*w);
-    const ScrollPart part =
-        ScrollPartAt(ScrollBarOf(*w, vertical), POINT{screen.x - wr.left, screen.y - wr.top});
-    if (part == ScrollPart::Thumb) {
-        DragThumb(hwnd, vertical, screen);
-        return;
-    }
-    const int code = ScrollCodeOf(part);
-    if (code < 0)
-        return;
     const UINT msg = vertical ? WM_VSCROLL : WM_HSCROLL;
-    SendMessage(hwnd, msg, static_cast<WPARAM>(code), 0);
-    RepeatWhileHeld(hwnd, vertical, part, screen,
-                    [&] { SendMessage(hwnd, msg, static_cast<WPARAM>(code), 0); });
-    if (Find(hwnd))
-        SendMessage(hwnd, msg, SB_ENDSCROLL, 0);
+    ScrollBarTarget bar;
+    bar.window = hwnd;
+    bar.vertical = vertical;
+    bar.origin = POINT{wr.left, wr.top};
+    bar.parts = [hwnd, vertical] {
+        Window* now = Find(hwnd);
+        return now ? ScrollBarOf(*now, vertical) : display::ScrollLook{};
+    };
+    bar.state = [hwnd, vertical] {
+        Window* now = Find(hwnd);
+        return now ? (vertical ? now->vscroll : now->hscroll) : ScrollState{};
+    };
+    bar.notify = [hwnd, msg](int code, int pos) {
+        SendMessage(hwnd, msg, static_cast<WPARAM>(code), MAKELPARAM(pos, 0));
+    };
+    TrackScrollClick(bar, screen);
 }
 
 // The pointer over a sizing frame edge or corner, nullptr elsewhere.
@@ -444,6 +350,11 @@ extern "C" LRESULT WINAPI DefWindowProc(HWND hWnd, UINT Msg, WPARAM wParam, LPAR
         case WM_CTLCOLOR:
             return 0;
         default:
+            // A predefined control's own message that its procedure left to us: one of
+            // Windows' that this platform does not answer.
+            if (Msg >= WM_USER && Msg < 0x8000 && w->cls && w->cls->system)
+                platform::trace::Fixme(w->cls->name.c_str(), "message %s is not provided; answers 0",
+                             MessageLabel(Msg, w->cls->name.c_str()).c_str());
             return 0;
     }
 }

@@ -11,7 +11,16 @@ using namespace platform::user;
 namespace {
 
 ScrollState* StateOf(Window& w, int bar) {
-    return bar == SB_VERT ? &w.vscroll : bar == SB_HORZ ? &w.hscroll : nullptr;
+    switch (bar) {
+        case SB_VERT:
+            return &w.vscroll;
+        case SB_HORZ:
+            return &w.hscroll;
+        case SB_CTL:
+            return ControlScrollState(w);
+        default:
+            return nullptr;
+    }
 }
 
 ScrollState* StateOf(HWND hwnd, int bar) {
@@ -31,7 +40,11 @@ void platform::user::SetScrollState(Window& w, int bar, int min, int max, int po
     s->min = min;
     s->max = max;
     s->pos = pos;
-    if (redraw)
+    if (!redraw)
+        return;
+    if (bar == SB_CTL)
+        InvalidateRect(w.hwnd, nullptr, FALSE);
+    else
         InvalidateNonClient(w);
 }
 
@@ -70,6 +83,10 @@ void WINAPI ShowScrollBar(HWND hWnd, int wBar, BOOL bShow) {
     Window* w = Find(hWnd);
     if (!w)
         return;
+    if (wBar == SB_CTL) {
+        ShowWindow(hWnd, bShow ? SW_SHOW : SW_HIDE);
+        return;
+    }
     if (wBar == SB_VERT || wBar == SB_BOTH)
         w->vscroll.shown = bShow != 0;
     if (wBar == SB_HORZ || wBar == SB_BOTH)

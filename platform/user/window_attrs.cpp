@@ -2,6 +2,10 @@
 #include "user/paint.h"
 #include "user/window.h"
 
+#include "user/message_trace.h"
+
+#include "kernel/proc_instance.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -214,6 +218,9 @@ LONG WINAPI GetWindowLong(HWND hWnd, int nIndex) {
             return static_cast<LONG>(w->style);
         case GWL_EXSTYLE:
             return static_cast<LONG>(w->exStyle);
+        case GWL_WNDPROC:
+            return platform::kernel::RememberProcedure(
+                reinterpret_cast<FARPROC>(reinterpret_cast<void*>(w->proc)));
         default:
             return ReadExtra<LONG>(*w, nIndex);
     }
@@ -234,6 +241,17 @@ LONG WINAPI SetWindowLong(HWND hWnd, int nIndex, LONG lNewLong) {
             old = static_cast<LONG>(w->exStyle);
             w->exStyle = static_cast<DWORD>(lNewLong);
             return old;
+        case GWL_WNDPROC: {
+            // A procedure the kernel knows by that LONG (one made a procedure instance, or
+            // read with GetWindowLong); any other value is refused.
+            FARPROC proc = platform::kernel::ProcedureOf(static_cast<std::uint32_t>(lNewLong));
+            if (!proc)
+                return 0;
+            old = platform::kernel::RememberProcedure(
+                reinterpret_cast<FARPROC>(reinterpret_cast<void*>(w->proc)));
+            w->proc = reinterpret_cast<WNDPROC>(reinterpret_cast<void*>(proc));
+            return old;
+        }
         default:
             return SwapExtra<LONG>(*w, nIndex, lNewLong);
     }
@@ -251,6 +269,20 @@ WNDPROC WINAPI SetWindowProc(HWND hWnd, WNDPROC lpfnNew) {
     WNDPROC old = w->proc;
     w->proc = lpfnNew;
     return old;
+}
+
+// The procedure a subclass keeps: a pointer, or a LONG of one cast to a pointer.
+LRESULT WINAPI CallWindowProc(WNDPROC lpPrevWndFunc, HWND hWnd, UINT Msg, WPARAM wParam,
+                              LPARAM lParam) {
+    WNDPROC proc = reinterpret_cast<WNDPROC>(reinterpret_cast<void*>(
+        platform::kernel::ProcedureOf(reinterpret_cast<std::uintptr_t>(lpPrevWndFunc))));
+    if (!proc)
+        proc = lpPrevWndFunc;
+    if (!proc || !Find(hWnd))
+        return 0;
+    if (platform::user::TracingMessages())
+        return platform::user::TraceCall(proc, hWnd, Msg, wParam, lParam);
+    return proc(hWnd, Msg, wParam, lParam);
 }
 
 BOOL WINAPI SetProp(HWND hWnd, LPCSTR lpString, HANDLE hData) {

@@ -13,9 +13,7 @@ const BackendRegistration registration{{
     .rank = 2,
     .offered = [] { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); },
     .open = [](std::string& why) -> std::unique_ptr<Display> {
-        std::unique_ptr<TerminalDisplay> display = TerminalDisplay::open();
-        if (!display)
-            why = "a UTF-8 terminal is needed";
+        std::unique_ptr<TerminalDisplay> display = TerminalDisplay::open(&why);
         return display;
     },
 }};

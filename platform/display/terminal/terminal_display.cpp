@@ -1,17 +1,24 @@
 #include "display/terminal/terminal_display.h"
 
+#include "display/cp932_text.h"
+#include "display/glyph_width.h"
 #include "display/terminal/terminal_output.h"
 #include "display/terminal/terminal_signals.h"
+#include "display/terminal/terminal_writer.h"
 #include "kernel/module.h"
 
 #include <langinfo.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <chrono>
+#include <cstdlib>
 #include <clocale>
 #include <cstring>
 #include <cwchar>
@@ -36,36 +43,47 @@ constexpr char kModesOn[] = "\033[?1000h\033[?1002h\033[?1003h\033[?1006h\033[?2
 constexpr char kModesOff[] = "\033[?1006l\033[?1003l\033[?1002l\033[?1000l\033[?2004l"
                              "\033[?1036;1039r";
 constexpr char32_t kBusySign = U'*';
+constexpr char32_t kUnheld = U'〓'; // a double-byte character the terminal's set lacks
+// At the end, how long the terminal may take no bytes before it is left as it stands.
+constexpr int kEndStallMs = 500;
+// Cancels an escape sequence a dropped frame may have cut in two.
+constexpr char kCancel[] = "\030";
 
-void WriteAll(const char* bytes, std::size_t n) {
-    while (n > 0) {
-        ssize_t w = write(STDOUT_FILENO, bytes, n);
-        if (w < 0 && errno == EINTR)
-            continue;
-        if (w <= 0)
-            return;
-        bytes += w;
-        n -= static_cast<std::size_t>(w);
+// A terminfo string, or "" when the terminal lacks it.
+const char* CapabilityOrEmpty(const char* name) {
+    char* s = tigetstr(name);
+    return s == nullptr || s == reinterpret_cast<char*>(-1) ? "" : s;
+}
+
+// The user's locale, and its character set: what the terminal takes. A locale that is not
+// installed but names UTF-8 (LANG=ja_JP.UTF-8 on a system without it) is taken as C.UTF-8.
+std::string UseLocale() {
+    if (!std::setlocale(LC_CTYPE, "")) {
+        std::string name;
+        for (const char* var : {"LC_ALL", "LC_CTYPE", "LANG"})
+            if (const char* v = std::getenv(var); v && *v) {
+                name = v;
+                break;
+            }
+        for (char& c : name)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (name.find(".utf-8") != std::string::npos || name.find(".utf8") != std::string::npos)
+            std::setlocale(LC_CTYPE, "C.UTF-8");
     }
+    const char* cs = nl_langinfo(CODESET);
+    return cs ? cs : "";
 }
 
-// Wide characters need a UTF-8 locale; take the user's, else C.UTF-8.
-bool UseUtf8Locale() {
-    auto utf8 = [] {
-        const char* cs = nl_langinfo(CODESET);
-        return cs && (std::strcmp(cs, "UTF-8") == 0 || std::strcmp(cs, "utf8") == 0);
-    };
-    if (std::setlocale(LC_CTYPE, "") && utf8())
-        return true;
-    return std::setlocale(LC_CTYPE, "C.UTF-8") && utf8();
-}
-
-// A code point the terminal shows in `cells` columns, else a placeholder.
-char32_t Showable(char32_t ch, int cells) {
-    bool control = ch < 0x20 || (ch >= 0x7F && ch < 0xA0);
-    if (!control && wcwidth(static_cast<wchar_t>(ch)) == cells)
-        return ch;
-    return wcwidth(static_cast<wchar_t>(U'\uFFFD')) == 1 ? U'\uFFFD' : U'?';
+// The program's setting AMBIGUOUS=narrow or wide: how the terminal draws the ambiguous characters, as the
+// user says; nothing when it is to be asked.
+std::optional<AmbiguousWidth> AmbiguousFromEnvironment() {
+    const char* v = module::Setting("AMBIGUOUS");
+    std::string_view s = v ? v : "";
+    if (s == "narrow")
+        return AmbiguousWidth::Narrow;
+    if (s == "wide")
+        return AmbiguousWidth::Wide;
+    return std::nullopt;
 }
 
 // Keys, typed text, pastes and the mouse: what the user does, as against what the host says.
@@ -77,30 +95,50 @@ constexpr int kShortestSkip = 4;   // cells: a cursor move costs about as much a
 constexpr int kShortestShift = 12; // cells moved: fewer are written again at less cost
 constexpr int kLongestShift = 4;   // cells inserted or deleted at once
 
+// The width questions: a box-drawing line at the start of the second row, a line of the
+// terminal's line-drawing set at the start of the third, and where is the cursor after each?
+// Rows 2 and 3 keep the answers apart from F3 with modifiers (CSI 1;m R).
+constexpr int kAmbiguousRow = 1;
+constexpr int kLineDrawingRow = 2;
+constexpr char32_t kProbeChar = U'─';
+constexpr int kProbeWaitMs = 300; // later answers are still taken
+
 } // namespace
 
 // The curses screen and the terminal settings it was started from.
 struct TerminalScreen {
     SCREEN* screen = nullptr;
     termios saved{};
+    TerminalWriter writer; // the frames' way to the terminal
 
     ~TerminalScreen() {
         if (!screen)
             return;
-        // Also after a hangup: a terminal that is really gone just refuses the bytes.
-        WriteAll(kModesOff, sizeof kModesOff - 1);
-        if (const char* cnorm = tigetstr("cnorm"); cnorm && cnorm != reinterpret_cast<char*>(-1))
-            WriteAll(cnorm, std::strlen(cnorm));
-        endwin();
-        delscreen(screen);
+        // A terminal that is gone, or that takes no bytes, is left as it stands: curses'
+        // own writes could wait for it for ever.
+        const std::string end =
+            std::string(kModesOff) + CapabilityOrEmpty("rmacs") + CapabilityOrEmpty("cnorm");
+        if (writer.write(end.data(), end.size(), kEndStallMs, false)) {
+            endwin();
+            delscreen(screen);
+        }
         tcsetattr(STDIN_FILENO, TCSANOW, &saved);
     }
 };
 
-std::unique_ptr<TerminalDisplay> TerminalDisplay::open() {
+std::unique_ptr<TerminalDisplay> TerminalDisplay::open(std::string* refusal) {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
         return nullptr;
     auto d = std::make_unique<TerminalDisplay>();
+    std::string codeset = UseLocale();
+    d->codeset_ = HostCodeset::ForName(codeset);
+    if (!d->codeset_) {
+        if (refusal)
+            *refusal = "the locale's character set " + codeset +
+                       " is none of UTF-8, EUC-JP and Shift_JIS: set LANG, e.g. "
+                       "LANG=ja_JP.UTF-8";
+        return nullptr;
+    }
     if (!d->start())
         return nullptr;
     return d;
@@ -115,8 +153,6 @@ TerminalDisplay::~TerminalDisplay() {
 }
 
 bool TerminalDisplay::start() {
-    if (!UseUtf8Locale())
-        return false;
     auto screen = std::make_unique<TerminalScreen>();
     if (tcgetattr(STDIN_FILENO, &screen->saved) != 0)
         return false;
@@ -131,17 +167,136 @@ bool TerminalDisplay::start() {
     raw();
     noecho();
     nonl();
-    if (has_colors() && start_color() == OK)
+    // NO_COLOR (set and not empty) asks for the look of a terminal without colours.
+    const char* noColor = std::getenv("NO_COLOR");
+    if (!(noColor && *noColor) && has_colors() && start_color() == OK)
         depth_ = DepthForColors(COLORS);
     getmaxyx(stdscr, termRows_, termCols_);
     forgetShown();
     surface_.resize(std::max(termCols_, kMinCols), std::max(termRows_, kMinRows));
     // curses sets the terminal up (its own screen, a blank page); the frames are ours.
     refresh();
-    out_->start(STDOUT_FILENO);
+    screen_->writer.open(STDOUT_FILENO, signals_->wakeFd());
+    signals_->useOutput(screen_->writer.fd());
+    enter_ = std::string(CapabilityOrEmpty("smcup")) + kModesOn;
+    out_->start(screen_->writer);
+    decoder_.setCodeset(codeset_.get());
     out_->append(kModesOn);
+    askWidths();
     out_->forget();
     return true;
+}
+
+// A UTF-8 terminal is asked how wide it draws an ambiguous character and its line-drawing
+// set (GNU screen with cjkwidth on draws that wide too), where it answers cursor position
+// requests; the answers are waited for a moment, and taken when they come later. The other
+// sets say the width by their bytes.
+void TerminalDisplay::askWidths() {
+    auto user = AmbiguousFromEnvironment();
+    if (user)
+        ambiguous_ = *user;
+    const char* u7 = tigetstr("u7");
+    if (!codeset_->utf8() || !u7 || u7 == reinterpret_cast<char*>(-1) || termRows_ < 3)
+        return;
+    if (!user) {
+        out_->moveTo(kAmbiguousRow, 0);
+        out_->put(kProbeChar, 1, termCols_);
+        out_->append(u7);
+        asked_.push_back(kAmbiguousRow + 1);
+    }
+    if (char q = out_->lineDrawing('q')) {
+        TerminalOutput::Pen pen;
+        pen.lineDrawing = true;
+        out_->moveTo(kLineDrawingRow, 0);
+        out_->setPen(pen, false);
+        out_->put(static_cast<unsigned char>(q), 1, termCols_);
+        out_->setPen(TerminalOutput::Pen{}, false);
+        out_->append(u7);
+        asked_.push_back(kLineDrawingRow + 1);
+    }
+    if (asked_.empty())
+        return;
+    out_->flush();
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kProbeWaitMs);
+    for (int turn = 0; !asked_.empty() && turn < 50; ++turn) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0 || !readInput(static_cast<int>(left.count())))
+            break;
+        takeCursorReports();
+    }
+    // The questions' characters go (the first frame draws every cell anyway).
+    out_->moveTo(kAmbiguousRow, 0);
+    out_->append("  ");
+    out_->moveTo(kLineDrawingRow, 0);
+    out_->append("  ");
+    out_->flush();
+    out_->forget();
+}
+
+// The answers: the cursor one cell on (narrow) or two (wide). True when the screen is to be
+// drawn anew.
+bool TerminalDisplay::takeCursorReports() {
+    bool changed = false;
+    for (auto [row, col] : decoder_.takeCursorReports()) {
+        auto it = std::find(asked_.begin(), asked_.end(), row);
+        if (it == asked_.end() || (col != 2 && col != 3))
+            continue;
+        asked_.erase(it);
+        bool wide = col == 3;
+        if (row == kAmbiguousRow + 1) {
+            AmbiguousWidth answer = wide ? AmbiguousWidth::Wide : AmbiguousWidth::Narrow;
+            changed = changed || answer != ambiguous_;
+            ambiguous_ = answer;
+        } else {
+            changed = changed || wide != lineDrawingWide_;
+            lineDrawingWide_ = wide;
+        }
+    }
+    if (changed) {
+        cleared_ = true;
+        surface_.markAllDirty();
+    }
+    return changed;
+}
+
+// The cells the terminal draws ch in as it is written (its bytes appended), 0 when the
+// terminal's set cannot hold it.
+int TerminalDisplay::encode(char32_t ch, std::string& bytes) {
+    int cells = codeset_->encode(ch, bytes);
+    if (cells == 1 && ch >= 0x80 && ambiguous_ == AmbiguousWidth::Wide &&
+        (IsAmbiguousWidth(ch) || StandInFor(ch)))
+        cells = 2;
+    return cells;
+}
+
+// A one-cell glyph the terminal cannot show in one cell: its line-drawing letter, a glyph
+// that is one cell everywhere, or ASCII; a full block is a blank in swapped colours.
+void TerminalDisplay::standIn(char32_t ch, const Cell& look, TerminalOutput::Pen& pen,
+                              std::string& bytes) {
+    bytes.clear();
+    auto in = StandInFor(ch);
+    if (!in) {
+        if (encode(kPlaceholder, bytes) != 1) {
+            bytes.clear();
+            bytes.push_back('?');
+        }
+        return;
+    }
+    if (in->solid) {
+        pen.colors = MapColors(look.shownBg(), look.shownFg(), depth_);
+        bytes.push_back(' ');
+        return;
+    }
+    if (char acs = in->lineDrawing && !lineDrawingWide_ ? out_->lineDrawing(in->lineDrawing) : 0) {
+        pen.lineDrawing = true;
+        bytes.push_back(acs);
+        return;
+    }
+    if (in->glyph && encode(in->glyph, bytes) == 1)
+        return;
+    bytes.clear();
+    bytes.push_back(in->ascii);
 }
 
 void TerminalDisplay::drawCell(int col, int row, char32_t ch, bool wide, const Cell& look) {
@@ -150,19 +305,27 @@ void TerminalDisplay::drawCell(int col, int row, char32_t ch, bool wide, const C
     TerminalOutput::Pen pen;
     pen.colors = MapColors(look.shownFg(), look.shownBg(), depth_);
     pen.underline = look.underline;
-    char32_t shown = ch;
-    if (ch < 0x20 || ch >= 0x7F)
-        shown = Showable(ch, wide ? 2 : 1);
-    if (wide && shown != ch) {
-        // The terminal would not give it two columns: the character in one (a placeholder
-        // when it has no width there at all) and a blank, so that the row stays aligned.
-        drawCell(col, row, ch, false, look);
-        drawCell(col + 1, row, U' ', false, look);
-        return;
+    std::string bytes;
+    int cells = encode(ch, bytes);
+    if (wide && cells != 2) {
+        bytes.clear();
+        if (cells == 0 && encode(kUnheld, bytes) == 2) {
+            // The terminal's set cannot hold it: the sign for that, in its two cells.
+            cells = 2;
+        } else {
+            // The terminal would not give it two columns: the character in one and a blank,
+            // so that the row stays aligned.
+            drawCell(col, row, ch, false, look);
+            drawCell(col + 1, row, U' ', false, look);
+            return;
+        }
+    } else if (!wide && cells != 1) {
+        standIn(ch, look, pen, bytes);
+        cells = 1;
     }
     out_->moveTo(row, col);
     out_->setPen(pen, depth_ != ColorDepth::None);
-    out_->put(shown, wide ? 2 : 1, termCols_);
+    out_->putBytes(bytes, cells, termCols_);
 }
 
 void TerminalDisplay::drawRow(int row) {
@@ -297,8 +460,7 @@ void TerminalDisplay::drawBusySign() {
 }
 
 void TerminalDisplay::drawNotice() {
-    out_->clearScreen();
-    forgetShown();
+    startAfresh();
     const std::string lines[] = {std::string(module::Title()) + " needs a terminal",
                                  "of at least " + std::to_string(kMinCols) + " x " +
                                      std::to_string(kMinRows) + "."};
@@ -312,7 +474,7 @@ void TerminalDisplay::drawNotice() {
             out_->put(static_cast<unsigned char>(lines[i][k]), 1, termCols_);
     }
     out_->showCursor(false);
-    out_->flush();
+    send();
     noticeShown_ = true;
 }
 
@@ -339,8 +501,7 @@ void TerminalDisplay::present() {
     }
     bool changed = caretMoved_ || signChanged_;
     if (cleared_) {
-        out_->clearScreen();
-        forgetShown();
+        startAfresh();
         cleared_ = false;
     }
     for (int row = 0; row < surface_.rows(); ++row) {
@@ -355,17 +516,38 @@ void TerminalDisplay::present() {
     if (shape_ == CursorShape::Wait || signChanged_)
         drawBusySign();
     placeCursor();
-    out_->flush();
+    send();
     framePresented_ = true;
     caretMoved_ = false;
     signChanged_ = false;
+}
+
+void TerminalDisplay::startAfresh() {
+    if (behind_)
+        out_->append(kCancel);
+    behind_ = false;
+    out_->clearScreen();
+    forgetShown();
+}
+
+void TerminalDisplay::send() {
+    if (out_->flush())
+        return;
+    // Not all of it reached the terminal: the next frame draws everything anew.
+    behind_ = true;
+    cleared_ = true;
+    noticeShown_ = false;
+    signShown_ = false;
+    caretMoved_ = true;
+    forgetShown();
+    surface_.markAllDirty();
 }
 
 void TerminalDisplay::beep() {
     if (lost_ || !screen_)
         return;
     out_->bell();
-    out_->flush();
+    send();
 }
 
 void TerminalDisplay::setPointer(CursorShape shape, const PointerImage*) {
@@ -387,7 +569,7 @@ void TerminalDisplay::setPointer(CursorShape shape, const PointerImage*) {
     }
     drawBusySign();
     placeCursor();
-    out_->flush();
+    send();
 }
 
 void TerminalDisplay::setCaret(bool visible, POINT pt) {
@@ -415,8 +597,12 @@ std::optional<InputEvent> TerminalDisplay::resized() {
     int rows = std::max(termRows_, kMinRows);
     bool same = cols == surface_.cols() && rows == surface_.rows();
     surface_.resize(cols, rows); // everything is drawn anew
-    if (same)
+    if (same) {
+        // Nothing to lay out again (a notice left at the least size): the screen is drawn
+        // anew now, since no event comes to make the queue present it.
+        present();
         return std::nullopt;
+    }
     return ResizeEvent{surface_.width(), surface_.height()};
 }
 
@@ -424,10 +610,19 @@ std::optional<InputEvent> TerminalDisplay::nextSignal() {
     TerminalSignals::Pending p = signals_->take();
     if (p.hangup && !lost_) {
         lost_ = true;
-        return SessionEvent{SessionEvent::Kind::Hangup};
+        return SessionEvent{SessionEvent::Kind::Hangup, SIGHUP};
     }
     if (p.terminate && !lost_)
-        pending_.push_back(SessionEvent{SessionEvent::Kind::EndSession});
+        pending_.push_back(SessionEvent{SessionEvent::Kind::EndSession, p.terminate});
+    if (p.continued && !lost_) {
+        // Back from a stop: the terminal as we set it up, and the whole screen again.
+        reset_prog_mode();
+        out_->append(enter_.c_str());
+        auto r = resized();
+        if (!r)
+            present();
+        return r;
+    }
     if (p.resize && !lost_)
         if (auto r = resized())
             return r;
@@ -456,7 +651,7 @@ bool TerminalDisplay::readInput(int waitMs) {
     if (got <= 0) {
         // The terminal is gone.
         lost_ = true;
-        pending_.push_back(SessionEvent{SessionEvent::Kind::Hangup});
+        pending_.push_back(SessionEvent{SessionEvent::Kind::Hangup, SIGHUP});
         return true;
     }
     decoder_.feed(std::string_view(buf, static_cast<std::size_t>(got)));
@@ -469,6 +664,8 @@ std::optional<InputEvent> TerminalDisplay::waitInput(int timeoutMs) {
             return s;
         for (InputEvent& e : decoder_.take())
             pending_.push_back(std::move(e));
+        if (takeCursorReports())
+            present(); // drawn anew for the terminal's ambiguous width
         if (decoder_.takeRefused() > 0)
             beep();
         if (!pending_.empty()) {

@@ -3,16 +3,19 @@
 #include "display/cell_surface.h"
 #include "display/cell_theme.h"
 #include "display/display.h"
+#include "display/glyph_width.h"
+#include "display/host_codeset.h"
 #include "display/input_decoder.h"
+#include "display/terminal/terminal_output.h"
 #include "display/palette_map.h"
 
 #include <deque>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace platform::display {
 
-class TerminalOutput;
 class TerminalSignals;
 struct TerminalScreen;
 
@@ -20,8 +23,9 @@ struct TerminalScreen;
 // whole terminal, input comes from the terminal's bytes.
 class TerminalDisplay : public Display {
 public:
-    // Nothing when standard input and output cannot drive a terminal.
-    static std::unique_ptr<TerminalDisplay> open();
+    // Nothing when standard input and output cannot drive a terminal; refusal then says
+    // why when the locale's character set is one the platform cannot write.
+    static std::unique_ptr<TerminalDisplay> open(std::string* refusal = nullptr);
     TerminalDisplay(); // not started: use open()
     ~TerminalDisplay() override;
 
@@ -36,9 +40,10 @@ public:
     void setCaret(bool visible, POINT pt) override;
     std::string screenText() const override { return surface_.toText(); }
 
-    // Below this the desktop does not fit: a notice shows instead.
-    static constexpr int kMinCols = 40;
-    static constexpr int kMinRows = 12;
+    // Below this the desktop or the largest box does not fit (the song chooser is 80 cells
+    // wide, the save-as dialog 20 rows high under the menu bar): a notice shows instead.
+    static constexpr int kMinCols = 80;
+    static constexpr int kMinRows = 24;
 
 private:
     bool start();
@@ -50,9 +55,15 @@ private:
     void shiftRow(int row, int begin, int end);
     void forgetShown();
     void drawCell(int col, int row, char32_t ch, bool wide, const Cell& look);
+    void askWidths();
+    bool takeCursorReports();
+    int encode(char32_t ch, std::string& bytes);
+    void standIn(char32_t ch, const Cell& look, TerminalOutput::Pen& pen, std::string& bytes);
     void drawBusySign();
     void drawNotice();
     void placeCursor();
+    void startAfresh();
+    void send();
     bool tooSmall() const { return termCols_ < kMinCols || termRows_ < kMinRows; }
 
     CellSurface surface_;
@@ -67,6 +78,10 @@ private:
     std::unique_ptr<TerminalSignals> signals_;
     std::unique_ptr<TerminalScreen> screen_;
     std::unique_ptr<TerminalOutput> out_; // the bytes of the frame being built
+    std::unique_ptr<HostCodeset> codeset_;
+    AmbiguousWidth ambiguous_ = AmbiguousWidth::Narrow;
+    bool lineDrawingWide_ = false;
+    std::vector<int> asked_; // the rows of the width questions not answered yet
     ColorDepth depth_ = ColorDepth::None;
     int termCols_ = 0;
     int termRows_ = 0;
@@ -79,6 +94,8 @@ private:
     bool signShown_ = false;
     bool signChanged_ = false; // the sign is to go with the next frame
     bool cleared_ = false;     // the next frame starts from a cleared screen
+    bool behind_ = false;      // a frame did not reach the terminal whole
+    std::string enter_;        // what sets the terminal up for us again after a stop
 };
 
 } // namespace platform::display

@@ -1,10 +1,12 @@
 #include "display/terminal/terminal_output.h"
 
+#include "display/terminal/terminal_writer.h"
 #include "display/utf8.h"
 
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #ifndef NCURSES_WIDECHAR
 #define NCURSES_WIDECHAR 1
@@ -25,10 +27,13 @@ bool Flag(const char* name) {
     return tigetflag(name) > 0;
 }
 
+// How long a frame waits for a terminal that takes none of its bytes.
+constexpr int kStallMs = 1000;
+
 } // namespace
 
-void TerminalOutput::start(int fd) {
-    fd_ = fd;
+void TerminalOutput::start(const TerminalWriter& writer) {
+    writer_ = &writer;
     cup_ = Capability("cup");
     sgr0_ = Capability("sgr0");
     bold_ = Capability("bold");
@@ -51,6 +56,22 @@ void TerminalOutput::start(int fd) {
     dch_ = Capability("dch");
     dch1_ = Capability("dch1");
     lastCellScrolls_ = Flag("am") && !Flag("xenl");
+    smacs_ = Capability("smacs");
+    rmacs_ = Capability("rmacs");
+    acs_.fill(0);
+    if (const char* acsc = Capability("acsc"); acsc && smacs_ && rmacs_) {
+        for (const char* p = acsc; p[0] && p[1]; p += 2)
+            if (static_cast<unsigned char>(p[0]) < 128)
+                acs_[static_cast<unsigned char>(p[0])] = p[1];
+        // Some terminals take the line-drawing set only once it is enabled.
+        append(Capability("enacs"));
+    }
+    sgr0EndsLineDrawing_ = sgr0_ && rmacs_ && std::strstr(sgr0_, rmacs_) != nullptr;
+}
+
+char TerminalOutput::lineDrawing(char letter) const {
+    auto i = static_cast<unsigned char>(letter);
+    return i < acs_.size() ? acs_[i] : 0;
 }
 
 // Terminfo strings may hold padding ("$<5>", "$<2*/>"): a delay, never bytes for the
@@ -176,6 +197,15 @@ void TerminalOutput::setPen(const Pen& want, bool useColors) {
         pen_ = Pen{};
         penKnown_ = true;
         colorsKnown_ = false;
+        if (sgr0EndsLineDrawing_)
+            lineDrawing_ = 0;
+    }
+    if (want.lineDrawing && lineDrawing_ != 1) {
+        append(smacs_);
+        lineDrawing_ = 1;
+    } else if (!want.lineDrawing && lineDrawing_ != 0) {
+        append(rmacs_);
+        lineDrawing_ = 0;
     }
     if (w.bold && !pen_.colors.bold)
         append(bold_);
@@ -210,6 +240,13 @@ void TerminalOutput::put(char32_t ch, int cells, int cols) {
         row_ = -1; // at the margin: terminals differ on where the cursor stands
 }
 
+void TerminalOutput::putBytes(std::string_view bytes, int cells, int cols) {
+    out_ += bytes;
+    col_ += cells;
+    if (col_ >= cols)
+        row_ = -1; // at the margin: terminals differ on where the cursor stands
+}
+
 void TerminalOutput::showCursor(bool visible) {
     if (cursorShown_ == static_cast<int>(visible))
         return;
@@ -223,6 +260,8 @@ void TerminalOutput::clearScreen() {
         pen_ = Pen{};
         penKnown_ = true;
         colorsKnown_ = false;
+        if (sgr0EndsLineDrawing_)
+            lineDrawing_ = 0;
     }
     append(clear_);
     row_ = 0;
@@ -237,22 +276,17 @@ void TerminalOutput::forget() {
     row_ = -1;
     penKnown_ = false;
     colorsKnown_ = false;
+    if (lineDrawing_ != 0)
+        lineDrawing_ = -1;
     cursorShown_ = -1;
 }
 
-void TerminalOutput::flush() {
-    const char* bytes = out_.data();
-    std::size_t n = out_.size();
-    while (n > 0 && fd_ >= 0) {
-        ssize_t w = write(fd_, bytes, n);
-        if (w < 0 && errno == EINTR)
-            continue;
-        if (w <= 0)
-            break; // a terminal that is gone just refuses the bytes
-        bytes += w;
-        n -= static_cast<std::size_t>(w);
-    }
+bool TerminalOutput::flush() {
+    bool whole = !writer_ || writer_->write(out_.data(), out_.size(), kStallMs);
     out_.clear();
+    if (!whole)
+        forget();
+    return whole;
 }
 
 } // namespace platform::display

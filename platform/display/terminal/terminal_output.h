@@ -4,8 +4,11 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 namespace platform::display {
+
+class TerminalWriter;
 
 // The bytes of one frame for the terminal, built with the terminal's own
 // (terminfo) sequences and written in one piece by flush(). It keeps what the
@@ -13,13 +16,15 @@ namespace platform::display {
 // the changes.
 class TerminalOutput {
 public:
-    // Reads the sequences of the terminal set up last (setupterm or newterm).
-    void start(int fd);
+    // Reads the sequences of the terminal set up last (setupterm or newterm); frames go
+    // through `writer`.
+    void start(const TerminalWriter& writer);
 
     // The look of the characters that follow.
     struct Pen {
         TerminalColors colors;
         bool underline = false;
+        bool lineDrawing = false; // the terminal's line-drawing set (smacs)
         bool operator==(const Pen&) const = default;
     };
 
@@ -34,14 +39,21 @@ public:
     void setPen(const Pen& pen, bool useColors);
     // One character of cells columns at the cursor (UTF-8 of ch); the cursor moves on.
     void put(char32_t ch, int cells, int cols);
+    // The same, already in the terminal's character set.
+    void putBytes(std::string_view bytes, int cells, int cols);
+    // What the terminal's line-drawing set has in place of a letter of the VT100's
+    // (terminfo acsc: 'q' a horizontal line, 'l' a top-left corner...), 0 when it lacks it.
+    char lineDrawing(char letter) const;
     void showCursor(bool visible);
     // The whole screen blank in the terminal's own colours, the cursor at home.
     void clearScreen();
     void bell();
     void append(const char* bytes);
     bool empty() const { return out_.empty(); }
-    // Writes what was built (one write() unless the terminal takes less), then starts anew.
-    void flush();
+    // Writes what was built (one write() unless the terminal takes less), then starts anew;
+    // false when the terminal did not take it all (it stopped reading, or a signal came while
+    // it was waited for): what it shows is then not known.
+    bool flush();
     // The cursor may stand anywhere now (after bytes of others).
     void forget();
 
@@ -54,7 +66,7 @@ private:
     std::string sequence(const char* cap, int n);
     bool shift(const char* one, const char* many, int count);
 
-    int fd_ = -1;
+    const TerminalWriter* writer_ = nullptr;
     std::string out_;
     const char* cup_ = nullptr;
     const char* sgr0_ = nullptr;
@@ -77,6 +89,10 @@ private:
     const char* ich1_ = nullptr;
     const char* dch_ = nullptr;
     const char* dch1_ = nullptr;
+    const char* smacs_ = nullptr;
+    const char* rmacs_ = nullptr;
+    std::array<char, 128> acs_{};
+    bool sgr0EndsLineDrawing_ = false;
     bool lastCellScrolls_ = false;
     std::array<std::string, 256> fgSeq_;
     std::array<std::string, 256> bgSeq_;
@@ -86,6 +102,7 @@ private:
     int col_ = 0;
     bool penKnown_ = false;
     bool colorsKnown_ = false;
+    int lineDrawing_ = 0; // the line-drawing set is on (1), off (0), or may be on (-1)
     Pen pen_;
     int cursorShown_ = -1; // -1 not known
 };

@@ -5,25 +5,35 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
+#include <iterator>
 
 namespace platform::display {
 
-const char kTerminalRestore[] =
-    "\033[?1006l\033[?1003l\033[?1002l\033[?1000l\033[?2004l\033[?1036;1039r\033[0m\033[?25h\033[?1049l\r\n";
+const char kTerminalRestore[] = "\033[?1006l\033[?1003l\033[?1002l\033[?1000l\033[?2004l\033[?1036;"
+                                "1039r\033(B\017\033[0m\033[?25h\033[?1049l\r\n";
 
 namespace {
 
-constexpr int kNoted[] = {SIGWINCH, SIGTERM, SIGINT, SIGHUP};
-constexpr int kCrashes[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGQUIT};
+constexpr int kNoted[] = {SIGWINCH, SIGCONT, SIGTERM, SIGINT, SIGHUP};
+// Those whose default course ends the program (SIGXFSZ aside: file writes ignore it, so
+// that a write beyond the size limit fails instead).
+constexpr int kEnding[] = {SIGSEGV, SIGABRT,   SIGBUS,  SIGFPE,  SIGILL,   SIGQUIT,
+                           SIGTRAP, SIGSYS,    SIGXCPU, SIGALRM, SIGUSR1,  SIGUSR2,
+                           SIGPROF, SIGVTALRM, SIGPOLL, SIGPWR,  SIGSTKFLT};
+constexpr int kStopping[] = {SIGTSTP, SIGTTIN, SIGTTOU};
+constexpr std::size_t kHandled = std::size(kNoted) + std::size(kEnding) + std::size(kStopping);
 
-// What a signal handler may touch: plain flags, a pipe and the saved settings.
+// What a signal handler may touch: plain flags, a pipe, a descriptor and fixed buffers.
 struct SignalState {
     volatile sig_atomic_t resize = 0;
+    volatile sig_atomic_t continued = 0;
     volatile sig_atomic_t terminate = 0;
     volatile sig_atomic_t hangup = 0;
     int pipe[2] = {-1, -1};
+    int out = STDOUT_FILENO;
     termios saved{};
-    struct sigaction previous[sizeof(kNoted) / sizeof(int) + sizeof(kCrashes) / sizeof(int)]{};
+    struct sigaction previous[kHandled] {};
     struct sigaction previousPipe {};
 };
 
@@ -39,24 +49,52 @@ void Wake() {
     errno = saved;
 }
 
+void Put(const char* bytes) {
+    [[maybe_unused]] ssize_t n = write(State().out, bytes, std::strlen(bytes));
+}
+
+// Puts the terminal back as it was found.
+void Restore() {
+    Put(kTerminalRestore);
+    tcsetattr(STDIN_FILENO, TCSANOW, &State().saved);
+}
+
 void OnNoted(int sig) {
     SignalState& s = State();
     if (sig == SIGWINCH)
         s.resize = 1;
+    else if (sig == SIGCONT)
+        s.continued = 1;
     else if (sig == SIGHUP)
         s.hangup = 1;
     else
-        s.terminate = 1;
+        s.terminate = sig;
     Wake();
 }
 
-void OnCrash(int sig) {
-    SignalState& s = State();
-    [[maybe_unused]] ssize_t n =
-        write(STDOUT_FILENO, kTerminalRestore, sizeof kTerminalRestore - 1);
-    tcsetattr(STDIN_FILENO, TCSANOW, &s.saved);
+void OnEnding(int sig) {
+    Restore();
     signal(sig, SIG_DFL);
     raise(sig);
+}
+
+void OnStopping(int sig) {
+    int saved = errno;
+    Restore();
+    // Stopped here by the signal's own default course: blocked while this handler runs, it
+    // comes the moment it is unblocked. The display sets the terminal up again on SIGCONT.
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, sig);
+    signal(sig, SIG_DFL);
+    raise(sig);
+    sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    struct sigaction sa {};
+    sa.sa_handler = OnStopping;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    sigaction(sig, &sa, nullptr);
+    errno = saved;
 }
 
 void Install(int sig, void (*handler)(int), int flags, struct sigaction* previous) {
@@ -67,14 +105,24 @@ void Install(int sig, void (*handler)(int), int flags, struct sigaction* previou
     sigaction(sig, &sa, previous);
 }
 
+// Installs a handler where the signal still takes its default course: one ignored by
+// whoever started us stays ignored.
+void InstallOverDefault(int sig, void (*handler)(int), int flags, struct sigaction* previous) {
+    sigaction(sig, nullptr, previous);
+    if (previous->sa_handler == SIG_DFL)
+        Install(sig, handler, flags, nullptr);
+}
+
 } // namespace
 
 TerminalSignals::TerminalSignals(const termios& saved) {
     SignalState& s = State();
     s.saved = saved;
     s.resize = 0;
+    s.continued = 0;
     s.terminate = 0;
     s.hangup = 0;
+    s.out = STDOUT_FILENO;
     if (pipe(s.pipe) == 0) {
         for (int fd : s.pipe) {
             fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
@@ -84,8 +132,10 @@ TerminalSignals::TerminalSignals(const termios& saved) {
     std::size_t k = 0;
     for (int sig : kNoted)
         Install(sig, OnNoted, SA_RESTART, &s.previous[k++]);
-    for (int sig : kCrashes)
-        Install(sig, OnCrash, SA_RESETHAND | SA_NODEFER, &s.previous[k++]);
+    for (int sig : kEnding)
+        InstallOverDefault(sig, OnEnding, SA_RESETHAND | SA_NODEFER, &s.previous[k++]);
+    for (int sig : kStopping)
+        InstallOverDefault(sig, OnStopping, SA_RESTART, &s.previous[k++]);
     // A terminal behind a broken connection fails writes instead of killing us.
     Install(SIGPIPE, SIG_IGN, 0, &s.previousPipe);
 }
@@ -95,14 +145,21 @@ TerminalSignals::~TerminalSignals() {
     std::size_t k = 0;
     for (int sig : kNoted)
         sigaction(sig, &s.previous[k++], nullptr);
-    for (int sig : kCrashes)
+    for (int sig : kEnding)
+        sigaction(sig, &s.previous[k++], nullptr);
+    for (int sig : kStopping)
         sigaction(sig, &s.previous[k++], nullptr);
     sigaction(SIGPIPE, &s.previousPipe, nullptr);
+    s.out = STDOUT_FILENO;
     for (int& fd : s.pipe) {
         if (fd >= 0)
             close(fd);
         fd = -1;
     }
+}
+
+void TerminalSignals::useOutput(int fd) {
+    State().out = fd;
 }
 
 TerminalSignals::Pending TerminalSignals::take() {
@@ -112,9 +169,11 @@ TerminalSignals::Pending TerminalSignals::take() {
     }
     Pending p;
     p.resize = s.resize != 0;
-    p.terminate = s.terminate != 0;
+    p.continued = s.continued != 0;
+    p.terminate = s.terminate;
     p.hangup = s.hangup != 0;
     s.resize = 0;
+    s.continued = 0;
     s.terminate = 0;
     s.hangup = 0;
     return p;

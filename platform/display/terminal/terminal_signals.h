@@ -4,10 +4,12 @@
 
 namespace platform::display {
 
-// The signals a terminal program must answer. While one of these lives, SIGWINCH,
-// SIGTERM, SIGINT and SIGHUP are noted and wake wakeFd(); a crash signal puts the
-// terminal back as it was found (saved settings, main screen, cursor, no mouse
-// reporting) and then takes its default course. Only one may live at a time.
+// The signals a terminal program must answer. While one of these lives, SIGWINCH, SIGCONT,
+// SIGTERM, SIGINT and SIGHUP are noted and wake wakeFd(). Any other signal that ends the
+// program (a crash, SIGALRM, SIGUSR1, SIGXCPU...) puts the terminal back as it was found
+// (saved settings, main screen, cursor, no mouse reporting) and then takes its default course;
+// one that stops it (SIGTSTP, SIGTTIN, SIGTTOU) does the same before the stop, and SIGCONT
+// tells the display to set the terminal up again. Only one may live at a time.
 class TerminalSignals {
 public:
     explicit TerminalSignals(const termios& saved);
@@ -15,9 +17,13 @@ public:
     TerminalSignals(const TerminalSignals&) = delete;
     TerminalSignals& operator=(const TerminalSignals&) = delete;
 
+    // Where the handlers write: a descriptor that never blocks.
+    void useOutput(int fd);
+
     struct Pending {
         bool resize = false;
-        bool terminate = false;
+        bool continued = false; // stopped and going on: the screen is to be drawn anew
+        int terminate = 0;      // SIGTERM or SIGINT, 0 if none
         bool hangup = false;
     };
     // What came since the last call; the wake-up bytes are drained.

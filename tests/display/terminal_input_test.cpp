@@ -321,12 +321,48 @@ TEST(TerminalInput, EscapeDelayEndsWhatWaits) {
     }
 }
 
-TEST(TerminalInput, CursorReportIsKeptAmongKeys) {
+TEST(TerminalInput, CursorReportsAreKeptAmongKeys) {
     InputDecoder d;
-    d.feed("a\x1b[2;3Rb");
+    d.feed("a\x1b[2;3Rb\x1b[3;2R");
     EXPECT_EQ(Decode(d), (std::vector<std::string>{"key 41", "key 42"}));
-    EXPECT_EQ(d.takeCursorReport(), std::make_pair(2, 3));
-    EXPECT_EQ(d.takeCursorReport(), std::nullopt);
+    using Reports = std::vector<std::pair<int, int>>;
+    EXPECT_EQ(d.takeCursorReports(), (Reports{{2, 3}, {3, 2}}));
+    EXPECT_EQ(d.takeCursorReports(), Reports{});
+    // A terminal that answers without end keeps only a few.
+    for (int i = 0; i < 100; ++i)
+        d.feed("\x1b[2;2R");
+    EXPECT_EQ(d.takeCursorReports().size(), InputDecoder::kMaxCursorReports);
+}
+
+// A terminal under an EUC-JP or Shift_JIS locale types in that set.
+TEST(TerminalInput, TextInTheTerminalsSet) {
+    struct SetCase {
+        const char* set;
+        std::string bytes;
+        std::vector<std::string> events;
+        int refused = 0;
+    };
+    const SetCase cases[] = {
+        {"EUC-JP", "\xa4\xa2\x8e\xb1", {"text 82A0B1"}},
+        {"EUC-JP", "\x1b\x8e\xd8", {"text D8+alt"}}, // Alt with ﾘ
+        {"EUC-JP",
+         "\xe6"
+         "a",
+         {"key 46+alt", "key 41"}},                  // Meta+f
+        {"EUC-JP", "\xa4\x41", {"key 41+shift"}, 1}, // a cut character
+        {"EUC-JP", "\x1b[200~\xa4\xa2\x1b[201~", {"paste 82A0"}},
+        {"SHIFT_JIS", "\x82\xa0\xb1", {"text 82A0B1"}},
+        {"SHIFT_JIS", "\x83\x5c", {"text 835C"}}, // a trail byte of 0x5C
+    };
+    for (const SetCase& c : cases) {
+        auto set = platform::display::HostCodeset::ForName(c.set);
+        InputDecoder d;
+        d.setCodeset(set.get());
+        d.feed(c.bytes);
+        d.escapeTimeout();
+        EXPECT_EQ(JoinText(Decode(d)), c.events) << c.set << " " << Hex(c.bytes);
+        EXPECT_EQ(d.takeRefused(), c.refused) << c.set << " " << Hex(c.bytes);
+    }
 }
 
 TEST(TerminalInput, PasteSurvivesTheEscapeDelayAndIsBounded) {
