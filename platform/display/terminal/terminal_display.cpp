@@ -539,8 +539,12 @@ std::optional<InputEvent> TerminalDisplay::resized() {
     int rows = std::max(termRows_, kMinRows);
     bool same = cols == surface_.cols() && rows == surface_.rows();
     surface_.resize(cols, rows); // everything is drawn anew
-    if (same)
+    if (same) {
+        // Nothing to lay out again (a notice left at the least size): the screen is drawn
+        // anew now, since no event comes to make the queue present it.
+        present();
         return std::nullopt;
+    }
     return ResizeEvent{surface_.width(), surface_.height()};
 }
 
