@@ -75,11 +75,12 @@ int ReadSongName(const SongDir& dir, const std::string& file, std::string& name)
 bool SpeltFileExists(const SongDir& dir, const std::string& file);
 
 // Songs whose names differ only in letter case share a key, and a record (or a DOS name) of
-// that key reaches one of them. The song that `spelling` (a file name of the key) reaches, or
-// nullptr; twins: every song of the key, in listing order.
+// that key reaches one of them: the window program opens a song by its name in capitals, which
+// names the twin spelt so, or else the first of them in byte order. The song that `spelling` (a
+// file name of the key) reaches, or nullptr; twins: every song of the key, in listing order.
 const Song* ReachedTwin(const SongDir& dir, const std::vector<const Song*>& twins,
                         const std::string& spelling);
-// The twin that a record added for the key reaches: the first whose own name reaches it.
+// The twin that a record added for the key reaches.
 const Song* RecordableTwin(const SongDir& dir, const std::vector<const Song*>& twins);
 
 // The name a record holds for a song name: cut to its 30 bytes on a whole character, as saves
@@ -89,7 +90,7 @@ std::string AsRecorded(const std::string& songName);
 // The upper-cased form of a CP932 name, as lstrcmpi compares it.
 std::string KeyOf(std::string_view cp932);
 // Why a song file cannot be held by a table record (its base name would name another file or
-// does not fit), or nullopt when it can; base is set to the base name.
+// does not fit), as a message, or nullopt when it can; base is set to the base name.
 std::optional<std::string> RecordableBase(const std::string& file, std::string& base);
 // Why a song's name cannot be read.
 std::string UnnamedReason(const SongDir& dir, const std::string& file);

@@ -1,5 +1,6 @@
 #include "user/input.h"
 
+#include "user/composition.h"
 #include "user/hooks.h"
 #include "user/message_queue.h"
 #include "user/modal.h"
@@ -12,6 +13,7 @@
 #include "display/display.h"
 #include "kernel/codepage.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 using namespace platform::user;
@@ -103,6 +105,18 @@ void DeliverText(std::string_view cp932, bool alt) {
     for (unsigned char c : cp932)
         PostInputMessage(target, alt ? WM_SYSCHAR : WM_CHAR, c, alt ? 1 | (1L << 29) : 1, mods,
                          POINT{});
+}
+
+// What an input method composes is shown by the focus; the window that showed it before
+// is told too, to show it no more.
+void DeliverComposition(const display::CompositionEvent& c) {
+    HWND target = KeyTarget();
+    HWND before = CompositionOwner();
+    SetComposition(target, c.cp932, c.caret);
+    if (before && before != target && Find(before))
+        PostInputMessage(before, kCompositionChanged, 0, 0, display::Modifiers{}, POINT{});
+    if (target)
+        PostInputMessage(target, kCompositionChanged, 0, 0, display::Modifiers{}, POINT{});
 }
 
 void DeliverPaste(const std::string& cp932) {
@@ -226,15 +240,34 @@ void DeliverMouse(const display::MouseEvent& m) {
     }
 }
 
+// The place of a window of that size nearest to where it is that lies inside the screen, on
+// the display's grid; where it does not fit, it stays where it is.
+POINT InsideScreen(const RECT& rc, int screenW, int screenH) {
+    const auto& m = display::ActiveDisplay().metrics();
+    auto inside = [](LONG at, LONG size, int room, int grid) {
+        if (size > room || (at >= 0 && at + size <= room))
+            return at;
+        return static_cast<LONG>(std::clamp<LONG>(at, 0, room - size) / grid * grid);
+    };
+    return POINT{inside(rc.left, rc.right - rc.left, screenW, m.gridX),
+                 inside(rc.top, rc.bottom - rc.top, screenH, m.gridY)};
+}
+
 void DeliverResize(const display::ResizeEvent& r) {
-    // Windows that filled the old screen fill the new one.
+    // Windows that filled the old screen fill the new one; the others, boxes above all, are
+    // moved inside it where they fit, so that none is cut at its edge.
     std::vector<HWND> tops = TopLevelWindows();
     for (HWND h : tops) {
         Window* w = Find(h);
         if (!w)
             continue;
-        if (w->zoomed() || (w->rect.left <= 0 && w->rect.top <= 0 && !(w->style & WS_POPUP)))
+        if (w->zoomed() || (w->rect.left <= 0 && w->rect.top <= 0 && !(w->style & WS_POPUP))) {
             SetWindowGeometry(h, RECT{0, 0, r.width, r.height}, true);
+            continue;
+        }
+        POINT at = InsideScreen(w->rect, r.width, r.height);
+        if (at.x != w->rect.left || at.y != w->rect.top)
+            SetWindowPos(h, 0, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     InvalidateScreenArea(RECT{0, 0, r.width, r.height});
 }
@@ -329,6 +362,8 @@ void DeliverInput(const display::InputEvent& event) {
                 DeliverKey(e);
             else if constexpr (std::is_same_v<T, display::TextEvent>)
                 DeliverText(e.cp932, e.alt);
+            else if constexpr (std::is_same_v<T, display::CompositionEvent>)
+                DeliverComposition(e);
             else if constexpr (std::is_same_v<T, display::PasteEvent>)
                 DeliverPaste(e.cp932);
             else if constexpr (std::is_same_v<T, display::MouseEvent>)

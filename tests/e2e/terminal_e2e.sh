@@ -225,24 +225,24 @@ test_resize_mid_session() {
     make_song "$dir/SONG1.SNG" MYSONG
     start "$dir" SONG1.SNG
     wait_for "MYSONG" || return 1
-    tm resize-window -t dv -x 60 -y 20
-    wait_for "╚══════════════════════════════════════════════════════════╝" || return 1
+    tm resize-window -t dv -x 90 -y 26
+    wait_for "╚$(printf '═%.0s' $(seq 88))╝" || return 1
     local top
     top=$(screen | head -1 | sed 's/ *$//')
-    if [ "$(printf '%s' "$top" | wc -m)" -ne 60 ] || [[ $top != *╗ ]]; then
+    if [ "$(printf '%s' "$top" | wc -m)" -ne 90 ] || [[ $top != *╗ ]]; then
         echo "FAIL: the frame does not end at the new right edge: $top"
         return 1
     fi
-    screen | sed -n 20p | grep -q '^╚══' || {
+    screen | sed -n 26p | grep -q '^╚══' || {
         echo "FAIL: the frame does not end at the new bottom"
         screen | sed 's/^/    | /'
         return 1
     }
     tm resize-window -t dv -x 30 -y 10
-    wait_for "of at least 40 x 12." || return 1
+    wait_for "of at least 80 x 24." || return 1
     tm resize-window -t dv -x 100 -y 30
     wait_for "MYSONG" || return 1
-    wait_gone "of at least 40 x 12." || return 1
+    wait_gone "of at least 80 x 24." || return 1
     keys M-f
     wait_for "終了(X)" || return 1
     keys x
@@ -725,8 +725,17 @@ test_written_frames_match_a_full_redraw() {
         keys "$k"
         sleep 0.2
     done
-    raw "xyz"
-    wait_for "MYSONGxyz" || return 1
+    raw "xyz0123456789"
+    wait_for "MYSONGxyz0123456789" || return 1
+    # Typed and deleted before the rest of the name: the terminal moves the cells itself.
+    keys Home
+    sleep 0.2
+    raw "ab"
+    wait_for "abMYSONGxyz0123456789" || return 1
+    keys Delete
+    wait_for "abYSONGxyz0123456789" || return 1
+    keys BSpace
+    wait_for "aYSONGxyz0123456789" || return 1
     sleep 0.3
     tm capture-pane -p -e -t dv >"$dir/written"
     tm resize-window -t dv -x 90 -y 28

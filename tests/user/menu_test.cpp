@@ -25,7 +25,7 @@ std::vector<UINT> Ids(HMENU m) {
     return ids;
 }
 
-TEST(MenuApiTest, EditingCallsChangeTheRightItems) {
+TEST(MenuApi, EditingCallsChangeTheRightItems) {
     struct Case {
         const char* name;
         BOOL (*edit)(HMENU bar, HMENU file);
@@ -90,7 +90,7 @@ TEST(MenuApiTest, EditingCallsChangeTheRightItems) {
     }
 }
 
-TEST(MenuApiTest, StateChangesReturnThePreviousState) {
+TEST(MenuApi, StateChangesReturnThePreviousState) {
     HMENU bar = CreateMenu();
     HMENU file = CreatePopupMenu();
     AppendMenu(file, MF_STRING | MF_GRAYED, 1, "&New");
@@ -229,7 +229,7 @@ bool Shows(const Scenario& s, const std::string& text) {
 
 using Log = std::vector<std::string>;
 
-TEST(MenuLoopTest, KeyboardWalksTheBarAndChooses) {
+TEST(MenuLoop, KeyboardWalksTheBarAndChooses) {
     Fresh();
     Scenario s;
     s.then([&] { s.key(VK_F10); })
@@ -268,7 +268,7 @@ TEST(MenuLoopTest, KeyboardWalksTheBarAndChooses) {
 
 // A title of the bar selected sends WM_MENUSELECT with its popup's handle and MF_POPUP (the
 // bar in lParam's high word); the system menu's place says MF_SYSMENU with its own handle.
-TEST(MenuLoopTest, SelectingATitleSendsMenuSelectWithItsPopup) {
+TEST(MenuLoop, SelectingATitleSendsMenuSelectWithItsPopup) {
     Fresh();
     g_selects.clear();
     Scenario s;
@@ -295,7 +295,7 @@ TEST(MenuLoopTest, SelectingATitleSendsMenuSelectWithItsPopup) {
     s.run(MenuMain);
 }
 
-TEST(MenuLoopTest, GrayedItemsCannotBeChosen) {
+TEST(MenuLoop, GrayedItemsCannotBeChosen) {
     Fresh();
     g_grayOpen = true;
     Scenario s;
@@ -328,7 +328,7 @@ TEST(MenuLoopTest, GrayedItemsCannotBeChosen) {
     s.run(MenuMain);
 }
 
-TEST(MenuLoopTest, MouseOpensChoosesAndClicksOutsideLeave) {
+TEST(MenuLoop, MouseOpensChoosesAndClicksOutsideLeave) {
     Fresh();
     Scenario s;
     s.then([&] { s.clickScreen(OnScreen(s, "Edit")); })
@@ -357,7 +357,7 @@ TEST(MenuLoopTest, MouseOpensChoosesAndClicksOutsideLeave) {
     s.run(MenuMain);
 }
 
-TEST(MenuLoopTest, SystemMenuCloseSendsClose) {
+TEST(MenuLoop, SystemMenuCloseSendsClose) {
     Fresh();
     Scenario s;
     s.then([&] {
@@ -379,7 +379,7 @@ TEST(MenuLoopTest, SystemMenuCloseSendsClose) {
 // highlight follows and the item is chosen. A click on the open title, a release outside
 // every menu and a click outside close it; over an open popup the highlight follows the
 // pointer with no button down. A double click on the system-menu box closes the window.
-TEST(MenuLoopTest, MouseDragsChoosesAndTheHighlightFollows) {
+TEST(MenuLoop, MouseDragsChoosesAndTheHighlightFollows) {
     Fresh();
     Scenario s;
     POINT file{}, edit{}, outside{};
@@ -444,7 +444,7 @@ TEST(MenuLoopTest, MouseDragsChoosesAndTheHighlightFollows) {
 
 // An icon: one click opens its system menu, a double click restores the window (it does
 // not maximise it).
-TEST(MenuLoopTest, AnIconOpensItsSystemMenuOnAClickAndADoubleClickRestoresIt) {
+TEST(MenuLoop, AnIconOpensItsSystemMenuOnAClickAndADoubleClickRestoresIt) {
     Fresh();
     Scenario s;
     POINT icon{};
@@ -508,7 +508,7 @@ POINT PopupRowCentre(HMENU menu, int row) {
     return POINT{r.left + (rc.left + rc.right) / 2, r.top + (rc.top + rc.bottom) / 2};
 }
 
-TEST(MenuLoopTest, OnPixelsAMouseDragChoosesToo) {
+TEST(MenuLoop, OnPixelsAMouseDragChoosesToo) {
     Fresh();
     Scenario s(platform::testing::PixelScreen{});
     s.then([&] { s.pressScreen(BarEntryCentre(g_main, 0)); })

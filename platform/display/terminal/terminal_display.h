@@ -40,9 +40,10 @@ public:
     void setCaret(bool visible, POINT pt) override;
     std::string screenText() const override { return surface_.toText(); }
 
-    // Below this the desktop does not fit: a notice shows instead.
-    static constexpr int kMinCols = 40;
-    static constexpr int kMinRows = 12;
+    // Below this the desktop or the largest box does not fit (the song chooser is 80 cells
+    // wide, the save-as dialog 20 rows high under the menu bar): a notice shows instead.
+    static constexpr int kMinCols = 80;
+    static constexpr int kMinRows = 24;
 
 private:
     bool start();
@@ -51,6 +52,7 @@ private:
     bool readInput(int waitMs);
     void drawRow(int row);
     int shownRun(int col, int row, int end) const;
+    void shiftRow(int row, int begin, int end);
     void forgetShown();
     void drawCell(int col, int row, char32_t ch, bool wide, const Cell& look);
     void askWidths();
@@ -67,6 +69,7 @@ private:
     CellSurface surface_;
     // What the terminal shows, cell by cell, as last drawn: a frame writes only the cells of
     // its dirty spans that differ (a cell whose ch is 0 is not known).
+    bool framePresented_ = false; // a frame was written since the start
     std::vector<Cell> shown_;
     Metrics metrics_;
     CellTheme theme_;
