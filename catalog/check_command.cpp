@@ -1,6 +1,7 @@
 // dorvu --check: compares each directory's song table with its songs.
 
 #include "commands.h"
+#include "messages.h"
 #include "song_dir.h"
 #include "text_out.h"
 
@@ -29,7 +30,7 @@ private:
 };
 
 std::string RecordName(size_t k, const Record& r) {
-    return "record " + std::to_string(k + 1) + " " + Quoted(r.song);
+    return Format(Tr("record %s %s"), {std::to_string(k + 1), Quoted(r.song)});
 }
 
 void CompareTable(const SongDir& dir, const Scan& scan, Findings& findings) {
@@ -38,11 +39,19 @@ void CompareTable(const SongDir& dir, const Scan& scan, Findings& findings) {
     for (const Song& song : scan.songs)
         twins[song.key].push_back(&song);
     std::map<std::string, const Song*> listed; // key -> the twin its first record reaches
+    std::map<std::string, size_t> firstRecord; // key -> the first record of the file
     for (size_t k = 0; k < scan.records.size(); ++k) {
         const Record& r = scan.records[k];
         if (r.file.empty()) {
             findings.Add("outside", dir.ShownName(tableName),
-                         RecordName(k, r) + " names no file in this directory");
+                         Format(Tr("%s names no file in this directory"), {RecordName(k, r)}));
+            continue;
+        }
+        if (auto first = firstRecord.emplace(r.key, k); !first.second) {
+            findings.Add("duplicate", dir.ShownName(r.file),
+                         Format(Tr("%s of %s names the same file as record %s"),
+                                {RecordName(k, r), ShowCp932(tableName),
+                                 std::to_string(first.first->second + 1)}));
             continue;
         }
         auto group = twins.find(r.key);
@@ -50,11 +59,12 @@ void CompareTable(const SongDir& dir, const Scan& scan, Findings& findings) {
         listed.emplace(r.key, song);
         if (!r.exists) {
             findings.Add("missing", dir.ShownName(r.file),
-                         RecordName(k, r) + " of " + ShowCp932(tableName) + "; no such song file");
+                         Format(Tr("%s of %s; no such song file"),
+                                {RecordName(k, r), ShowCp932(tableName)}));
         } else if (song && song->nameLength >= 0 && AsRecorded(song->name) != r.song) {
             findings.Add("differs", dir.ShownName(r.file),
-                         RecordName(k, r) + " of " + ShowCp932(tableName) + "; the file says " +
-                             Quoted(song->name));
+                         Format(Tr("%s of %s; the file says %s"),
+                                {RecordName(k, r), ShowCp932(tableName), Quoted(song->name)}));
         }
     }
     for (const Song& song : scan.songs) {
@@ -64,12 +74,15 @@ void CompareTable(const SongDir& dir, const Scan& scan, Findings& findings) {
         std::string detail = song.nameLength >= 0 ? Quoted(song.name) + " " : std::string();
         if (reached != &song && (record != listed.end() || group.size() > 1)) {
             // a twin in letter case that no record can reach beside the other
-            detail += "has no record in " + ShowCp932(tableName) +
-                      "; its name differs only in letter case from " +
-                      (reached ? ShowCp932(reached->file) : std::string("another song")) +
-                      ", which " +
-                      (record != listed.end() ? "a record names" : "a record would name") +
-                      ", and no record can name both";
+            const std::string other = reached ? ShowCp932(reached->file) : Tr("another song");
+            detail += Format(record != listed.end()
+                                 ? Tr("has no record in %s; its name differs only in letter case "
+                                      "from %s, which a record names, and no record can name "
+                                      "both")
+                                 : Tr("has no record in %s; its name differs only in letter case "
+                                      "from %s, which a record would name, and no record can "
+                                      "name both"),
+                             {ShowCp932(tableName), other});
             findings.Add("unlisted", dir.ShownName(song.file), detail);
             continue;
         }
@@ -77,9 +90,9 @@ void CompareTable(const SongDir& dir, const Scan& scan, Findings& findings) {
             continue;
         std::string base;
         auto unrecordable = RecordableBase(song.file, base);
-        detail += "has no record in " + ShowCp932(tableName);
-        if (unrecordable)
-            detail += "; no record can hold it: " + ShowCp932(*unrecordable);
+        detail += unrecordable ? Format(Tr("has no record in %s; no record can hold it: %s"),
+                                        {ShowCp932(tableName), *unrecordable})
+                               : Format(Tr("has no record in %s"), {ShowCp932(tableName)});
         findings.Add("unlisted", dir.ShownName(song.file), detail);
     }
 }
@@ -94,7 +107,8 @@ bool CheckDirectory(const std::string& arg, Findings& findings) {
     }
     Scan scan = ScanSongDir(*dir, true);
     if (scan.table && !scan.tableRead) {
-        Err(ShowHost(dir->ShownName(*scan.table)) + ": the song table cannot be read");
+        Err(Format(Tr("%s: the song table cannot be read"),
+                   {ShowHost(dir->ShownName(*scan.table))}));
         return false;
     }
     if (scan.table && scan.damage)
@@ -106,7 +120,7 @@ bool CheckDirectory(const std::string& arg, Findings& findings) {
             findings.Add("unnamed", dir->ShownName(song.file), UnnamedReason(*dir, song.file));
     for (const std::string& name : scan.unseenSongs)
         findings.Add("unlisted", platform::host::Join(dir->shown, name),
-                     UnseenReason(name) + ", so Dorvu cannot see it");
+                     Format(Tr("%s, so Dorvu cannot see it"), {UnseenReason(name)}));
     return true;
 }
 
@@ -129,7 +143,7 @@ int CheckCommand(const std::vector<std::string>& dirs) {
     for (const std::string& dir : dirs)
         allRead = CheckDirectory(dir, findings) && allRead;
     if (!OutputWritten()) {
-        Err("the findings could not be written");
+        Err(Tr("the findings could not be written"));
         return kCannotRead;
     }
     return !allRead ? kCannotRead : findings.Found() ? kFound : kAllTrue;

@@ -3,6 +3,7 @@
 #include "catalog.h"
 
 #include "commands.h"
+#include "messages.h"
 #include "text_out.h"
 
 #include <cstdio>
@@ -18,42 +19,46 @@ namespace {
 
 constexpr int kUsage = 2;
 
-constexpr const char kHelp[] =
-    R"(Usage: dorvu [SONG]
-       dorvu -- SONG
-       dorvu --list [--json] [DIR]
-       dorvu --check [DIR...]
-       dorvu --sync [--dry-run] [DIR...]
-       dorvu --help | --version
-
-Without options Dorvu opens its window, in a desktop window or in the terminal,
-with SONG as a document; after "--" a SONG may start with "-".
-
-The options read and mend the song tables (*.TBL) of song directories (DIR, the
-current directory by default):
-
-  --list       one line per song of DIR, in the order the song chooser shows
-               them: FILE<TAB>SONG NAME, from the song table when DIR has one,
-               else from the song files
-    --json     a JSON array of {"file", "song", "source"} instead
-  --check      compare each DIR's song table with its songs, one line per
-               finding: KIND<TAB>PATH<TAB>DETAIL, where KIND is missing,
-               unlisted, differs, outside, damaged or unnamed
-  --sync       make each DIR's song table true: add a record for each song
-               without one, remove each record whose song file is missing;
-               a table is never created, a damaged or read-only one or a
-               link never changed
-    --dry-run  print what --sync would do and change nothing
-  --help       show this text
-  --version    show the version
-
-Exit status: 0 when all is as it should be, 1 when something was found or left
-as it was, 2 when a directory cannot be read or the options are wrong.
-See dorvu(1).
-)";
+// The text of --help; the options' names and the kind words stay as they are in every
+// language.
+constexpr const char* kHelp =
+    N_("Usage: dorvu [SONG]\n"
+       "       dorvu -- SONG\n"
+       "       dorvu --list [--json] [DIR]\n"
+       "       dorvu --check [DIR...]\n"
+       "       dorvu --sync [--dry-run] [DIR...]\n"
+       "       dorvu --help | --version\n"
+       "\n"
+       "Without options Dorvu opens its window, in a desktop window or in the terminal,\n"
+       "with SONG as a document; after \"--\" a SONG may start with \"-\".\n"
+       "\n"
+       "The options read and mend the song tables (*.TBL) of song directories (DIR, the\n"
+       "current directory by default):\n"
+       "\n"
+       "  --list       one line per song of DIR, in the order the song chooser shows\n"
+       "               them: FILE<TAB>SONG NAME, from the song table when DIR has one,\n"
+       "               else from the song files\n"
+       "    --json     a JSON array of {\"file\", \"song\", \"source\"} instead\n"
+       "  --check      compare each DIR's song table with its songs, one line per\n"
+       "               finding: KIND<TAB>PATH<TAB>DETAIL, where KIND is missing,\n"
+       "               unlisted, differs, duplicate, outside, damaged or unnamed\n"
+       "  --sync       make each DIR's song table true under its lock, in one update:\n"
+       "               add a record for each song without one, rename each record\n"
+       "               whose song name differs, remove each record whose song file is\n"
+       "               missing or outside DIR and every second record of a file; a\n"
+       "               table is never created, a damaged or read-only one or a link\n"
+       "               never changed\n"
+       "    --dry-run  print what --sync would do and change nothing; the exit\n"
+       "               status is the one --sync would end with\n"
+       "  --help       show this text\n"
+       "  --version    show the version\n"
+       "\n"
+       "Exit status: 0 when all is as it should be, 1 when something was found or left\n"
+       "as it was, 2 when a directory cannot be read or the options are wrong.\n"
+       "See dorvu(1).\n");
 
 int UsageError(const std::string& what) {
-    Err(what + " (see dorvu --help)");
+    Err(Format(Tr("%s (see dorvu --help)"), {what}));
     return kUsage;
 }
 
@@ -72,8 +77,8 @@ bool ReadArguments(int argc, char** argv, const std::string& flag, Arguments& ar
             options = false;
         } else if (options && arg.size() > 1 && arg[0] == '-') {
             if (flag.empty() || arg != flag) {
-                code =
-                    UsageError("unknown option for " + std::string(argv[0]) + ": " + ShowHost(arg));
+                code = UsageError(
+                    Format(Tr("unknown option for %s: %s"), {std::string(argv[0]), ShowHost(arg)}));
                 return false;
             }
             (flag == "--json" ? args.json : args.dryRun) = true;
@@ -89,9 +94,10 @@ bool ReadArguments(int argc, char** argv, const std::string& flag, Arguments& ar
 } // namespace
 
 int Run(int argc, char** argv) {
+    StartMessages();
     const std::string command = argv[0];
     if (command == "--help") {
-        std::fputs(kHelp, stdout);
+        std::fputs(Tr(kHelp), stdout);
         return OutputWritten() ? 0 : kUsage;
     }
     if (command == "--version") {
@@ -104,7 +110,7 @@ int Run(int argc, char** argv) {
         if (!ReadArguments(argc, argv, "--json", args, code))
             return code;
         if (args.dirs.size() > 1)
-            return UsageError("--list takes one directory");
+            return UsageError(Tr("--list takes one directory"));
         return ListCommand(args.dirs.front(), args.json);
     }
     if (command == "--check") {
@@ -117,7 +123,7 @@ int Run(int argc, char** argv) {
             return code;
         return SyncCommand(args.dirs, args.dryRun);
     }
-    return UsageError("unknown option: " + ShowHost(command));
+    return UsageError(Format(Tr("unknown option: %s"), {ShowHost(command)}));
 }
 
 } // namespace catalog

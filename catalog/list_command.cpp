@@ -1,6 +1,7 @@
 // dorvu --list: the songs of a directory in the order the song chooser shows them.
 
 #include "commands.h"
+#include "messages.h"
 #include "song_dir.h"
 #include "text_out.h"
 
@@ -55,11 +56,12 @@ int ListCommand(const std::string& arg, bool json) {
     if (scan.table) {
         const std::string table = ShowHost(dir->ShownName(*scan.table));
         if (!scan.tableRead) {
-            Err(table + ": the song table cannot be read");
+            Err(Format(Tr("%s: the song table cannot be read"), {table}));
             return kCannotRead;
         }
         if (scan.damage) {
-            Err(table + ": damaged song table (" + *scan.damage + "); listed as Dorvu shows it");
+            Err(Format(Tr("%s: damaged song table (%s); listed as Dorvu shows it"),
+                       {table, *scan.damage}));
             code = kFound;
         }
         Listing listing(json, "table");
@@ -80,13 +82,13 @@ int ListCommand(const std::string& arg, bool json) {
         }
         listing.Finish();
         for (const std::string& name : scan.unseenSongs) {
-            Err(ShowHost(platform::host::Join(dir->shown, name)) +
-                ": not listed: " + UnseenReason(name) + ", so Dorvu cannot see it");
+            Err(Format(Tr("%s: not listed: %s, so Dorvu cannot see it"),
+                       {ShowHost(platform::host::Join(dir->shown, name)), UnseenReason(name)}));
             code = kFound;
         }
     }
     if (!OutputWritten()) {
-        Err("the list could not be written");
+        Err(Tr("the list could not be written"));
         return kCannotRead;
     }
     return code;

@@ -1,6 +1,8 @@
 #include "song_dir.h"
 
+#include "messages.h"
 #include "table_shape.h"
+#include "text_out.h"
 
 #include "kernel/codepage.h"
 #include "kernel/dos_names.h"
@@ -120,8 +122,8 @@ std::string UnseenReason(const std::string& hostName) {
     auto cp932 = platform::codepage::Utf8ToCp932(hostName);
     auto back = cp932 ? platform::codepage::Cp932ToUtf8(*cp932) : std::nullopt;
     if (!back || *back != hostName)
-        return "CP932 cannot hold its name";
-    return "it is not a DOS name";
+        return Tr("CP932 cannot hold its name");
+    return Tr("it is not a DOS name");
 }
 
 namespace {
@@ -168,35 +170,35 @@ std::optional<SongDir> OpenSongDir(const std::string& arg, std::string& why) {
     dir.shown = arg;
     struct stat st;
     if (stat(arg.c_str(), &st) != 0) {
-        why = errno == ENOENT ? "no such directory" : std::strerror(errno);
+        why = errno == ENOENT ? Tr("no such directory") : HostError(errno);
         return std::nullopt;
     }
     if (!S_ISDIR(st.st_mode)) {
-        why = "not a directory";
+        why = Tr("not a directory");
         return std::nullopt;
     }
     std::unique_ptr<char, FreeDeleter> real(realpath(arg.c_str(), nullptr));
     if (!real) {
-        why = std::strerror(errno);
+        why = HostError(errno);
         return std::nullopt;
     }
     dir.host = real.get();
     if (!platform::host::OpenDir(dir.host)) {
-        why = std::string("cannot be read: ") + std::strerror(errno);
+        why = Format(Tr("cannot be read: %s"), {HostError(errno)});
         return std::nullopt;
     }
     auto dos = DosPathOf(dir.host);
     if (!dos) {
-        why = "its path holds a name that CP932 cannot hold, so it has no DOS name";
+        why = Tr("its path holds a name that CP932 cannot hold, so it has no DOS name");
         return std::nullopt;
     }
     if (dos->size() > platform::dos::kMaxDosPath) {
-        why = "its DOS name is longer than 127 bytes";
+        why = Tr("its DOS name is longer than 127 bytes");
         return std::nullopt;
     }
     auto found = platform::dos::LookUpDosName(*dos);
     if (found.status != platform::dos::Lookup::Found || found.hostPath != dir.host) {
-        why = "no DOS drive holds it";
+        why = Tr("no DOS drive holds it");
         return std::nullopt;
     }
     dir.dos = std::move(*dos);
@@ -226,13 +228,13 @@ std::optional<std::string> RecordableBase(const std::string& file, std::string& 
     char path[TABLE_NAME_BUFFER];
     char directory[TABLE_NAME_BUFFER];
     if (file.size() >= sizeof path)
-        return "its name is too long for a record";
+        return Tr("its name is too long for a record");
     std::memcpy(path, file.c_str(), file.size() + 1);
     base = SplitDirAndBase(path, directory);
     if (KeyOf(base + ".SNG") != KeyOf(file))
-        return "a record would name " + base + ".SNG instead";
+        return Format(Tr("a record would name %s instead"), {ShowCp932(base + ".SNG")});
     if (base.size() >= TREC_BASENAME_SIZE)
-        return "its base name is longer than the 10 bytes a record holds";
+        return Tr("its base name is longer than the 10 bytes a record holds");
     return std::nullopt;
 }
 
@@ -247,21 +249,21 @@ std::string UnnamedReason(const SongDir& dir, const std::string& file) {
     auto utf8 = platform::codepage::Cp932ToUtf8(file);
     struct stat st;
     if (!utf8 || stat(platform::host::Join(dir.host, *utf8).c_str(), &st) != 0)
-        return "its song name cannot be read";
+        return Tr("its song name cannot be read");
     // What stands under the name now, when it is not a plain file.
     if (S_ISFIFO(st.st_mode))
-        return "not a song file but a FIFO";
+        return Tr("not a song file but a FIFO");
     if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
-        return "not a song file but a device";
+        return Tr("not a song file but a device");
     if (S_ISSOCK(st.st_mode))
-        return "not a song file but a socket";
+        return Tr("not a song file but a socket");
     if (S_ISDIR(st.st_mode))
-        return "not a song file but a directory";
+        return Tr("not a song file but a directory");
     if (st.st_size <= SONG_QUICK_LENGTH)
-        return "too short to hold a song name (" + std::to_string(st.st_size) + " bytes)";
+        return Format(Tr("too short to hold a song name (%s bytes)"), {std::to_string(st.st_size)});
     if (st.st_size > 0xFFFFFFFFll)
-        return "larger than the 4 GB - 1 bytes a DOS file can hold";
-    return "its song name cannot be read";
+        return Tr("larger than the 4 GB - 1 bytes a DOS file can hold");
+    return Tr("its song name cannot be read");
 }
 
 bool ReadRecords(const SongDir& dir, const std::string& table, std::vector<Record>& records) {

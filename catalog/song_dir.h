@@ -89,7 +89,7 @@ std::string AsRecorded(const std::string& songName);
 // The upper-cased form of a CP932 name, as lstrcmpi compares it.
 std::string KeyOf(std::string_view cp932);
 // Why a song file cannot be held by a table record (its base name would name another file or
-// does not fit), or nullopt when it can; base is set to the base name.
+// does not fit), as a message, or nullopt when it can; base is set to the base name.
 std::optional<std::string> RecordableBase(const std::string& file, std::string& base);
 // Why a song's name cannot be read.
 std::string UnnamedReason(const SongDir& dir, const std::string& file);

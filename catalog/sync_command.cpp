@@ -3,6 +3,7 @@
 // replaces the old one whole while the lock is still held.
 
 #include "commands.h"
+#include "messages.h"
 #include "song_dir.h"
 #include "table_shape.h"
 #include "text_out.h"
@@ -31,21 +32,21 @@ constexpr size_t kMaxRecords = (TABLE_LIMIT - 1 - TABLE_HEADER_SIZE - 1) / TABLE
 std::string WhyNotWritten(int result) {
     switch (result) {
         case TABLE_BUSY:
-            return "another program held it locked all the while";
+            return Tr("another program held it locked all the while");
         case TABLE_NO_LOCK:
-            return "it could not be locked";
+            return Tr("it could not be locked");
         case TABLE_REFUSED:
-            return "it may not be written";
+            return Tr("it may not be written");
         case TABLE_UNREADABLE:
-            return "it could not be read";
+            return Tr("it could not be read");
         case TABLE_DISK_FULL:
-            return "the disk is full";
+            return Tr("the disk is full");
         case TABLE_GIVEN_UP:
-            return "the wait for its lock was cut short";
+            return Tr("the wait for its lock was cut short");
         case TABLE_UNCHANGED:
-            return "it is gone";
+            return Tr("it is gone");
     }
-    return "it could not be written";
+    return Tr("it could not be written");
 }
 
 enum class Change { Keep, Rename, Remove };
@@ -124,11 +125,13 @@ Plan MakePlan(const SongDir& dir, const Scan& scan, bool& left) {
         for (const Song* twin : groups[g]) {
             if (twin == reached)
                 continue;
-            Err(ShowHost(dir.ShownName(twin->file)) +
-                ": not added: its name differs only in letter case from " +
-                (reached ? ShowCp932(reached->file) : std::string("another song")) + ", which " +
-                (listed[g] ? "the record names" : "a record is added for") +
-                ", and no record can name both");
+            const std::string other = reached ? ShowCp932(reached->file) : Tr("another song");
+            Err(Format(listed[g]
+                           ? Tr("%s: not added: its name differs only in letter case from %s, "
+                                "which the record names, and no record can name both")
+                           : Tr("%s: not added: its name differs only in letter case from %s, "
+                                "which a record is added for, and no record can name both"),
+                       {ShowHost(dir.ShownName(twin->file)), other}));
             left = true;
         }
         if (listed[g] || !reached)
@@ -137,13 +140,13 @@ Plan MakePlan(const SongDir& dir, const Scan& scan, bool& left) {
         std::string base;
         std::string name;
         if (auto why = RecordableBase(song.file, base)) {
-            Err(ShowHost(dir.ShownName(song.file)) + ": not added: " + ShowCp932(*why));
+            Err(Format(Tr("%s: not added: %s"), {ShowHost(dir.ShownName(song.file)), *why}));
             left = true;
         } else if (room == 0) {
             ++full;
         } else if (ReadSongName(dir, song.file, name) < 0) {
-            Err(ShowHost(dir.ShownName(song.file)) +
-                ": not added: " + UnnamedReason(dir, song.file));
+            Err(Format(Tr("%s: not added: %s"),
+                       {ShowHost(dir.ShownName(song.file)), UnnamedReason(dir, song.file)}));
             left = true;
         } else {
             plan.additions.push_back(Addition{song.file, base, AsRecorded(name)});
@@ -151,13 +154,13 @@ Plan MakePlan(const SongDir& dir, const Scan& scan, bool& left) {
         }
     }
     if (full) {
-        Err(table + ": " + std::to_string(full) + " songs not added: the song table is full (" +
-            std::to_string(kMaxRecords) + " records)");
+        Err(Format(Tr("%s: %s songs not added: the song table is full (%s records)"),
+                   {table, std::to_string(full), std::to_string(kMaxRecords)}));
         left = true;
     }
     for (const std::string& name : scan.unseenSongs) {
-        Err(ShowHost(platform::host::Join(dir.shown, name)) + ": not added: " + UnseenReason(name) +
-            ", so Dorvu cannot see it");
+        Err(Format(Tr("%s: not added: %s, so Dorvu cannot see it"),
+                   {ShowHost(platform::host::Join(dir.shown, name)), UnseenReason(name)}));
         left = true;
     }
     return plan;
@@ -206,11 +209,11 @@ std::vector<BYTE> NewImage(const unsigned char* image, const Plan& plan) {
 // Why a table found in the listing is left alone before its lock is asked for, or "".
 std::string WhyLeftAlone(const Scan& scan) {
     if (scan.damage)
-        return "damaged song table (" + *scan.damage + "); not changed";
+        return Format(Tr("damaged song table (%s); not changed"), {*scan.damage});
     if (scan.tableReadOnly)
-        return "the song table is read-only; not changed";
+        return Tr("the song table is read-only; not changed");
     if (scan.tableLink)
-        return "the song table is a link, and no table is written through a link; not changed";
+        return Tr("the song table is a link, and no table is written through a link; not changed");
     return "";
 }
 
@@ -221,7 +224,7 @@ int SyncLocked(const SongDir& dir, const std::string& tableName) {
     int result = TABLE_ENTERED;
     HFILE h = LockSongTable(tablePath.c_str(), &result);
     if (h == HFILE_ERROR) {
-        Err(table + ": the song table was not changed: " + WhyNotWritten(result));
+        Err(Format(Tr("%s: the song table was not changed: %s"), {table, WhyNotWritten(result)}));
         return kFound;
     }
     UINT length = 0;
@@ -230,9 +233,11 @@ int SyncLocked(const SongDir& dir, const std::string& tableName) {
         _lclose(h);
         if (result == TABLE_DAMAGED) {
             auto damage = TableDamage(platform::host::Join(dir.host, tableName));
-            Err(table + ": damaged song table (" + damage.value_or("damaged") + "); not changed");
+            Err(Format(Tr("%s: damaged song table (%s); not changed"),
+                       {table, damage ? *damage : std::string(Tr("damaged"))}));
         } else {
-            Err(table + ": the song table was not changed: " + WhyNotWritten(result));
+            Err(Format(Tr("%s: the song table was not changed: %s"),
+                       {table, WhyNotWritten(result)}));
         }
         return kFound;
     }
@@ -241,7 +246,8 @@ int SyncLocked(const SongDir& dir, const std::string& tableName) {
     Scan scan = ScanSongDir(dir, false, &locked);
     int code = kAllTrue;
     if (!scan.table || *scan.table != tableName) {
-        Err(table + ": another song table took its place while it was read; not changed");
+        Err(Format(Tr("%s: another song table took its place while it was read; not changed"),
+                   {table}));
         code = kFound;
     } else {
         bool left = false;
@@ -253,7 +259,8 @@ int SyncLocked(const SongDir& dir, const std::string& tableName) {
             if (result == TABLE_ENTERED) {
                 Report(dir, scan, plan, false);
             } else {
-                Err(table + ": the song table was not changed: " + WhyNotWritten(result));
+                Err(Format(Tr("%s: the song table was not changed: %s"),
+                           {table, WhyNotWritten(result)}));
                 left = true;
             }
         }
@@ -276,12 +283,12 @@ int SyncDirectory(const std::string& arg, bool dryRun) {
     // Without a dry run, the songs are listed once the table's lock is held.
     Scan scan = dryRun ? ScanSongDir(*dir, false) : ScanTable(*dir);
     if (!scan.table) {
-        Err(ShowHost(arg) + ": no song table; none is created");
+        Err(Format(Tr("%s: no song table; none is created"), {ShowHost(arg)}));
         return kAllTrue;
     }
     const std::string table = ShowHost(dir->ShownName(*scan.table));
     if (!scan.tableRead) {
-        Err(table + ": the song table cannot be read");
+        Err(Format(Tr("%s: the song table cannot be read"), {table}));
         return kCannotRead;
     }
     if (std::string alone = WhyLeftAlone(scan); !alone.empty()) {
@@ -303,7 +310,7 @@ int SyncCommand(const std::vector<std::string>& dirs, bool dryRun) {
     for (const std::string& dir : dirs)
         code = std::max(code, SyncDirectory(dir, dryRun));
     if (!OutputWritten()) {
-        Err("the report could not be written");
+        Err(Tr("the report could not be written"));
         return kCannotRead;
     }
     return code;

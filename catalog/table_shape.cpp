@@ -1,5 +1,7 @@
 #include "table_shape.h"
 
+#include "messages.h"
+
 #include "kernel/unique_fd.h"
 
 #include <windows.h>
@@ -19,24 +21,24 @@ std::string ShapeReason(int shape, unsigned long long length, unsigned record) {
     const std::string n = std::to_string(record + 1);
     switch (shape) {
         case TSHAPE_SHORT:
-            return "short: " + std::to_string(length) +
-                   " bytes, less than a header and its end byte";
+            return Format(Tr("short: %s bytes, less than a header and its end byte"),
+                          {std::to_string(length)});
         case TSHAPE_TOO_LONG:
-            return "64 KB or more: " + std::to_string(length) + " bytes";
+            return Format(Tr("64 KB or more: %s bytes"), {std::to_string(length)});
         case TSHAPE_NO_END:
-            return "unterminated: the zero byte after the last record is missing";
+            return Tr("unterminated: the zero byte after the last record is missing");
         case TSHAPE_LOOSE:
-            return "unterminated: " +
-                   std::to_string((length - TABLE_HEADER_SIZE) % TABLE_RECORD_SIZE) +
-                   " bytes after the last whole record, where one zero byte belongs";
+            return Format(Tr("unterminated: %s bytes after the last whole record, where one zero "
+                             "byte belongs"),
+                          {std::to_string((length - TABLE_HEADER_SIZE) % TABLE_RECORD_SIZE)});
         case TSHAPE_BAD_END:
-            return "unterminated: the byte after the last record is not zero";
+            return Tr("unterminated: the byte after the last record is not zero");
         case TSHAPE_OPEN_SONG:
-            return "unterminated: the song name of record " + n + " fills its field";
+            return Format(Tr("unterminated: the song name of record %s fills its field"), {n});
         case TSHAPE_OPEN_FILE:
-            return "unterminated: the file name of record " + n + " fills its field";
+            return Format(Tr("unterminated: the file name of record %s fills its field"), {n});
     }
-    return "damaged";
+    return Tr("damaged");
 }
 
 std::optional<std::string> TableDamage(const std::string& hostPath) {

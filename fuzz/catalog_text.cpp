@@ -42,8 +42,14 @@ bool DecodeUtf8(std::string_view s, std::u32string& out) {
     return true;
 }
 
-bool IsControl(char32_t cp) {
+bool IsC0C1(char32_t cp) {
     return cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp <= 0x9F);
+}
+
+// Characters that reorder a terminal's line (bidirectional controls) or break it: never raw.
+bool IsControl(char32_t cp) {
+    return IsC0C1(cp) || cp == 0x061C || cp == 0x200E || cp == 0x200F ||
+           (cp >= 0x2028 && cp <= 0x202E) || (cp >= 0x2066 && cp <= 0x2069);
 }
 
 void CheckShown(const std::string& shown) {

@@ -28,11 +28,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(std::memchr(out.data(), '\r', n) == nullptr);
 
     // Whole double-byte characters only: a lead byte is never the last byte
-    // taken unless the image itself holds a zero right after it.
+    // taken unless the image itself holds a zero or the name's CR right after it
+    // (a name its CR ends is kept byte for byte).
     size_t i = 0;
     while (i < n) {
         if (IsDBCSLeadByte(static_cast<BYTE>(out[i]))) {
-            FUZZ_CHECK(i + 1 < n || (i + 1 < avail && name[i + 1] == 0));
+            FUZZ_CHECK(i + 1 < n || (i + 1 < avail && (name[i + 1] == 0 || name[i + 1] == '\r')));
             i += 2;
         } else {
             i++;

@@ -59,10 +59,17 @@ UINT RecordCount(size_t length) {
 }
 
 // An update writes only a file of a table's shape: header, whole records, the zero trailer.
+// A table's shape: header, whole records whose two texts end inside their fields, one zero.
 bool Updatable(const Bytes& table) {
     size_t length = table.size();
-    return length > TABLE_HEADER_SIZE && length < static_cast<size_t>(TABLE_LIMIT) &&
-           (length - TABLE_HEADER_SIZE) % TABLE_RECORD_SIZE == 1 && table.back() == 0;
+    if (!(length > TABLE_HEADER_SIZE && length < static_cast<size_t>(TABLE_LIMIT) &&
+          (length - TABLE_HEADER_SIZE) % TABLE_RECORD_SIZE == 1 && table.back() == 0))
+        return false;
+    for (size_t at = TABLE_HEADER_SIZE; at + TABLE_RECORD_SIZE < length; at += TABLE_RECORD_SIZE)
+        if (!std::memchr(table.data() + at + TREC_SONGNAME, 0, TREC_SONGNAME_SIZE) ||
+            !std::memchr(table.data() + at + TREC_BASENAME, 0, TREC_BASENAME_SIZE))
+            return false;
+    return true;
 }
 
 const unsigned char* Record(const Bytes& table, UINT k) {
@@ -193,9 +200,10 @@ void CheckRemove(const Bytes& before, const Bytes& after, const std::string& bas
         FUZZ_CHECK(after == before);
         return;
     }
+    // every record of the file goes
     Bytes expected(before.begin(), before.begin() + TABLE_HEADER_SIZE);
     for (UINT k = 0; k < count; k++)
-        if (static_cast<int>(k) != found)
+        if (lstrcmpi(BaseField(Record(before, k)).c_str(), baseName.c_str()) != 0)
             expected.insert(expected.end(), Record(before, k),
                             Record(before, k) + TABLE_RECORD_SIZE);
     expected.push_back(0);

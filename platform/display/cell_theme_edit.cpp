@@ -21,7 +21,9 @@ void CellTheme::drawEdit(const Canvas& c, const EditLook& e) {
     Color fg = e.roles.text;
     const RECT line{e.rect.left, e.textTop, e.rect.right, e.textTop + kCellHeight};
     inside.fill(e.rect, e.roles.window);
-    inside.fill(line, bg);
+    // Blanks in the text's colour: the underline under them is that colour, whatever the
+    // cells held before (a fill keeps their foreground).
+    inside.fillGlyph(line, U' ', fg, bg);
 
     const int size = static_cast<int>(e.text.size());
     int selStart = std::clamp(e.selStart, 0, size);

@@ -15,7 +15,7 @@ class HostCodeset {
 public:
     enum class Kind { Utf8, EucJp, ShiftJis };
 
-    // Nothing for a set Dorvu cannot write (its name is for the message).
+    // Nothing for a set the platform cannot write (its name is for the message).
     static std::unique_ptr<HostCodeset> ForName(std::string_view codeset);
     ~HostCodeset();
     HostCodeset(const HostCodeset&) = delete;

@@ -18,6 +18,9 @@ constexpr int k256[16] = {16, 88, 28, 100, 18, 90, 30, 250, 244, 196, 46, 226, 2
 constexpr int kBrightness[16] = {0,   38, 75,  113, 14, 52,  89,  192,
                                  128, 76, 150, 226, 29, 105, 179, 255};
 
+// Below this a ground is dark: black, the dark blues, reds, greens and magenta.
+constexpr int kDarkGround = 80;
+
 bool Bright(Color c) {
     return Index(c) >= 8;
 }
@@ -65,8 +68,10 @@ TerminalColors MapColors(Color fg, Color bg, ColorDepth depth) {
             return t;
         }
         case ColorDepth::None:
-            // Light text on dark is the terminal's normal look, dark on light its reverse.
-            t.reverse = kBrightness[Index(bg)] > kBrightness[Index(fg)];
+            // The terminal's own look is the paper (window, menu, face, workspace); a dark
+            // ground (the selection, the active caption) is its reverse, whatever the text
+            // on it, so that a part shows as one even span.
+            t.reverse = kBrightness[Index(bg)] < kDarkGround;
             return t;
     }
     return t;

@@ -1,5 +1,7 @@
 #include "gdi/objects.h"
 
+#include "kernel/trace.h"
+
 #include <array>
 #include <vector>
 
@@ -79,7 +81,10 @@ using platform::gdi::ObjectKind;
 extern "C" {
 
 HGDIOBJ WINAPI GetStockObject(int fnObject) {
-    return platform::gdi::StockObject(fnObject);
+    HGDIOBJ object = platform::gdi::StockObject(fnObject);
+    if (!object)
+        platform::trace::Fixme("GetStockObject", "object %d is not provided; answers 0", fnObject);
+    return object;
 }
 
 HBRUSH WINAPI CreateSolidBrush(COLORREF crColor) {

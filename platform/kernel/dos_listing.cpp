@@ -3,6 +3,7 @@
 #include "kernel/codepage.h"
 #include "kernel/dos_names_detail.h"
 #include "kernel/host_dir.h"
+#include "kernel/trace.h"
 
 #include <windows.h>
 
@@ -166,7 +167,8 @@ void VisitDirectory(std::string_view dosDir, bool readOnlyBits,
         return;
     bool atRoot = detail::IsDriveRoot(dirName);
     ListingCache& cache = CachedListing();
-    if (!StillHolds(cache, dir.hostPath, atRoot, st)) {
+    const bool kept = StillHolds(cache, dir.hostPath, atRoot, st);
+    if (!kept) {
         auto handle = host::OpenDir(dir.hostPath);
         if (!handle)
             return;
@@ -184,6 +186,10 @@ void VisitDirectory(std::string_view dosDir, bool readOnlyBits,
         cache.changed = st.st_ctim;
     }
     const std::shared_ptr<const std::vector<DirEntry>> entries = cache.entries;
+    if (trace::On(trace::Channel::Files))
+        trace::Line(trace::Channel::Files, "listed \"%s\" (%s): %zu names%s",
+                    trace::Text(dirName).c_str(), dir.hostPath.c_str(), entries->size(),
+                    kept ? ", as listed before" : "");
     TrustListedDirectory(st.st_dev, st.st_ino);
     if (!readOnlyBits) {
         for (const DirEntry& e : *entries)

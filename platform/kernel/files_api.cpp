@@ -5,10 +5,13 @@
 
 #include "kernel/dos_names.h"
 #include "kernel/file_table.h"
+#include "kernel/trace.h"
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,6 +25,27 @@ constexpr int kShareMask = 0x70;
 
 bool WantsExclusive(int mode) {
     return (mode & kShareMask) == OF_SHARE_EXCLUSIVE;
+}
+
+using platform::trace::Channel;
+
+// The trace's files line for a call on a name: the host file it names and what it gave.
+void TraceName(const char* call, std::string_view dosName, long result, DosError error) {
+    if (!platform::trace::On(Channel::Files))
+        return;
+    std::string host = platform::dos::ResolveToHost(dosName).value_or("(no host name)");
+    std::string name = platform::trace::Text(dosName);
+    if (result == HFILE_ERROR)
+        platform::trace::Line(Channel::Files, "%s \"%s\" (%s) failed, DOS error %u", call,
+                              name.c_str(), host.c_str(), static_cast<unsigned>(error));
+    else
+        platform::trace::Line(Channel::Files, "%s \"%s\" (%s) = %ld", call, name.c_str(),
+                              host.c_str(), result);
+}
+
+// The same for a call on a handle.
+void TraceHandle(const char* call, HFILE hFile, unsigned long argument, long result) {
+    platform::trace::Line(Channel::Files, "%s(%d, %lu) = %ld", call, hFile, argument, result);
 }
 
 HFILE Register(OpenResult&& result, DosError* error) {
@@ -83,16 +107,25 @@ extern "C" {
 HFILE WINAPI _lopen(LPCSTR lpPathName, int iReadWrite) {
     if (!lpPathName || (iReadWrite & 3) == 3)
         return HFILE_ERROR;
-    return Register(OpenExisting(lpPathName, iReadWrite & 3, WantsExclusive(iReadWrite)), nullptr);
+    DosError error = kNoError;
+    HFILE h =
+        Register(OpenExisting(lpPathName, iReadWrite & 3, WantsExclusive(iReadWrite)), &error);
+    TraceName("_lopen", lpPathName, h, error);
+    return h;
 }
 
 HFILE WINAPI _lcreat(LPCSTR lpPathName, int iAttribute) {
     if (!lpPathName)
         return HFILE_ERROR;
-    return Register(CreateReplacement(lpPathName, false, (iAttribute & 1) != 0), nullptr);
+    DosError error = kNoError;
+    HFILE h = Register(CreateReplacement(lpPathName, false, (iAttribute & 1) != 0), &error);
+    TraceName("_lcreat", lpPathName, h, error);
+    return h;
 }
 
-UINT WINAPI _lread(HFILE hFile, LPVOID lpBuffer, UINT uBytes) {
+namespace {
+
+UINT Read(HFILE hFile, LPVOID lpBuffer, UINT uBytes) {
     FileHandle* file = FindHandle(hFile);
     if (!file || !file->canRead || (!lpBuffer && uBytes) || file->beyondDosSize)
         return static_cast<UINT>(HFILE_ERROR);
@@ -123,7 +156,7 @@ UINT WINAPI _lread(HFILE hFile, LPVOID lpBuffer, UINT uBytes) {
     return done;
 }
 
-UINT WINAPI _lwrite(HFILE hFile, LPCVOID lpBuffer, UINT uBytes) {
+UINT Write(HFILE hFile, LPCVOID lpBuffer, UINT uBytes) {
     FileHandle* file = FindHandle(hFile);
     if (!file || !file->canWrite || (!lpBuffer && uBytes))
         return static_cast<UINT>(HFILE_ERROR);
@@ -147,6 +180,20 @@ UINT WINAPI _lwrite(HFILE hFile, LPCVOID lpBuffer, UINT uBytes) {
         done += static_cast<UINT>(n);
         file->position += n;
     }
+    return done;
+}
+
+} // namespace
+
+UINT WINAPI _lread(HFILE hFile, LPVOID lpBuffer, UINT uBytes) {
+    UINT done = Read(hFile, lpBuffer, uBytes);
+    TraceHandle("_lread", hFile, uBytes, done == static_cast<UINT>(HFILE_ERROR) ? -1L : done);
+    return done;
+}
+
+UINT WINAPI _lwrite(HFILE hFile, LPCVOID lpBuffer, UINT uBytes) {
+    UINT done = Write(hFile, lpBuffer, uBytes);
+    TraceHandle("_lwrite", hFile, uBytes, done == static_cast<UINT>(HFILE_ERROR) ? -1L : done);
     return done;
 }
 
@@ -187,11 +234,17 @@ LONG WINAPI _llseek(HFILE hFile, LONG lOffset, int iOrigin) {
 
 HFILE WINAPI _lclose(HFILE hFile) {
     auto file = TakeHandle(hFile);
-    if (!file)
-        return HFILE_ERROR;
-    if (file->replacing)
-        return CommitReplacement(*file) ? 0 : HFILE_ERROR;
-    return file->fd.Close() ? 0 : HFILE_ERROR;
+    HFILE result = HFILE_ERROR;
+    if (file && file->replacing)
+        result = CommitReplacement(*file) ? 0 : HFILE_ERROR;
+    else if (file)
+        result = file->fd.Close() ? 0 : HFILE_ERROR;
+    if (file && file->replacing)
+        platform::trace::Line(Channel::Files, "_lclose(%d) = %d: %s replaced by its new contents",
+                              hFile, result, file->hostPath.c_str());
+    else
+        platform::trace::Line(Channel::Files, "_lclose(%d) = %d", hFile, result);
+    return result;
 }
 
 HFILE WINAPI OpenFile(LPCSTR lpFileName, LPOFSTRUCT lpReOpenBuff, UINT uStyle) {
@@ -213,6 +266,11 @@ HFILE WINAPI OpenFile(LPCSTR lpFileName, LPOFSTRUCT lpReOpenBuff, UINT uStyle) {
     DosError error = kNoError;
     HFILE result = OpenFileByStyle(name, uStyle, error);
     FillOfStruct(lpReOpenBuff, full, result == HFILE_ERROR ? error : kNoError);
+    if (platform::trace::On(Channel::Files)) {
+        char call[32];
+        std::snprintf(call, sizeof call, "OpenFile(%#06x)", uStyle);
+        TraceName(call, full, result, error);
+    }
     return result;
 }
 
@@ -220,6 +278,7 @@ int _unlink(const char* path) {
     if (!path)
         return -1;
     DosError error = DeleteDosFile(path);
+    TraceName("_unlink", path, error == kNoError ? 0 : HFILE_ERROR, error);
     if (error == kNoError)
         return 0;
     errno = error == kAccessDenied ? EACCES : ENOENT;

@@ -3,6 +3,7 @@
 #include "kernel/palette.h"
 #include "kernel/resource_module.h"
 #include "kernel/resource_reader.h"
+#include "kernel/trace.h"
 
 #include <array>
 
@@ -69,10 +70,16 @@ std::optional<IconImage> DecodeBitmap(std::span<const std::uint8_t> image, bool 
     std::uint32_t compression = r.dword();
     r.skip(12); // image size, resolution
     std::uint32_t colorsUsed = r.dword();
-    if (!r.ok() || headerSize < 40 || headerSize > image.size() || compression != 0)
+    if (!r.ok() || headerSize < 40 || headerSize > image.size())
         return std::nullopt;
-    if (bits != 1 && bits != 4 && bits != 8)
+    if (compression != 0) {
+        trace::Fixme("LoadIcon", "a compressed image is not read");
         return std::nullopt;
+    }
+    if (bits != 1 && bits != 4 && bits != 8) {
+        trace::Fixme("LoadIcon", "an image of %zu bits a pixel is not read", bits);
+        return std::nullopt;
+    }
     if (width <= 0 || width > kMaxIconSide || doubledHeight <= 0 || doubledHeight % 2 != 0 ||
         doubledHeight / 2 > kMaxIconSide)
         return std::nullopt;

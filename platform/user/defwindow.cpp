@@ -7,10 +7,12 @@
 #include "user/scroll_parts.h"
 #include "user/scroll_track.h"
 #include "user/message_queue.h"
+#include "user/message_trace.h"
 #include "user/modal.h"
 #include "user/window.h"
 
 #include "display/display.h"
+#include "kernel/trace.h"
 #include "gdi/dc.h"
 #include "kernel/codepage.h"
 
@@ -348,6 +350,11 @@ extern "C" LRESULT WINAPI DefWindowProc(HWND hWnd, UINT Msg, WPARAM wParam, LPAR
         case WM_CTLCOLOR:
             return 0;
         default:
+            // A predefined control's own message that its procedure left to us: one of
+            // Windows' that this platform does not answer.
+            if (Msg >= WM_USER && Msg < 0x8000 && w->cls && w->cls->system)
+                platform::trace::Fixme(w->cls->name.c_str(), "message %s is not provided; answers 0",
+                             MessageLabel(Msg, w->cls->name.c_str()).c_str());
             return 0;
     }
 }

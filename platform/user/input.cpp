@@ -12,6 +12,7 @@
 #include "display/display.h"
 #include "kernel/codepage.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 using namespace platform::user;
@@ -226,15 +227,34 @@ void DeliverMouse(const display::MouseEvent& m) {
     }
 }
 
+// The place of a window of that size nearest to where it is that lies inside the screen, on
+// the display's grid; where it does not fit, it stays where it is.
+POINT InsideScreen(const RECT& rc, int screenW, int screenH) {
+    const auto& m = display::ActiveDisplay().metrics();
+    auto inside = [](LONG at, LONG size, int room, int grid) {
+        if (size > room || (at >= 0 && at + size <= room))
+            return at;
+        return static_cast<LONG>(std::clamp<LONG>(at, 0, room - size) / grid * grid);
+    };
+    return POINT{inside(rc.left, rc.right - rc.left, screenW, m.gridX),
+                 inside(rc.top, rc.bottom - rc.top, screenH, m.gridY)};
+}
+
 void DeliverResize(const display::ResizeEvent& r) {
-    // Windows that filled the old screen fill the new one.
+    // Windows that filled the old screen fill the new one; the others, boxes above all, are
+    // moved inside it where they fit, so that none is cut at its edge.
     std::vector<HWND> tops = TopLevelWindows();
     for (HWND h : tops) {
         Window* w = Find(h);
         if (!w)
             continue;
-        if (w->zoomed() || (w->rect.left <= 0 && w->rect.top <= 0 && !(w->style & WS_POPUP)))
+        if (w->zoomed() || (w->rect.left <= 0 && w->rect.top <= 0 && !(w->style & WS_POPUP))) {
             SetWindowGeometry(h, RECT{0, 0, r.width, r.height}, true);
+            continue;
+        }
+        POINT at = InsideScreen(w->rect, r.width, r.height);
+        if (at.x != w->rect.left || at.y != w->rect.top)
+            SetWindowPos(h, 0, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     InvalidateScreenArea(RECT{0, 0, r.width, r.height});
 }

@@ -80,7 +80,10 @@ BOOL WINAPI SetMenu(HWND hWnd, HMENU hMenu) {
     Window* w = Find(hWnd);
     if (!w || w->isChild() || (hMenu && !FindMenu(hMenu)))
         return FALSE;
+    HMENU old = w->menu;
     w->menu = hMenu;
+    if (old != hMenu)
+        FrameMenuReplaced(hWnd, old);
     FrameChanged(hWnd);
     return TRUE;
 }

@@ -36,15 +36,48 @@ int LabelWidth(const MenuItem& item) {
     return (display::TextCells(label.text) + 2) * kCellWidth;
 }
 
+void RemoveChildItems(HMENU menu) {
+    if (Menu* m = FindMenu(menu))
+        std::erase_if(m->items,
+                      [](const MenuItem& item) { return item.role != MenuItem::Role::Plain; });
+}
+
+// As in Windows: the child's system menu becomes item 0 of the frame's menu, and a restore
+// item is appended; the program's items move one place on.
+void AddChildItems(HMENU menu, HWND child) {
+    Menu* m = FindMenu(menu);
+    HMENU sys = GetSystemMenu(child, FALSE);
+    if (!m || !sys)
+        return;
+    m->items.insert(m->items.begin(),
+                    MenuItem{MF_POPUP, sys, std::string(), MenuItem::Role::ChildSystemMenu});
+    m->items.push_back(
+        MenuItem{MF_STRING, SC_RESTORE, std::string(), MenuItem::Role::ChildRestore});
+}
+
+HMENU FrameMenu(HWND frame) {
+    Window* w = Find(frame);
+    return w ? w->menu : HMENU(0);
+}
+
 } // namespace
 
 void SetMenuBarChild(HWND frame, HWND child) {
-    if (child)
+    RemoveChildItems(FrameMenu(frame));
+    if (child) {
         BarChildren()[frame] = child;
-    else
+        AddChildItems(FrameMenu(frame), child);
+    } else {
         BarChildren().erase(frame);
+    }
     // The boxes of a maximised document take room: the bar may need another line.
     FrameChanged(frame);
+}
+
+void FrameMenuReplaced(HWND frame, HMENU old) {
+    RemoveChildItems(old);
+    if (HWND child = MenuBarChild(frame))
+        AddChildItems(FrameMenu(frame), child);
 }
 
 HWND MenuBarChild(HWND frame) {
@@ -53,6 +86,7 @@ HWND MenuBarChild(HWND frame) {
         return 0;
     if (!Find(it->second)) {
         BarChildren().erase(it);
+        RemoveChildItems(FrameMenu(frame));
         return 0;
     }
     return it->second;
@@ -61,45 +95,55 @@ HWND MenuBarChild(HWND frame) {
 std::vector<BarEntry> LayoutMenuBar(HWND hwnd, HMENU menu, const RECT& bar) {
     std::vector<BarEntry> entries;
     Menu* m = FindMenu(menu);
-    HWND child = hwnd ? MenuBarChild(hwnd) : HWND(0);
+    if (hwnd)
+        MenuBarChild(hwnd); // a maximised child gone takes its items with it
     int x = bar.left;
     int y = bar.top;
     int right = bar.right;
-    if (child) {
-        entries.push_back(
-            BarEntry{BarEntry::ChildSysBox, -1, RECT{x, y, x + 3 * kCellWidth, y + kCellHeight}});
-        x += 3 * kCellWidth;
-        right -= 3 * kCellWidth;
-    }
-    if (m) {
-        std::size_t help = m->items.size();
-        for (std::size_t i = 0; i < m->items.size(); ++i)
-            if (m->items[i].flags & MF_HELP) {
-                help = i;
-                break;
-            }
-        for (std::size_t i = 0; i < m->items.size(); ++i) {
-            int width = LabelWidth(m->items[i]);
-            if (i == help) {
-                // The help item and those after it go to the right end when they fit.
-                int tail = 0;
-                for (std::size_t j = i; j < m->items.size(); ++j)
-                    tail += LabelWidth(m->items[j]);
-                if (right - tail >= x)
-                    x = right - tail;
-            }
-            if (x + width > right && x > bar.left) {
-                x = bar.left;
-                y += kCellHeight;
-            }
-            entries.push_back(BarEntry{BarEntry::Item, static_cast<int>(i),
-                                       RECT{x, y, x + width, y + kCellHeight}});
-            x += width;
+    if (!m)
+        return entries;
+    auto roleAt = [&](std::size_t i) { return m->items[i].role; };
+    std::size_t restore = m->items.size();
+    for (std::size_t i = 0; i < m->items.size(); ++i) {
+        if (roleAt(i) == MenuItem::Role::ChildSystemMenu) {
+            entries.push_back(BarEntry{BarEntry::ChildSysBox, static_cast<int>(i),
+                                       RECT{x, y, x + 3 * kCellWidth, y + kCellHeight}});
+            x += 3 * kCellWidth;
+        } else if (roleAt(i) == MenuItem::Role::ChildRestore) {
+            restore = i;
+            right -= 3 * kCellWidth;
         }
     }
-    if (child)
+    std::size_t help = m->items.size();
+    for (std::size_t i = 0; i < m->items.size(); ++i)
+        if ((m->items[i].flags & MF_HELP) && roleAt(i) == MenuItem::Role::Plain) {
+            help = i;
+            break;
+        }
+    for (std::size_t i = 0; i < m->items.size(); ++i) {
+        if (roleAt(i) != MenuItem::Role::Plain)
+            continue;
+        int width = LabelWidth(m->items[i]);
+        if (i == help) {
+            // The help item and those after it go to the right end when they fit.
+            int tail = 0;
+            for (std::size_t j = i; j < m->items.size(); ++j)
+                if (roleAt(j) == MenuItem::Role::Plain)
+                    tail += LabelWidth(m->items[j]);
+            if (right - tail >= x)
+                x = right - tail;
+        }
+        if (x + width > right && x > bar.left) {
+            x = bar.left;
+            y += kCellHeight;
+        }
         entries.push_back(
-            BarEntry{BarEntry::ChildRestoreBox, -1,
+            BarEntry{BarEntry::Item, static_cast<int>(i), RECT{x, y, x + width, y + kCellHeight}});
+        x += width;
+    }
+    if (restore < m->items.size())
+        entries.push_back(
+            BarEntry{BarEntry::ChildRestoreBox, static_cast<int>(restore),
                      RECT{bar.right - 3 * kCellWidth, bar.top, bar.right, bar.top + kCellHeight}});
     return entries;
 }

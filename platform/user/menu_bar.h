@@ -25,15 +25,17 @@ void TrackSystemMenu(HWND hwnd, POINT screen, bool fromKeyboard);
 struct BarEntry {
     enum Kind { Item, ChildSysBox, ChildRestoreBox };
     Kind kind = Item;
-    int item = -1; // index in the menu for an Item
+    int item = -1; // index in the menu
     RECT rect{};
 };
 std::vector<BarEntry> LayoutMenuBar(HWND hwnd, HMENU menu, const RECT& bar);
 
-// A maximised MDI child puts its system-menu box at the left of the frame's bar
-// and its restore box at the right; 0 removes them.
+// A maximised MDI child puts its system menu as item 0 of the frame's menu (its box at the
+// left of the bar) and a restore item at the end (its box at the right); 0 removes them.
 void SetMenuBarChild(HWND frame, HWND child);
 HWND MenuBarChild(HWND frame);
+// The frame was given another menu: the child's items leave the old one for the new one.
+void FrameMenuReplaced(HWND frame, HMENU old);
 
 // The bar entry the running menu loop highlights in this window, -1 for none.
 int MenuBarSelection(HWND hwnd);

@@ -187,9 +187,31 @@ void OpenStop(Loop& loop, bool select, bool choose) {
         Choose(loop, item.id, loop.hwnd, false);
 }
 
+// WM_MENUSELECT for the bar's title at the stop: a popup's handle with MF_POPUP, a command's
+// identifier; a system menu says MF_SYSMENU.
+void TellStop(Loop& loop) {
+    if (loop.stop < 0 || static_cast<std::size_t>(loop.stop) >= loop.stops.size())
+        return;
+    const int entry = loop.stops[static_cast<std::size_t>(loop.stop)].entry;
+    if (entry < 0) {
+        HMENU sys = GetSystemMenu(loop.hwnd, FALSE);
+        SendMessage(loop.hwnd, WM_MENUSELECT, sys, MAKELPARAM(MF_POPUP | MF_SYSMENU, sys));
+        return;
+    }
+    const BarEntry& e = loop.entries[static_cast<std::size_t>(entry)];
+    Menu* m = FindMenu(loop.bar);
+    if (!m || e.item < 0 || static_cast<std::size_t>(e.item) >= m->items.size())
+        return;
+    const MenuItem& item = m->items[static_cast<std::size_t>(e.item)];
+    const UINT flags = item.flags | (e.kind == BarEntry::ChildSysBox ? MF_SYSMENU : 0);
+    SendMessage(loop.hwnd, WM_MENUSELECT, item.popup() ? item.popup() : item.id,
+                MAKELPARAM(flags, loop.bar));
+}
+
 void SetStop(Loop& loop, int stop) {
     loop.stop = stop;
     BarChanged(loop);
+    TellStop(loop);
 }
 
 void MoveStop(Loop& loop, int delta) {

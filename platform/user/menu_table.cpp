@@ -64,8 +64,8 @@ void FreeMenu(HMENU hmenu) {
     // Detach first so a popup listed twice (or a cycle) is freed once.
     std::unique_ptr<Menu> owned = std::move(Table()[hmenu - kFirstHandle]);
     for (const MenuItem& item : owned->items)
-        if (HMENU sub = item.popup())
-            FreeMenu(sub);
+        if (HMENU sub = item.popup(); sub && item.role != MenuItem::Role::ChildSystemMenu)
+            FreeMenu(sub); // a child's system menu stays the child's
 }
 
 ItemRef FindItem(HMENU hmenu, UINT position, UINT flags) {

@@ -11,9 +11,13 @@
 namespace platform::user {
 
 struct MenuItem {
+    // What a maximised MDI child adds to the frame's bar: its system menu (item 0) and the
+    // restore item (the last).
+    enum class Role { Plain, ChildSystemMenu, ChildRestore };
     UINT flags = 0;   // MF_* state and kind bits
     UINT id = 0;      // command, or the popup's handle with MF_POPUP
     std::string text; // CP932, with its mnemonic markers
+    Role role = Role::Plain;
     HMENU popup() const { return (flags & MF_POPUP) ? static_cast<HMENU>(id) : HMENU(0); }
     bool separator() const { return (flags & MF_SEPARATOR) != 0; }
     bool inactive() const { return (flags & (MF_GRAYED | MF_DISABLED)) != 0; }

@@ -1,6 +1,7 @@
 #include "display/display.h"
 #include "display/theme.h"
 #include "gdi/dc.h"
+#include "kernel/trace.h"
 
 #include <windows.h>
 
@@ -64,6 +65,8 @@ int WINAPI GetSystemMetrics(int nIndex) {
         case SM_CYMINTRACK:
             return m.cyCaption + 2 * m.cyFrame;
         default:
+            platform::trace::Fixme("GetSystemMetrics", "index %d is not provided; answers 0",
+                                   nIndex);
             return 0;
     }
 }

@@ -5,6 +5,7 @@
 
 #include "display/display.h"
 #include "gdi/dc.h"
+#include "kernel/trace.h"
 
 #include <algorithm>
 #include <functional>
@@ -23,6 +24,14 @@ RECT Offset(const RECT& r, POINT by) {
 
 RECT ClientBounds(const Window& w) {
     return RECT{0, 0, w.client.right - w.client.left, w.client.bottom - w.client.top};
+}
+
+// The trace's paint line for w: what happened to which rectangle.
+void TracePaint(const Window& w, const char* what, const RECT& r, const char* more = "") {
+    if (!trace::On(trace::Channel::Paint))
+        return;
+    trace::Line(trace::Channel::Paint, "%04X %-12s %s (%d,%d)-(%d,%d)%s", w.hwnd,
+                w.cls ? w.cls->name.c_str() : "?", what, r.left, r.top, r.right, r.bottom, more);
 }
 
 // An icon, or a group box, is drawn over what lies behind it: it hides nothing, and is
@@ -119,6 +128,7 @@ void InvalidateSeeThroughOver(const Window& w, const RECT& screen, const RECT& s
 // Part of w's client area (client coordinates) waits for painting. A character cut by it
 // is painted whole, so what lies over it one grid step either side is painted after it.
 void MarkClient(Window& w, const RECT& local, bool erase) {
+    TracePaint(w, "client waits", local, erase ? ", erase" : "");
     w.update.add(local);
     if (erase)
         w.erase = true;
@@ -179,6 +189,7 @@ void InvalidateScreenArea(const RECT& area) {
     RECT hit = display::RectIntersect(all, screen);
     if (!d.visible() || display::RectEmpty(hit))
         return;
+    TracePaint(d, "screen uncovered", hit);
     InvalidateNonClient(d);
     d.update.add(hit);
     d.erase = true;
@@ -190,6 +201,8 @@ void InvalidateScreenArea(const RECT& area) {
 void InvalidateNonClient(Window& w) {
     if (&w == &Desktop())
         return; // the desktop has no frame
+    if (!w.ncDirty)
+        TracePaint(w, "frame waits", ScreenRect(w));
     w.ncDirty = true;
     // The frame is drawn whole: what lies over it is drawn again after it.
     InvalidateSeeThroughOver(w, ScreenRect(w), ScreenClientRect(w));
@@ -258,6 +271,7 @@ void WINAPI ValidateRect(HWND hWnd, LPCRECT lpRect) {
     Window* w = Find(hWnd);
     if (!w)
         return;
+    TracePaint(*w, "validated", lpRect ? *lpRect : ClientBounds(*w));
     if (lpRect)
         w->update.subtract(*lpRect);
     else
@@ -301,12 +315,15 @@ HDC WINAPI BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint) {
     lpPaint->hdc = hdc;
     lpPaint->rcPaint = display::RectIntersect(clip.bounds(), ClientBounds(*w));
     lpPaint->fErase = FALSE;
+    TracePaint(*w, "BeginPaint", lpPaint->rcPaint, erase ? ", erase" : "");
     if (erase)
         lpPaint->fErase = SendMessage(hWnd, WM_ERASEBKGND, hdc, 0) ? FALSE : TRUE;
     return hdc;
 }
 
-void WINAPI EndPaint(HWND, const PAINTSTRUCT* lpPaint) {
+void WINAPI EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint) {
+    if (Window* w = Find(hWnd); w && lpPaint)
+        TracePaint(*w, "EndPaint", lpPaint->rcPaint);
     if (lpPaint)
         gdi::FreeDc(lpPaint->hdc);
 }

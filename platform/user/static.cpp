@@ -44,10 +44,11 @@ void LoadIconFromText(HWND hwnd, Window& w) {
 }
 
 // The text as a directory line of `width` pixels shows it: whole when it
-// fits, else "..." and as much of its end as fits, in whole characters.
+// fits, else "..." and as much of its end as fits, in whole characters; the
+// last cell stays free, so that the line never runs into what follows it.
 std::string PathEnd(const std::string& text, int width) {
     constexpr int kCellWidth = 8;
-    const int cells = width / kCellWidth;
+    const int cells = width / kCellWidth - 1;
     if (display::TextCells(text) <= cells)
         return text;
     std::vector<display::TextChar> chars = display::SplitCp932(text);

@@ -1,6 +1,8 @@
 #include "user/hooks.h"
 #include "user/window.h"
 
+#include "kernel/trace.h"
+
 #include <cstring>
 
 using namespace platform::user;
@@ -71,6 +73,7 @@ WORD WINAPI GetClassWord(HWND hWnd, int nIndex) {
         case -26: // GCW_STYLE
             return static_cast<WORD>(w->cls->wc.style);
         default:
+            platform::trace::Fixme("GetClassWord", "index %d is not provided; answers 0", nIndex);
             return 0;
     }
 }

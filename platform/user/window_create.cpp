@@ -7,6 +7,7 @@
 #include "user/window.h"
 
 #include "display/display.h"
+#include "kernel/trace.h"
 
 #include <algorithm>
 
@@ -89,6 +90,19 @@ void DestroyTree(HWND hwnd) {
 
 } // namespace
 
+namespace {
+
+// The classes Windows itself provides, whether or not this platform has them all.
+bool IsWindowsClassName(LPCSTR name) {
+    for (const char* known :
+         {"button", "combobox", "edit", "listbox", "mdiclient", "scrollbar", "static"})
+        if (lstrcmpi(name, known) == 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
 extern "C" {
 
 HWND WINAPI CreateWindowEx(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle,
@@ -97,8 +111,11 @@ HWND WINAPI CreateWindowEx(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowN
     if (!lpClassName || IS_INTRESOURCE(lpClassName))
         return 0;
     const WindowClass* cls = FindClass(lpClassName);
-    if (!cls)
+    if (!cls) {
+        if (IsWindowsClassName(lpClassName))
+            platform::trace::Fixme("CreateWindow", "class \"%s\" is not provided", lpClassName);
         return 0;
+    }
     Window* parentWindow = nullptr;
     if (dwStyle & WS_CHILD) {
         parentWindow = Find(hWndParent);

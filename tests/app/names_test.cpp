@@ -700,6 +700,10 @@ TEST(Names, TheFieldsShowWhatTheyHold) {
         EXPECT_NE(screen.find("..."), std::string::npos) << screen;
         EXPECT_EQ(screen.find(U8(u8"\uFFFD")), std::string::npos) << screen;
         EXPECT_EQ(screen.find("LONGDIRECTORYNAME"), std::string::npos) << screen;
+        // The line keeps a cell free before the button beside it.
+        std::size_t last = screen.find("\\LAST");
+        ASSERT_NE(last, std::string::npos);
+        EXPECT_EQ(screen.substr(last + 5, 1), " ") << screen;
     };
     s.then([&] {
          dosDeep = s.dosDir() + "\\LONGDIRECTORYNAME\\\x95\x5C\x95\x5C\x95\x5C\x95\x5C\x95\x5C"

@@ -225,24 +225,24 @@ test_resize_mid_session() {
     make_song "$dir/SONG1.SNG" MYSONG
     start "$dir" SONG1.SNG
     wait_for "MYSONG" || return 1
-    tm resize-window -t dv -x 60 -y 20
-    wait_for "╚══════════════════════════════════════════════════════════╝" || return 1
+    tm resize-window -t dv -x 90 -y 26
+    wait_for "╚$(printf '═%.0s' $(seq 88))╝" || return 1
     local top
     top=$(screen | head -1 | sed 's/ *$//')
-    if [ "$(printf '%s' "$top" | wc -m)" -ne 60 ] || [[ $top != *╗ ]]; then
+    if [ "$(printf '%s' "$top" | wc -m)" -ne 90 ] || [[ $top != *╗ ]]; then
         echo "FAIL: the frame does not end at the new right edge: $top"
         return 1
     fi
-    screen | sed -n 20p | grep -q '^╚══' || {
+    screen | sed -n 26p | grep -q '^╚══' || {
         echo "FAIL: the frame does not end at the new bottom"
         screen | sed 's/^/    | /'
         return 1
     }
     tm resize-window -t dv -x 30 -y 10
-    wait_for "of at least 40 x 12." || return 1
+    wait_for "of at least 80 x 24." || return 1
     tm resize-window -t dv -x 100 -y 30
     wait_for "MYSONG" || return 1
-    wait_gone "of at least 40 x 12." || return 1
+    wait_gone "of at least 80 x 24." || return 1
     keys M-f
     wait_for "終了(X)" || return 1
     keys x

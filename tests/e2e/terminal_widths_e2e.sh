@@ -271,7 +271,92 @@ test_other_charset_refused() {
     fi
 }
 
+# Which cells a tmux pane shows reversed (#), underlined (_) or plain (.), row by row.
+reverse_mask() {
+    tm capture-pane -p -e -t dv | python3 -c '
+import re, sys, unicodedata
+rev = ul = False
+for line in sys.stdin.read().split("\n"):
+    mask = ""
+    i = 0
+    while i < len(line):
+        m = re.match(r"\x1b\[([0-9;]*)m", line[i:])
+        if m:
+            for p in (m.group(1) or "0").split(";"):
+                p = int(p or 0)
+                if p == 0:
+                    rev = ul = False
+                elif p in (7, 27):
+                    rev = p == 7
+                elif p in (4, 24):
+                    ul = p == 4
+            i += len(m.group(0))
+            continue
+        w = 2 if unicodedata.east_asian_width(line[i]) in "WF" else 1
+        mask += ("#" if rev else "_" if ul else ".") * w
+        i += 1
+    print(mask)
+'
+}
+
+# Without colours (TERM=vt100, or NO_COLOR) the active captions and the selection are each
+# one even reversed span, and nothing else is reversed.
+test_monochrome() {
+    dir=$work/mono
+    mkdir -p "$dir"
+    make_song "$dir/SONG1.SNG" MYSONG
+    local how
+    for how in "TERM=vt100" "NO_COLOR=1 TERM=xterm-256color"; do
+        tm kill-session -t dv 2>/dev/null || true
+        tm new-session -d -s dv -x 80 -y 24 -c "$dir" \
+            "env $how DORVU_DISPLAY=terminal '$dorvu' SONG1.SNG; echo EXIT=\$?; sleep 600"
+        for _ in $(seq 150); do
+            tm capture-pane -p -t dv | grep -qF MYSONG && break
+            sleep 0.1
+        done
+        sleep 0.3
+        reverse_mask >"$work/mask"
+        keys M-f
+        keys o
+        for _ in $(seq 150); do
+            tm capture-pane -p -t dv | grep -qF -- "[-C-]" && break
+            sleep 0.1
+        done
+        sleep 0.3
+        reverse_mask >"$work/mask.chooser"
+        python3 - "$work/mask" "$work/mask.chooser" "$how" <<'EOF' || return 1
+import re, sys
+frame = open(sys.argv[1]).read().split("\n")
+chooser = open(sys.argv[2]).read().split("\n")
+def spans(row):
+    return [(m.start(), m.end()) for m in re.finditer("#+", row)]
+bad = []
+# The frame's caption and the document's: each one span between the frame's corners.
+if spans(frame[0]) != [(1, 79)]:
+    bad.append("frame caption %s" % spans(frame[0]))
+if len(spans(frame[2])) != 1:
+    bad.append("document caption %s" % spans(frame[2]))
+others = [i for i, r in enumerate(frame) if i not in (0, 2) and "#" in r]
+if others:
+    bad.append("reversed cells in rows %s" % others)
+# Over it the chooser: its caption, and the name field's selected pattern (*.SNG).
+if spans(chooser[2]) != [(1, 79)]:
+    bad.append("chooser caption %s" % spans(chooser[2]))
+field = [(i, spans(r)) for i, r in enumerate(chooser) if i > 2 and "#" in r]
+if len(field) != 1 or len(field[0][1]) != 1 or field[0][1][0][1] - field[0][1][0][0] != 5:
+    bad.append("chooser body %s" % field)
+for b in bad:
+    print("FAIL (%s):" % sys.argv[3], b)
+if bad:
+    print("\n".join("    | " + r for r in frame + chooser))
+sys.exit(1 if bad else 0)
+EOF
+        tm kill-session -t dv 2>/dev/null || true
+    done
+}
+
 run test_narrow_and_wide_terminals
+run test_monochrome
 run test_urxvt_alt_f4
 run test_euc_jp_terminal
 run test_other_charset_refused

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Keys typed while the terminal is too small for the program (the notice
-# hides it) do nothing: End, z, z, Alt+F, s, y would edit and save the song
+# Keys typed while the terminal is too small for the program (one column or
+# one row under 80 x 24: the notice hides it) do nothing: End, z, z, Alt+F, s, y would edit and save the song
 # unseen. After the terminal grows back the song is as it was, on screen
 # and on disk.
 # Usage: small_terminal.sh path/to/dorvu
@@ -39,7 +39,7 @@ tm new-session -d -s dv -x 100 -y 30 -c "$dir" \
     "env DORVU_DISPLAY=terminal '$dorvu' SONG1.SNG; echo EXIT=\$?; sleep 30"
 tm set-option -t dv window-size manual >/dev/null 2>&1 || true
 wait_for MYSONG || exit 1
-tm resize-window -t dv -x 30 -y 10
+tm resize-window -t dv -x 79 -y 24
 wait_for "Dorvu needs a terminal" || exit 1
 tm send-keys -t dv End z z
 tm send-keys -t dv M-f
@@ -72,7 +72,7 @@ wait_for MYSONGz || failures=$((failures + 1))
 # Too small again with the song changed: SIGTERM asks about the song behind the
 # notice, where nobody can answer; a second SIGTERM ends it, saving nothing.
 pid=$(pgrep -f "^$dorvu" -P "$(tm display -p -t dv '#{pane_pid}')")
-tm resize-window -t dv -x 30 -y 10
+tm resize-window -t dv -x 80 -y 23
 wait_for "Dorvu needs a terminal" || failures=$((failures + 1))
 kill -TERM "$pid"
 sleep 0.5
@@ -82,7 +82,7 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 if kill -0 "$pid" 2>/dev/null; then
-    echo "FAIL: SIGTERM not honoured below 40 x 12"
+    echo "FAIL: SIGTERM not honoured below 80 x 24"
     kill -KILL "$pid"
     failures=$((failures + 1))
 fi
@@ -91,5 +91,5 @@ cmp -s "$dir/SONG1.SNG" "$work/want" || { echo "FAIL: the song changed at the en
     echo "FAIL: files changed at the end: $(ls -A "$dir")"
     failures=$((failures + 1))
 }
-[ "$failures" -eq 0 ] && echo "ok: keys below 40 x 12 do nothing, SIGTERM is honoured"
+[ "$failures" -eq 0 ] && echo "ok: keys below 80 x 24 do nothing, SIGTERM is honoured"
 [ "$failures" -eq 0 ]

@@ -11,7 +11,7 @@ using kernel_test::WriteHost;
 
 namespace {
 
-class DriveMappingTest : public kernel_test::TempDirTest {
+class DosDrives : public kernel_test::TempDirTest {
 protected:
     DriveMapping read(const std::map<std::string, std::string>& environment) {
         asked_.clear();
@@ -33,7 +33,7 @@ bool Mentions(const std::vector<std::string>& lines, const std::string& a, const
 
 } // namespace
 
-TEST_F(DriveMappingTest, MapsDirectoriesAndLeavesOutTheRestSayingWhy) {
+TEST_F(DosDrives, MapsDirectoriesAndLeavesOutTheRestSayingWhy) {
     std::filesystem::create_directory(Host("stick"));
     WriteHost(Host("file"), "not a directory");
     DriveMapping m = read({
@@ -60,7 +60,7 @@ TEST_F(DriveMappingTest, MapsDirectoriesAndLeavesOutTheRestSayingWhy) {
     EXPECT_EQ(asked_.back(), "DORVU_DRIVE_Z");
 }
 
-TEST_F(DriveMappingTest, NothingSetMapsNothing) {
+TEST_F(DosDrives, NothingSetMapsNothing) {
     DriveMapping m = read({});
     EXPECT_TRUE(m.roots.empty());
     EXPECT_TRUE(m.problems.empty());

@@ -47,7 +47,7 @@ void ExpectItems(const DialogTemplate& t, const std::vector<Expected>& expected)
     }
 }
 
-TEST(DialogTemplateTest, SongChooserHasItsTenControlsInOrder) {
+TEST(DialogTemplate, SongChooserHasItsTenControlsInOrder) {
     const DialogTemplate* t = FindDialogTemplate(kModule, MAKEINTRESOURCE(200));
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->style, kDialogStyle);
@@ -82,7 +82,7 @@ TEST(DialogTemplateTest, SongChooserHasItsTenControlsInOrder) {
             });
 }
 
-TEST(DialogTemplateTest, SaveAsOffersThreePlainRadioButtonsInOneGroup) {
+TEST(DialogTemplate, SaveAsOffersThreePlainRadioButtonsInOneGroup) {
     const DialogTemplate* t = FindDialogTemplate(kModule, MAKEINTRESOURCE(500));
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->style, kDialogStyle);
@@ -123,7 +123,7 @@ TEST(DialogTemplateTest, SaveAsOffersThreePlainRadioButtonsInOneGroup) {
                                                                     "A\x1f\xc5):");
 }
 
-TEST(DialogTemplateTest, AboutBoxShowsIconOneAndCentredTexts) {
+TEST(DialogTemplate, AboutBoxShowsIconOneAndCentredTexts) {
     const DialogTemplate* t = FindDialogTemplate(kModule, MAKEINTRESOURCE(300));
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->x, 25);
@@ -148,7 +148,7 @@ TEST(DialogTemplateTest, AboutBoxShowsIconOneAndCentredTexts) {
     EXPECT_EQ(icon.y, 10);
 }
 
-TEST(DialogTemplateTest, FoundByNumberNameOnlyInTheModule) {
+TEST(DialogTemplate, FoundByNumberNameOnlyInTheModule) {
     const DialogTemplate* byId = FindDialogTemplate(kModule, MAKEINTRESOURCE(200));
     EXPECT_EQ(FindDialogTemplate(kModule, "#200"), byId);
     EXPECT_EQ(FindDialogTemplate(7, MAKEINTRESOURCE(200)), byId); // any instance is the module

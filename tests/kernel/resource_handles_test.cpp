@@ -18,7 +18,7 @@ using namespace platform::resources;
 
 constexpr HINSTANCE kModule = 1;
 
-TEST(AcceleratorTest, TableOneMapsF1ToHelpOnHelp) {
+TEST(Accelerator, TableOneMapsF1ToHelpOnHelp) {
     HACCEL h = LoadAccelerators(kModule, MAKEINTRESOURCE(1));
     ASSERT_NE(h, 0);
     EXPECT_EQ(LoadAccelerators(kModule, MAKEINTRESOURCE(1)), h); // loaded once
@@ -58,7 +58,7 @@ void ExpectIcon(HICON h, const std::vector<Pixel>& pixels) {
     }
 }
 
-TEST(IconTest, FrameIconIsABlueDiamondWithADiscNoteAndRedLetters) {
+TEST(Icon, FrameIconIsABlueDiamondWithADiscNoteAndRedLetters) {
     HICON h = LoadIcon(kModule, MAKEINTRESOURCE(1));
     ASSERT_NE(h, 0);
     EXPECT_FALSE(SystemIconId(h));
@@ -73,7 +73,7 @@ TEST(IconTest, FrameIconIsABlueDiamondWithADiscNoteAndRedLetters) {
                   });
 }
 
-TEST(IconTest, DocumentIconIsANoteOnATransparentGround) {
+TEST(Icon, DocumentIconIsANoteOnATransparentGround) {
     HICON h = LoadIcon(kModule, MAKEINTRESOURCE(2));
     ASSERT_NE(h, 0);
     ExpectIcon(h, {
@@ -88,7 +88,7 @@ TEST(IconTest, DocumentIconIsANoteOnATransparentGround) {
 
 // The system's icons of Windows 3.0's kind: a window, the stop sign, and symbols in round
 // signs with a black edge.
-TEST(IconTest, SystemIconsComeWithInstanceZeroAndShowTheirSigns) {
+TEST(Icon, SystemIconsComeWithInstanceZeroAndShowTheirSigns) {
     struct Case {
         WORD id;
         std::vector<Pixel> pixels;
@@ -158,7 +158,7 @@ std::vector<PointerPixel> Shown(const CursorImage& c) {
 }
 
 // The system cursors: 32 x 32 monochrome pictures with their hot spots.
-TEST(CursorTest, SystemCursorsArePicturesWithTheirHotSpots) {
+TEST(Cursor, SystemCursorsArePicturesWithTheirHotSpots) {
     const auto B = PointerPixel::Black, W = PointerPixel::White, I = PointerPixel::Inverted,
                T = PointerPixel::Transparent;
     struct Case {

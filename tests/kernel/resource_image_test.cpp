@@ -86,12 +86,12 @@ Loaded LoadEverything() {
     return l;
 }
 
-class DamagedImageTest : public ::testing::Test {
+class DamagedImage : public ::testing::Test {
 protected:
     void TearDown() override { EXPECT_TRUE(ReplaceModuleImage({})); }
 };
 
-TEST_F(DamagedImageTest, TheEmbeddedImageIsWhole) {
+TEST_F(DamagedImage, TheEmbeddedImageIsWhole) {
     auto entries = ParseResourceImage(Embedded());
     ASSERT_TRUE(entries);
     Loaded l = LoadEverything();
@@ -101,7 +101,7 @@ TEST_F(DamagedImageTest, TheEmbeddedImageIsWhole) {
     EXPECT_NE(l.dialog, nullptr);
 }
 
-TEST_F(DamagedImageTest, BrokenFramingLoadsNothing) {
+TEST_F(DamagedImage, BrokenFramingLoadsNothing) {
     const std::vector<std::uint8_t> good = Embedded();
     const std::size_t second = 32; // the entry after the empty one
     struct Case {
@@ -136,7 +136,7 @@ TEST_F(DamagedImageTest, BrokenFramingLoadsNothing) {
     }
 }
 
-TEST_F(DamagedImageTest, EveryTruncationIsReadSafely) {
+TEST_F(DamagedImage, EveryTruncationIsReadSafely) {
     const std::vector<std::uint8_t> good = Embedded();
     for (std::size_t n = 0; n < good.size(); n += 3) {
         // An exact copy of the prefix, so that a read past it is caught.
@@ -146,7 +146,7 @@ TEST_F(DamagedImageTest, EveryTruncationIsReadSafely) {
     }
 }
 
-TEST_F(DamagedImageTest, DamageInsideOneResourceLoadsOnlyThatOneNot) {
+TEST_F(DamagedImage, DamageInsideOneResourceLoadsOnlyThatOneNot) {
     const std::vector<std::uint8_t> good = Embedded();
     struct Case {
         const char* what;
@@ -205,7 +205,7 @@ WORD ImageIdOf(const std::vector<std::uint8_t>& image, WORD groupType, WORD name
     return 0;
 }
 
-TEST_F(DamagedImageTest, DamageInsideACursorOrIconLoadsOnlyThatOneNot) {
+TEST_F(DamagedImage, DamageInsideACursorOrIconLoadsOnlyThatOneNot) {
     const std::vector<std::uint8_t> good = SystemImage();
     ASSERT_TRUE(ReplaceModuleImage(good));
     HCURSOR arrow = LoadCursor(kModule, IDC_ARROW);
@@ -255,7 +255,7 @@ TEST_F(DamagedImageTest, DamageInsideACursorOrIconLoadsOnlyThatOneNot) {
 
 // Every cut of a cursor, an icon or their groups decodes to nothing, and reads nothing past
 // the cut.
-TEST_F(DamagedImageTest, EveryTruncatedCursorOrIconDecodesToNothing) {
+TEST_F(DamagedImage, EveryTruncatedCursorOrIconDecodesToNothing) {
     const std::vector<std::uint8_t> image = SystemImage();
     const auto entries = ParseResourceImage(image);
     ASSERT_TRUE(entries);

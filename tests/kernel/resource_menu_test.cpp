@@ -8,7 +8,7 @@ std::string Label(HMENU m, int pos) {
     GetMenuString(m, pos, buffer, sizeof buffer, MF_BYPOSITION);
     return buffer;
 }
-TEST(LoadMenuTest, FrameMenuHasThreePopupsWithTheirCommands) {
+TEST(LoadMenu, FrameMenuHasThreePopupsWithTheirCommands) {
     HMENU menu = LoadMenu(1, MAKEINTRESOURCE(1));
     ASSERT_NE(menu, 0);
     ASSERT_EQ(GetMenuItemCount(menu), 3);

@@ -25,14 +25,14 @@ std::string Load(UINT id, int limit = 256) {
     return std::string(buffer, static_cast<std::size_t>(n));
 }
 
-TEST(LoadStringTest, GivesTheTableTextsInCp932) {
+TEST(LoadString, GivesTheTableTextsInCp932) {
     EXPECT_EQ(Load(2), kCannotOpen);
     EXPECT_EQ(Load(24), kAppTitle);
     EXPECT_EQ(Load(12), ".SNG");
     EXPECT_EQ(Load(22), "\x96\xb3\x91\xe8"); // 無題
 }
 
-TEST(LoadStringTest, KeepsWithinTheLimitWithoutSplittingACharacter) {
+TEST(LoadString, KeepsWithinTheLimitWithoutSplittingACharacter) {
     struct Case {
         UINT id;
         int limit;
@@ -61,7 +61,7 @@ TEST(LoadStringTest, KeepsWithinTheLimitWithoutSplittingACharacter) {
     }
 }
 
-TEST(LoadStringTest, MissingStringsAndBadArgumentsGiveZero) {
+TEST(LoadString, MissingStringsAndBadArgumentsGiveZero) {
     char buffer[8] = "xxxxxxx";
     EXPECT_EQ(LoadString(kModule, 3, buffer, 8), 0); // in a block that exists
     EXPECT_STREQ(buffer, "");

@@ -63,9 +63,9 @@ TEST(ExtractSongName, TakesTheNameUpToCrAt34BytesOrAtTheImageEnd) {
         EXPECT_EQ(Extract(SongImage(c.field, c.imageSize)), c.name) << c.what;
 }
 
-class SongFileTest : public ScratchDir {};
+class SongFile : public ScratchDir {};
 
-TEST_F(SongFileTest, ReadSongNameQuickNeedsMoreThan115Bytes) {
+TEST_F(SongFile, ReadSongNameQuickNeedsMoreThan115Bytes) {
     struct {
         std::string field;
         size_t size;
@@ -93,7 +93,7 @@ TEST_F(SongFileTest, ReadSongNameQuickNeedsMoreThan115Bytes) {
     EXPECT_EQ(ReadSongNameQuick(out, Dos("NONE.SNG").c_str()), -1);
 }
 
-TEST_F(SongFileTest, GetFileLengthKeepsThePosition) {
+TEST_F(SongFile, GetFileLengthKeepsThePosition) {
     Put("F.BIN", Bytes(1000, 0x42));
     HFILE h = _lopen(Dos("F.BIN").c_str(), READ);
     ASSERT_GE(h, 0);
@@ -105,7 +105,7 @@ TEST_F(SongFileTest, GetFileLengthKeepsThePosition) {
     _lclose(h);
 }
 
-TEST_F(SongFileTest, WholeFilesMoveAcrossPiecesAndSegments) {
+TEST_F(SongFile, WholeFilesMoveAcrossPiecesAndSegments) {
     // Around the 32 KB piece and the 64 KB limit of a single transfer.
     for (DWORD size : {1u, 32767u, 32768u, 32769u, 65535u, 65536u, 2u * 32768u + 10u, 200000u}) {
         Bytes data(size);
@@ -130,7 +130,7 @@ TEST_F(SongFileTest, WholeFilesMoveAcrossPiecesAndSegments) {
     }
 }
 
-TEST_F(SongFileTest, ShortReadsAndZeroCountsFail) {
+TEST_F(SongFile, ShortReadsAndZeroCountsFail) {
     struct {
         size_t fileSize;
         DWORD count;
@@ -154,7 +154,7 @@ TEST_F(SongFileTest, ShortReadsAndZeroCountsFail) {
     }
 }
 
-TEST_F(SongFileTest, WriteOfZeroBytesReportsFailureAndWritesNothing) {
+TEST_F(SongFile, WriteOfZeroBytesReportsFailureAndWritesNothing) {
     OFSTRUCT of;
     HFILE h = OpenFile(Dos("Z.BIN").c_str(), &of, OF_CREATE | OF_WRITE);
     ASSERT_GE(h, 0);
@@ -176,14 +176,14 @@ TEST(HasWildcards, FindsStarAndQuestionMark) {
         EXPECT_EQ(HasWildcards(c.name), c.result) << c.name;
 }
 
-TEST_F(SongFileTest, FileExistsOpensForReading) {
+TEST_F(SongFile, FileExistsOpensForReading) {
     Put("HERE.SNG", BytesOf("x"));
     chmod(Host("HERE.SNG").c_str(), 0444);
     EXPECT_EQ(FileExists(Dos("HERE.SNG").c_str()), 1);
     EXPECT_EQ(FileExists(Dos("GONE.SNG").c_str()), 0);
 }
 
-TEST_F(SongFileTest, DeleteFileByNameRemovesOnlyTheNamedFile) {
+TEST_F(SongFile, DeleteFileByNameRemovesOnlyTheNamedFile) {
     Put("DEL.SNG", BytesOf("x"));
     EXPECT_EQ(DeleteFileByName(Dos("DEL.SNG").c_str()), 0);
     EXPECT_FALSE(Exists("DEL.SNG"));
@@ -195,7 +195,7 @@ TEST_F(SongFileTest, DeleteFileByNameRemovesOnlyTheNamedFile) {
     EXPECT_TRUE(Exists("RO.SNG"));
 }
 
-TEST_F(SongFileTest, DeleteFileByNameRefusesANameTooLongToHold) {
+TEST_F(SongFile, DeleteFileByNameRefusesANameTooLongToHold) {
     // A file whose name is the first 65 bytes of a longer name must survive.
     std::string dir = Dos();
     ASSERT_LT(dir.size(), 60u);
@@ -209,7 +209,7 @@ TEST_F(SongFileTest, DeleteFileByNameRefusesANameTooLongToHold) {
     EXPECT_TRUE(Exists(cut + "X"));
 }
 
-TEST_F(SongFileTest, TruncateFileCutsOrExtendsAndKeepsThePosition) {
+TEST_F(SongFile, TruncateFileCutsOrExtendsAndKeepsThePosition) {
     struct {
         DWORD length;
         Bytes expected;

@@ -92,7 +92,7 @@ Bytes AppendedRecord(const std::string& song, const std::string& base, const Byt
     return r;
 }
 
-class SongTableTest : public ScratchDir {
+class SongTable : public ScratchDir {
 protected:
     // Appends and checks the result against the date before or after the
     // call, so that a test run across midnight still passes.
@@ -163,14 +163,14 @@ TEST(SplitDirAndBase, ADirectoryTooLongForItsBufferYieldsNoName) {
     EXPECT_EQ(std::memcmp(directory + TABLE_NAME_BUFFER, "\x77\x77\x77\x77", 4), 0);
 }
 
-TEST_F(SongTableTest, AppendToAnEmptyTableMakesSixtySevenBytes) {
+TEST_F(SongTable, AppendToAnEmptyTableMakesSixtySevenBytes) {
     Bytes empty = Table({});
     ASSERT_EQ(empty.size(), 17u);
     AppendAndExpect(empty, "ソングA", "SONG1", "ソングA");
     EXPECT_EQ(Get("T.TBL").size(), 67u);
 }
 
-TEST_F(SongTableTest, AppendCutsTheSongNameAtThirtyBytesWhole) {
+TEST_F(SongTable, AppendCutsTheSongNameAtThirtyBytesWhole) {
     const std::string k40 = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcd";
     struct {
         std::string song;
@@ -187,7 +187,7 @@ TEST_F(SongTableTest, AppendCutsTheSongNameAtThirtyBytesWhole) {
         AppendAndExpect(two, c.song, "NEW", c.stored);
 }
 
-TEST_F(SongTableTest, UpdatesLeaveAFileOfAnotherShapeByteForByte) {
+TEST_F(SongTable, UpdatesLeaveAFileOfAnotherShapeByteForByte) {
     // Only a header, whole records and the zero trailer make a table to update.
     Bytes junk = {0xEE, 0xEE, 0xEE, 0xEE, 0xEE};
     Bytes extra = Table({Record("ONE", "ONE")}, false);
@@ -207,7 +207,7 @@ TEST_F(SongTableTest, UpdatesLeaveAFileOfAnotherShapeByteForByte) {
 
 // The one rule for a table's shape, as every update, --check and --sync apply it: each damaged
 // shape is named, and neither an append, a rename nor a removal writes such a file.
-TEST_F(SongTableTest, OneRuleForATablesShape) {
+TEST_F(SongTable, OneRuleForATablesShape) {
     Bytes openSong = Table({Record("ONE", "ONE"), Record(std::string(31, 'S'), "TWO")});
     Bytes openFile = Table({Record("ONE", "ONE"), Record("TWO", "ABCDEFGHIJK")});
     Bytes badEnd = Table({Record("ONE", "ONE")});
@@ -248,7 +248,7 @@ TEST_F(SongTableTest, OneRuleForATablesShape) {
 
 // A rename touches only a record the table holds: its song name, date and zero byte; the base
 // name keeps its spelling and the spare byte its value. A full table takes no new record.
-TEST_F(SongTableTest, RenameChangesOnlyARecordThatIsThereAndAFullTableSaysSo) {
+TEST_F(SongTable, RenameChangesOnlyARecordThatIsThereAndAFullTableSaysSo) {
     Bytes one = Record("OLD", "song1", 0x77);
     Put("T.TBL", Table({Record("ONE", "ONE"), one}));
     EXPECT_EQ(RenameTableRecord(Dos("T.TBL").c_str(), "NEWER", "SONG1"), TABLE_ENTERED);
@@ -265,7 +265,7 @@ TEST_F(SongTableTest, RenameChangesOnlyARecordThatIsThereAndAFullTableSaysSo) {
     EXPECT_EQ(RenameTableRecord(Dos("T.TBL").c_str(), "RENAMED", "B7"), TABLE_ENTERED);
 }
 
-TEST_F(SongTableTest, AppendAddsNoRecordForANameThatIsNoPlainBaseName) {
+TEST_F(SongTable, AppendAddsNoRecordForANameThatIsNoPlainBaseName) {
     Bytes t = Table({Record("ONE", "ONE")});
     for (const char* base : {"ABCDEFGHIJK", "ABCDEFGHIJKLMN", "", "A\\B", "A:B", "A/B", "..", ".",
                              "AB\x83" /* ends in a lead byte: would be listed as AB */}) {
@@ -281,7 +281,7 @@ TEST_F(SongTableTest, AppendAddsNoRecordForANameThatIsNoPlainBaseName) {
     }
 }
 
-TEST_F(SongTableTest, TablesOutsideTheirBoundsStayUnchanged) {
+TEST_F(SongTable, TablesOutsideTheirBoundsStayUnchanged) {
     // 1309 records make 65467 bytes, one more 65517; the next would pass 64 KB.
     struct {
         const char* what;
@@ -313,7 +313,7 @@ TEST_F(SongTableTest, TablesOutsideTheirBoundsStayUnchanged) {
     }
 }
 
-TEST_F(SongTableTest, UpdatesOfAMissingOrReadOnlyTableDoNothing) {
+TEST_F(SongTable, UpdatesOfAMissingOrReadOnlyTableDoNothing) {
     AppendTableRecord(Dos("NONE.TBL").c_str(), "SONG", "NEW");
     RemoveTableRecord(Dos("NONE.TBL").c_str(), "NEW");
     EXPECT_FALSE(Exists("NONE.TBL"));
@@ -329,7 +329,7 @@ TEST_F(SongTableTest, UpdatesOfAMissingOrReadOnlyTableDoNothing) {
     EXPECT_EQ(st.st_mode & 0777, 0444u);
 }
 
-TEST_F(SongTableTest, UpdatesKeepPermissionsAndLeaveNoFilesBehind) {
+TEST_F(SongTable, UpdatesKeepPermissionsAndLeaveNoFilesBehind) {
     Put("T.TBL", Table({Record("ONE", "ONE")}));
     chmod(Host("T.TBL").c_str(), 0640);
     AppendTableRecord(Dos("T.TBL").c_str(), "TWO", "TWO");
@@ -341,7 +341,7 @@ TEST_F(SongTableTest, UpdatesKeepPermissionsAndLeaveNoFilesBehind) {
     EXPECT_EQ(Get("T.TBL").size(), 67u);
 }
 
-TEST_F(SongTableTest, RemoveWritesTheRemainingRecordsByteForByte) {
+TEST_F(SongTable, RemoveWritesTheRemainingRecordsByteForByte) {
     Bytes a = Record("ソングA", "SONG1", 0x93);
     Bytes b = Record("ソングB", "song2", 0x94);
     Bytes c = Record("ソングC", "SONG3", 0x95);
@@ -374,7 +374,7 @@ TEST_F(SongTableTest, RemoveWritesTheRemainingRecordsByteForByte) {
     EXPECT_EQ(Table({b}).size(), 67u);
 }
 
-TEST_F(SongTableTest, ReadTableEntriesHandsOnEveryWholeRecordInOrder) {
+TEST_F(SongTable, ReadTableEntriesHandsOnEveryWholeRecordInOrder) {
     Put("T.TBL", Table({Record("ソングA", "SONG1"), Record("", "B"), Record("ソングC", "ソ")}));
     std::vector<Entry> expected = {{"SONG1.SNG", "ソングA"}, {"B.SNG", ""}, {"ソ.SNG", "ソングC"}};
     EXPECT_EQ(Entries(Dos("T.TBL")), expected);
@@ -384,7 +384,7 @@ TEST_F(SongTableTest, ReadTableEntriesHandsOnEveryWholeRecordInOrder) {
     EXPECT_EQ(Entries(Dos("T.TBL")), expected);
 }
 
-TEST_F(SongTableTest, ReadTableEntriesTakesFieldsWithinTheirSize) {
+TEST_F(SongTable, ReadTableEntriesTakesFieldsWithinTheirSize) {
     const std::string song31 = "ABCDEFGHIJKLMNOPQRSTUVWXYZ01234";
     const std::string song30dbcs = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123\x83";
     Put("T.TBL", Table({Record(song31, "ABCDEFGHIJK"), Record(song30dbcs, "X")}));
@@ -393,7 +393,7 @@ TEST_F(SongTableTest, ReadTableEntriesTakesFieldsWithinTheirSize) {
     EXPECT_EQ(Entries(Dos("T.TBL")), expected);
 }
 
-TEST_F(SongTableTest, ReadTableEntriesGivesNoFileNameLeadingOutside) {
+TEST_F(SongTable, ReadTableEntriesGivesNoFileNameLeadingOutside) {
     Put("T.TBL", Table({Record("UP", ".."), Record("DOT", "."), Record("DIR", "..\\X"),
                         Record("ROOT", "\\AUTOEXEC"), Record("HOST", "/etc/x"),
                         Record("DRIVE", "A:X"), Record("NONE", ""), Record("OK", "OK")}));
@@ -402,7 +402,7 @@ TEST_F(SongTableTest, ReadTableEntriesGivesNoFileNameLeadingOutside) {
     EXPECT_EQ(Entries(Dos("T.TBL")), expected);
 }
 
-TEST_F(SongTableTest, ReadTableEntriesListsOnlyWholeRecords) {
+TEST_F(SongTable, ReadTableEntriesListsOnlyWholeRecords) {
     Bytes partial = Table({Record("A", "A")}, false);
     partial.insert(partial.end(), 49, 0x41);
     Bytes big = BigTable(1400); // 70017 bytes
@@ -431,7 +431,7 @@ TEST_F(SongTableTest, ReadTableEntriesListsOnlyWholeRecords) {
     EXPECT_EQ(result, -1);
 }
 
-TEST_F(SongTableTest, ReadTableEntriesStopsWhenTheCallerSaysSo) {
+TEST_F(SongTable, ReadTableEntriesStopsWhenTheCallerSaysSo) {
     Put("T.TBL", BigTable(5));
     int calls = 0;
     auto stopAtTwo = [](LPCSTR, LPCSTR, LPVOID context) -> BOOL {
@@ -441,7 +441,7 @@ TEST_F(SongTableTest, ReadTableEntriesStopsWhenTheCallerSaysSo) {
     EXPECT_EQ(calls, 2);
 }
 
-TEST_F(SongTableTest, ProcessesAppendingAtOnceLoseNoRecord) {
+TEST_F(SongTable, ProcessesAppendingAtOnceLoseNoRecord) {
     constexpr int kProcesses = 6;
     constexpr int kRecords = 20;
     Put("T.TBL", Table({}));
@@ -488,7 +488,7 @@ TEST_F(SongTableTest, ProcessesAppendingAtOnceLoseNoRecord) {
     EXPECT_EQ(Listing(), std::vector<std::string>{"T.TBL"});
 }
 
-TEST_F(SongTableTest, ProcessesRemovingAtOnceLoseNoRemoval) {
+TEST_F(SongTable, ProcessesRemovingAtOnceLoseNoRemoval) {
     constexpr int kProcesses = 5;
     constexpr int kRecords = 12;
     std::vector<Bytes> records;
@@ -520,7 +520,7 @@ TEST_F(SongTableTest, ProcessesRemovingAtOnceLoseNoRemoval) {
 }
 
 // FindSongTable needs the list box; it runs once the window system has one.
-class FindSongTableTest : public ScratchDir {
+class SongTableSearch : public ScratchDir {
 protected:
     void SetUp() override {
         ScratchDir::SetUp();
@@ -542,7 +542,7 @@ protected:
     HWND parent_ = 0;
 };
 
-TEST_F(FindSongTableTest, TakesTheFirstTableInNameOrder) {
+TEST_F(SongTableSearch, TakesTheFirstTableInNameOrder) {
     Put("B.TBL", Table({Record("ONE", "ONE")}));
     Put("SONG1.SNG", Bytes(200, 0));
     char name[TABLE_NAME_BUFFER] = "stale";
@@ -566,7 +566,7 @@ TEST_F(FindSongTableTest, TakesTheFirstTableInNameOrder) {
     EXPECT_EQ(Get("B.TBL"), b);
 }
 
-TEST_F(FindSongTableTest, FindsNothingWithoutATable) {
+TEST_F(SongTableSearch, FindsNothingWithoutATable) {
     Put("SONG1.SNG", Bytes(200, 0));
     std::filesystem::create_directory(Host("DIR.TBL"));
     char name[TABLE_NAME_BUFFER] = "stale";

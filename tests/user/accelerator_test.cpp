@@ -62,7 +62,7 @@ int PASCAL AccelMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int nCmdShow) {
     return test_host::MessageLoop(test_host::Translators{0, g_frame, g_accel});
 }
 
-TEST(AcceleratorTest, F1ReachesTheFrameFromAGrandchild) {
+TEST(Accelerator, F1ReachesTheFrameFromAGrandchild) {
     g_log.clear();
     g_grayHelp = false;
     Scenario s;
@@ -90,7 +90,7 @@ TEST(AcceleratorTest, F1ReachesTheFrameFromAGrandchild) {
     s.run(AccelMain);
 }
 
-TEST(AcceleratorTest, BadArgumentsTranslateNothing) {
+TEST(Accelerator, BadArgumentsTranslateNothing) {
     MSG msg{};
     msg.message = WM_KEYDOWN;
     msg.wParam = VK_F1;

@@ -71,3 +71,32 @@ TEST(EditLook, AFieldIsVisibleInCells) {
     });
     s.run(test_host::Run);
 }
+
+// The line's underline is drawn in one colour, whatever the cells held before the field was
+// painted again (a fill keeps the foreground of what was there).
+TEST(EditLook, TheUnderlineIsOneColourWhateverTheCellsHeld) {
+    Scenario s(40, 12);
+    test_host::g_spec = test_host::MainWindow{"Main", RECT{0, 0, 320, 160}};
+    HWND edit = 0;
+    s.then([&] {
+         edit = CreateWindow("edit", "abc", WS_CHILD | WS_VISIBLE, 16, 32, 80, 16,
+                             test_host::g_main, 0, 0, nullptr);
+     })
+        .then([&] {
+            HDC dc = GetDC(edit);
+            SetTextColor(dc, RGB(255, 0, 0));
+            SetBkColor(dc, RGB(0, 255, 0));
+            TextOut(dc, 0, 0, "XXXXXXXXXX", 10);
+            ReleaseDC(edit, dc);
+            InvalidateRect(edit, nullptr, TRUE);
+        })
+        .then([&] {
+            const auto& cells = s.display().cells();
+            for (int col = 3; col <= 12; ++col) {
+                EXPECT_TRUE(cells.at(col, 3).underline) << col;
+                EXPECT_EQ(cells.at(col, 3).fg, cells.at(3, 3).fg) << col;
+            }
+            DestroyWindow(test_host::g_main);
+        });
+    s.run(test_host::Run);
+}

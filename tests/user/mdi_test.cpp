@@ -428,3 +428,50 @@ TEST_F(Mdi, IconTitlesKeepApartOnBothDisplays) {
         s->run(MdiMain);
     }
 }
+
+// While a child is maximised its system menu is item 0 of the frame's menu and a restore item
+// ends it: two items more, the program's popups one place on, graying by command unchanged;
+// a restored child takes them away again, and the bar's box still opens the child's menu.
+TEST_F(Mdi, AMaximisedChildsSystemMenuIsItemZeroOfTheFramesMenu) {
+    platform::testing::Scenario s;
+    HWND a = 0;
+    s.then([&] {
+         HMENU bar = GetMenu(g_frame);
+         ASSERT_EQ(GetMenuItemCount(bar), 1);
+         a = NewDoc("A");
+         SendMessage(g_client, WM_MDIMAXIMIZE, a, 0);
+         EXPECT_EQ(GetMenuItemCount(bar), 3);
+         EXPECT_EQ(GetSubMenu(bar, 0), GetSystemMenu(a, FALSE));
+         EXPECT_EQ(GetSubMenu(bar, 1), g_windowMenu);
+         EXPECT_EQ(GetMenuItemID(bar, 2), static_cast<UINT>(SC_RESTORE));
+         EXPECT_TRUE(GetMenuState(bar, 0, MF_BYPOSITION) & MF_POPUP);
+         // The program grays its own command as before.
+         EnableMenuItem(bar, 4001, MF_BYCOMMAND | MF_GRAYED);
+         EXPECT_TRUE(GetMenuState(g_windowMenu, 0, MF_BYPOSITION) & MF_GRAYED);
+         // Alt+- opens the child's system menu from the box at the bar's left.
+         s.key(0xBD, {false, false, true}); // Alt+-
+     })
+        .then([&] {
+            EXPECT_NE(s.screen().find("元のサイズに戻す"), std::string::npos) << s.screen();
+            s.key(VK_ESCAPE);
+        })
+        .then([&] {
+            s.key(VK_ESCAPE);
+            SendMessage(g_client, WM_MDIRESTORE, a, 0);
+            HMENU bar = GetMenu(g_frame);
+            EXPECT_EQ(GetMenuItemCount(bar), 1);
+            EXPECT_EQ(GetSubMenu(bar, 0), g_windowMenu);
+            // Destroying the frame's menu leaves the child's system menu whole.
+            SendMessage(g_client, WM_MDIMAXIMIZE, a, 0);
+            HMENU sys = GetSystemMenu(a, FALSE);
+            HMENU other = CreateMenu();
+            AppendMenu(other, MF_STRING, 4002, "Other");
+            SetMenu(g_frame, other);
+            EXPECT_EQ(GetMenuItemCount(bar), 1) << "the old menu kept the child's items";
+            EXPECT_EQ(GetMenuItemCount(other), 3);
+            DestroyMenu(bar);
+            EXPECT_GT(GetMenuItemCount(sys), 0);
+            DestroyWindow(g_frame);
+        });
+    s.run(MdiMain);
+}

@@ -25,7 +25,7 @@ std::vector<UINT> Ids(HMENU m) {
     return ids;
 }
 
-TEST(MenuApiTest, EditingCallsChangeTheRightItems) {
+TEST(MenuApi, EditingCallsChangeTheRightItems) {
     struct Case {
         const char* name;
         BOOL (*edit)(HMENU bar, HMENU file);
@@ -90,7 +90,7 @@ TEST(MenuApiTest, EditingCallsChangeTheRightItems) {
     }
 }
 
-TEST(MenuApiTest, StateChangesReturnThePreviousState) {
+TEST(MenuApi, StateChangesReturnThePreviousState) {
     HMENU bar = CreateMenu();
     HMENU file = CreatePopupMenu();
     AppendMenu(file, MF_STRING | MF_GRAYED, 1, "&New");
@@ -130,6 +130,13 @@ std::vector<std::string> g_log;
 HWND g_main = 0;
 bool g_grayOpen = false;
 UINT g_selected = 0; // the item of the last WM_MENUSELECT
+struct Selected {
+    WPARAM item;
+    UINT flags;
+    HMENU menu;
+    bool operator==(const Selected&) const = default;
+};
+std::vector<Selected> g_selects; // every WM_MENUSELECT
 
 LRESULT CALLBACK MenuProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
@@ -140,6 +147,8 @@ LRESULT CALLBACK MenuProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_MENUSELECT:
             g_selected = wParam;
+            g_selects.push_back(
+                Selected{wParam, LOWORD(lParam), static_cast<HMENU>(HIWORD(lParam))});
             return 0;
         case WM_INITMENUPOPUP:
             g_log.push_back("initpopup " + std::to_string(LOWORD(lParam)) + " " +
@@ -220,7 +229,7 @@ bool Shows(const Scenario& s, const std::string& text) {
 
 using Log = std::vector<std::string>;
 
-TEST(MenuLoopTest, KeyboardWalksTheBarAndChooses) {
+TEST(MenuLoop, KeyboardWalksTheBarAndChooses) {
     Fresh();
     Scenario s;
     s.then([&] { s.key(VK_F10); })
@@ -257,7 +266,36 @@ TEST(MenuLoopTest, KeyboardWalksTheBarAndChooses) {
     s.run(MenuMain);
 }
 
-TEST(MenuLoopTest, GrayedItemsCannotBeChosen) {
+// A title of the bar selected sends WM_MENUSELECT with its popup's handle and MF_POPUP (the
+// bar in lParam's high word); the system menu's place says MF_SYSMENU with its own handle.
+TEST(MenuLoop, SelectingATitleSendsMenuSelectWithItsPopup) {
+    Fresh();
+    g_selects.clear();
+    Scenario s;
+    HMENU bar = 0, file = 0, edit = 0, sys = 0;
+    s.then([&] {
+         bar = GetMenu(g_main);
+         file = GetSubMenu(bar, 0);
+         edit = GetSubMenu(bar, 1);
+         sys = GetSystemMenu(g_main, FALSE);
+         s.key(VK_F10);
+         s.key(VK_RIGHT);
+         s.key(VK_RIGHT); // round to the system menu's place
+     }).then([&] {
+        s.key(VK_ESCAPE);
+        std::vector<Selected> titles;
+        for (const Selected& sel : g_selects)
+            if (sel.menu == bar || sel.menu == sys)
+                titles.push_back(sel);
+        EXPECT_EQ(titles, (std::vector<Selected>{{file, MF_POPUP, bar},
+                                                 {edit, MF_POPUP, bar},
+                                                 {sys, MF_POPUP | MF_SYSMENU, sys}}));
+        DestroyWindow(g_main);
+    });
+    s.run(MenuMain);
+}
+
+TEST(MenuLoop, GrayedItemsCannotBeChosen) {
     Fresh();
     g_grayOpen = true;
     Scenario s;
@@ -290,7 +328,7 @@ TEST(MenuLoopTest, GrayedItemsCannotBeChosen) {
     s.run(MenuMain);
 }
 
-TEST(MenuLoopTest, MouseOpensChoosesAndClicksOutsideLeave) {
+TEST(MenuLoop, MouseOpensChoosesAndClicksOutsideLeave) {
     Fresh();
     Scenario s;
     s.then([&] { s.clickScreen(OnScreen(s, "Edit")); })
@@ -319,7 +357,7 @@ TEST(MenuLoopTest, MouseOpensChoosesAndClicksOutsideLeave) {
     s.run(MenuMain);
 }
 
-TEST(MenuLoopTest, SystemMenuCloseSendsClose) {
+TEST(MenuLoop, SystemMenuCloseSendsClose) {
     Fresh();
     Scenario s;
     s.then([&] {
@@ -341,7 +379,7 @@ TEST(MenuLoopTest, SystemMenuCloseSendsClose) {
 // highlight follows and the item is chosen. A click on the open title, a release outside
 // every menu and a click outside close it; over an open popup the highlight follows the
 // pointer with no button down. A double click on the system-menu box closes the window.
-TEST(MenuLoopTest, MouseDragsChoosesAndTheHighlightFollows) {
+TEST(MenuLoop, MouseDragsChoosesAndTheHighlightFollows) {
     Fresh();
     Scenario s;
     POINT file{}, edit{}, outside{};
@@ -406,7 +444,7 @@ TEST(MenuLoopTest, MouseDragsChoosesAndTheHighlightFollows) {
 
 // An icon: one click opens its system menu, a double click restores the window (it does
 // not maximise it).
-TEST(MenuLoopTest, AnIconOpensItsSystemMenuOnAClickAndADoubleClickRestoresIt) {
+TEST(MenuLoop, AnIconOpensItsSystemMenuOnAClickAndADoubleClickRestoresIt) {
     Fresh();
     Scenario s;
     POINT icon{};
@@ -470,7 +508,7 @@ POINT PopupRowCentre(HMENU menu, int row) {
     return POINT{r.left + (rc.left + rc.right) / 2, r.top + (rc.top + rc.bottom) / 2};
 }
 
-TEST(MenuLoopTest, OnPixelsAMouseDragChoosesToo) {
+TEST(MenuLoop, OnPixelsAMouseDragChoosesToo) {
     Fresh();
     Scenario s(platform::testing::PixelScreen{});
     s.then([&] { s.pressScreen(BarEntryCentre(g_main, 0)); })

@@ -4,7 +4,7 @@
 #include "test_host.h"
 #include "testing/scenario.h"
 #include "display/display.h"
-#include "user/message_trace.h"
+#include "kernel/trace.h"
 
 #include <gtest/gtest.h>
 
@@ -68,10 +68,10 @@ TEST(NonClient, TheTraceListsEachCallOfAProcedure) {
     Scenario s(40, 12);
     test_host::g_spec = test_host::MainWindow{"Main", RECT{0, 0, 240, 96}};
     s.then([&] {
-         platform::user::SetMessageTraceFile(path.c_str());
+         platform::trace::Start(path.c_str(), "messages");
          SetWindowText(test_host::g_main, "Traced");
      }).then([&] {
-        platform::user::SetMessageTraceFile(nullptr);
+        platform::trace::Start(nullptr, nullptr);
         DestroyWindow(test_host::g_main);
     });
     s.run(test_host::Run);

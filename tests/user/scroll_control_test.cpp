@@ -5,7 +5,7 @@
 #include "test_host.h"
 #include "testing/scenario.h"
 
-#include "user/message_trace.h"
+#include "kernel/trace.h"
 
 #include <gtest/gtest.h>
 
@@ -163,10 +163,10 @@ TEST(Subclassing, ASubclassSeesMessagesFirstAndPassesThemOn) {
          EXPECT_EQ(static_cast<LONG>(reinterpret_cast<LPARAM>(g_oldEdit)), own);
          g_subclassCalls = 0;
          SetFocus(edit);
-         platform::user::SetMessageTraceFile(path.c_str());
+         platform::trace::Start(path.c_str(), "messages");
          s.type("ab1");
      }).then([&] {
-        platform::user::SetMessageTraceFile(nullptr);
+        platform::trace::Start(nullptr, nullptr);
         char text[16] = "";
         GetWindowText(edit, text, sizeof text);
         EXPECT_STREQ(text, "AB1");
@@ -181,18 +181,24 @@ TEST(Subclassing, ASubclassSeesMessagesFirstAndPassesThemOn) {
     std::stringstream text;
     text << in.rdbuf();
     std::remove(path.c_str());
-    // Each WM_CHAR is written twice: the edit control's own call, one level deeper, before
-    // the subclass's that made it.
+    // Each WM_CHAR is two calls: the subclass's, and inside it, one level deeper, the edit
+    // control's own that it made; each call has its call line and its return line.
     std::vector<std::string> chars;
     std::string line;
     while (std::getline(text, line))
         if (line.find("WM_CHAR") != std::string::npos)
-            chars.push_back(line);
-    ASSERT_EQ(chars.size(), 6u) << text.str();
-    for (std::size_t i = 0; i < chars.size(); i += 2) {
-        const std::size_t inner = chars[i].find_first_not_of(' ');
-        const std::size_t outer = chars[i + 1].find_first_not_of(' ');
+            chars.push_back(line.substr(line.find(' '))); // after the channel's name
+    ASSERT_EQ(chars.size(), 12u) << text.str();
+    for (std::size_t i = 0; i < chars.size(); i += 4) {
+        const std::size_t outer = chars[i].find_first_not_of(' ');
+        const std::size_t inner = chars[i + 1].find_first_not_of(' ');
         EXPECT_EQ(inner, outer + 2) << chars[i] << "\n" << chars[i + 1];
+        EXPECT_NE(chars[i].find(" call "), std::string::npos) << chars[i];
+        EXPECT_NE(chars[i + 1].find(" call "), std::string::npos) << chars[i + 1];
+        EXPECT_NE(chars[i + 2].find(" return "), std::string::npos) << chars[i + 2];
+        EXPECT_EQ(chars[i + 2].find_first_not_of(' '), inner) << chars[i + 2];
+        EXPECT_NE(chars[i + 3].find(" return "), std::string::npos) << chars[i + 3];
+        EXPECT_EQ(chars[i + 3].find_first_not_of(' '), outer) << chars[i + 3];
     }
 }
 

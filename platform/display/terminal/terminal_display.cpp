@@ -74,7 +74,7 @@ std::string UseLocale() {
     return cs ? cs : "";
 }
 
-// DORVU_AMBIGUOUS=narrow or wide: how the terminal draws the ambiguous characters, as the
+// The program's setting AMBIGUOUS=narrow or wide: how the terminal draws the ambiguous characters, as the
 // user says; nothing when it is to be asked.
 std::optional<AmbiguousWidth> AmbiguousFromEnvironment() {
     const char* v = module::Setting("AMBIGUOUS");
@@ -165,7 +165,9 @@ bool TerminalDisplay::start() {
     raw();
     noecho();
     nonl();
-    if (has_colors() && start_color() == OK)
+    // NO_COLOR (set and not empty) asks for the look of a terminal without colours.
+    const char* noColor = std::getenv("NO_COLOR");
+    if (!(noColor && *noColor) && has_colors() && start_color() == OK)
         depth_ = DepthForColors(COLORS);
     getmaxyx(stdscr, termRows_, termCols_);
     forgetShown();
@@ -537,8 +539,12 @@ std::optional<InputEvent> TerminalDisplay::resized() {
     int rows = std::max(termRows_, kMinRows);
     bool same = cols == surface_.cols() && rows == surface_.rows();
     surface_.resize(cols, rows); // everything is drawn anew
-    if (same)
+    if (same) {
+        // Nothing to lay out again (a notice left at the least size): the screen is drawn
+        // anew now, since no event comes to make the queue present it.
+        present();
         return std::nullopt;
+    }
     return ResizeEvent{surface_.width(), surface_.height()};
 }
 

@@ -24,7 +24,7 @@ struct TerminalScreen;
 class TerminalDisplay : public Display {
 public:
     // Nothing when standard input and output cannot drive a terminal; refusal then says
-    // why when the locale's character set is one Dorvu cannot write.
+    // why when the locale's character set is one the platform cannot write.
     static std::unique_ptr<TerminalDisplay> open(std::string* refusal = nullptr);
     TerminalDisplay(); // not started: use open()
     ~TerminalDisplay() override;
@@ -40,9 +40,10 @@ public:
     void setCaret(bool visible, POINT pt) override;
     std::string screenText() const override { return surface_.toText(); }
 
-    // Below this the desktop does not fit: a notice shows instead.
-    static constexpr int kMinCols = 40;
-    static constexpr int kMinRows = 12;
+    // Below this the desktop or the largest box does not fit (the song chooser is 80 cells
+    // wide, the save-as dialog 20 rows high under the menu bar): a notice shows instead.
+    static constexpr int kMinCols = 80;
+    static constexpr int kMinRows = 24;
 
 private:
     bool start();

@@ -13,7 +13,7 @@ using namespace platform::display;
 namespace {
 
 // A DC on the whole screen of a fresh 20 x 6 headless display.
-class DrawTextTest : public ::testing::Test {
+class TextDrawing : public ::testing::Test {
 protected:
     void SetUp() override {
         auto display = std::make_unique<HeadlessDisplay>(20, 6);
@@ -43,7 +43,7 @@ protected:
 
 } // namespace
 
-TEST_F(DrawTextTest, HorizontalAlignment) {
+TEST_F(TextDrawing, HorizontalAlignment) {
     struct Case {
         UINT format;
         const char* row;
@@ -62,7 +62,7 @@ TEST_F(DrawTextTest, HorizontalAlignment) {
     }
 }
 
-TEST_F(DrawTextTest, VerticalAlignmentOnlyForASingleLine) {
+TEST_F(TextDrawing, VerticalAlignmentOnlyForASingleLine) {
     struct Case {
         UINT format;
         int row;
@@ -83,7 +83,7 @@ TEST_F(DrawTextTest, VerticalAlignmentOnlyForASingleLine) {
     }
 }
 
-TEST_F(DrawTextTest, WordBreak) {
+TEST_F(TextDrawing, WordBreak) {
     struct Case {
         const char* name;
         std::string text;
@@ -125,7 +125,7 @@ TEST_F(DrawTextTest, WordBreak) {
     }
 }
 
-TEST_F(DrawTextTest, CalcRectMeasuresWithoutDrawing) {
+TEST_F(TextDrawing, CalcRectMeasuresWithoutDrawing) {
     RECT r{8, 16, 88, 200};
     int height = DrawText(hdc_, "one two three", -1, &r, DT_WORDBREAK | DT_CALCRECT);
     EXPECT_EQ(height, 32); // "one two" / "three"
@@ -145,7 +145,7 @@ TEST_F(DrawTextTest, CalcRectMeasuresWithoutDrawing) {
     EXPECT_EQ(empty.bottom, 4);
 }
 
-TEST_F(DrawTextTest, PrefixesAndDoubleMnemonic) {
+TEST_F(TextDrawing, PrefixesAndDoubleMnemonic) {
     RECT r{0, 0, 160, 16};
     DrawText(hdc_, "&File", -1, &r, DT_SINGLELINE);
     EXPECT_EQ(rows()[0], "File");
@@ -175,7 +175,7 @@ TEST_F(DrawTextTest, PrefixesAndDoubleMnemonic) {
     EXPECT_FALSE(cell(2, 3).underline);
 }
 
-TEST_F(DrawTextTest, TabsClipAndCount) {
+TEST_F(TextDrawing, TabsClipAndCount) {
     RECT r{0, 0, 160, 16};
     DrawText(hdc_, "a\tb", -1, &r, DT_SINGLELINE | DT_EXPANDTABS);
     EXPECT_EQ(rows()[0], "a       b");
@@ -201,7 +201,7 @@ TEST_F(DrawTextTest, TabsClipAndCount) {
     EXPECT_EQ(DrawText(hdc_, "x", -1, nullptr, 0), 0);
 }
 
-TEST_F(DrawTextTest, TextOutUsesTheDcColoursAndMode) {
+TEST_F(TextDrawing, TextOutUsesTheDcColoursAndMode) {
     // Defaults: window text on window.
     EXPECT_TRUE(TextOut(hdc_, 0, 0, "ab", 2));
     EXPECT_EQ(cell(0, 0).fg, display_->theme().sysColor(COLOR_WINDOWTEXT));
@@ -224,7 +224,7 @@ TEST_F(DrawTextTest, TextOutUsesTheDcColoursAndMode) {
     EXPECT_TRUE(TextOut(hdc_, 0, 0, nullptr, 0));
 }
 
-TEST_F(DrawTextTest, ExtentsAndMetrics) {
+TEST_F(TextDrawing, ExtentsAndMetrics) {
     struct Case {
         std::string text;
         int width;
@@ -250,7 +250,7 @@ TEST_F(DrawTextTest, ExtentsAndMetrics) {
     EXPECT_FALSE(GetTextMetrics(0, &tm));
 }
 
-TEST_F(DrawTextTest, AnyBytesStayInsideTheRectangle) {
+TEST_F(TextDrawing, AnyBytesStayInsideTheRectangle) {
     // Control, lead, kana and invalid bytes before every byte, with & and a
     // mnemonic marker among them, in a rectangle of 3 x 2 cells at (2, 2):
     // nothing outside it changes.

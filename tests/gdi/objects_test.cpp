@@ -13,7 +13,7 @@ using platform::gdi::ToColorRef;
 
 namespace {
 
-class GdiObjectsTest : public ::testing::Test {
+class GdiObjects : public ::testing::Test {
 protected:
     void SetUp() override {
         auto display = std::make_unique<HeadlessDisplay>(8, 4);
@@ -52,7 +52,7 @@ TEST(NearestColor, PicksTheClosestOfSixteen) {
         EXPECT_EQ(NearestColor(ToColorRef(static_cast<Color>(i))), static_cast<Color>(i));
 }
 
-TEST_F(GdiObjectsTest, StockAndSystemColourBrushesNeverCollide) {
+TEST_F(GdiObjects, StockAndSystemColourBrushesNeverCollide) {
     std::set<HGDIOBJ> seen;
     for (int i : {WHITE_BRUSH, LTGRAY_BRUSH, GRAY_BRUSH, DKGRAY_BRUSH, BLACK_BRUSH, NULL_BRUSH,
                   WHITE_PEN, BLACK_PEN, NULL_PEN, SYSTEM_FONT, ANSI_FIXED_FONT}) {
@@ -84,7 +84,7 @@ TEST_F(GdiObjectsTest, StockAndSystemColourBrushesNeverCollide) {
     EXPECT_EQ(BrushColor(GetStockObject(WHITE_BRUSH)), Color::White);
 }
 
-TEST_F(GdiObjectsTest, SelectObjectSwapsByKind) {
+TEST_F(GdiObjects, SelectObjectSwapsByKind) {
     HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
     HGDIOBJ oldBrush = SelectObject(hdc_, red);
     EXPECT_EQ(oldBrush, GetStockObject(WHITE_BRUSH));
@@ -96,7 +96,7 @@ TEST_F(GdiObjectsTest, SelectObjectSwapsByKind) {
     DeleteObject(red);
 }
 
-TEST_F(GdiObjectsTest, FillFrameAndInvertInDcCoordinates) {
+TEST_F(GdiObjects, FillFrameAndInvertInDcCoordinates) {
     // The DC's origin is (8, 16): its (0, 0) is the cell (1, 1).
     RECT r{0, 0, 32, 48};
     EXPECT_EQ(FillRect(hdc_, &r, COLOR_HIGHLIGHT + 1), 1);
@@ -126,7 +126,7 @@ TEST_F(GdiObjectsTest, FillFrameAndInvertInDcCoordinates) {
     DeleteObject(red);
 }
 
-TEST_F(GdiObjectsTest, SystemIconsShowTheirSign) {
+TEST_F(GdiObjects, SystemIconsShowTheirSign) {
     HICON icon = LoadIcon(0, IDI_EXCLAMATION);
     ASSERT_NE(icon, 0);
     EXPECT_TRUE(DrawIcon(hdc_, 0, 0, icon));

@@ -85,18 +85,24 @@ TEST(TerminalColors, EveryPairStaysLegibleOnEightColours) {
               (TerminalColors{7, 4, true, false}));
 }
 
-TEST(TerminalColors, NoColoursUseReverseVideoForDarkOnLight) {
+// Without colours the ground decides alone: a part's text and its blanks (drawn in other
+// foreground colours) are reversed alike.
+TEST(TerminalColors, NoColoursReverseTheDarkGrounds) {
     const struct {
         const char* what;
         Color fg, bg;
         bool reverse;
     } cases[] = {
-        {"window text", Color::Black, Color::White, true},
-        {"selection", Color::White, Color::DarkBlue, false},
-        {"active caption", Color::White, Color::DarkBlue, false},
-        {"inactive caption", Color::Black, Color::White, true},
-        {"menu", Color::Black, Color::LightGray, true},
+        {"window text", Color::Black, Color::White, false},
+        {"selection", Color::White, Color::DarkBlue, true},
+        {"active caption", Color::White, Color::DarkBlue, true},
+        {"active caption's blanks", Color::Black, Color::DarkBlue, true},
+        {"inactive caption", Color::Black, Color::White, false},
+        {"menu", Color::Black, Color::LightGray, false},
+        {"grayed text", Color::DarkGray, Color::LightGray, false},
         {"workspace", Color::LightGray, Color::DarkGray, false},
+        {"desktop", Color::White, Color::DarkCyan, false},
+        {"busy sign", Color::Yellow, Color::DarkRed, true},
     };
     for (const auto& c : cases) {
         TerminalColors t = MapColors(c.fg, c.bg, ColorDepth::None);
