@@ -68,7 +68,7 @@ TEST_F(DosDrives, NothingSetMapsNothing) {
 
 // A value is told as file names are: an escape sequence, a bidirectional override, a byte
 // that is no character and a backslash all show as text, never reach the terminal raw.
-TEST_F(DriveMappingTest, AValueIsToldWithNothingRawInIt) {
+TEST_F(DosDrives, AValueIsToldWithNothingRawInIt) {
     DriveMapping m = read({
         {"DORVU_DRIVE_A", "/no\033[2Jwhere"},
         {"DORVU_DRIVE_B", "rel\u202Eevil"},
