@@ -11,6 +11,11 @@ const char* __lsan_default_suppressions() {
     return "leak:libdbus-1.so\n";
 }
 
+// A clean end says nothing, also of the known leak it passed over.
+const char* __lsan_default_options() {
+    return "print_suppressions=0";
+}
+
 // SDL unloads the X11 and GL libraries it loaded when it quits; the check then no longer sees
 // their globals and takes what they still point to (240 bytes) for leaks. Left loaded to the
 // end, they are seen.
