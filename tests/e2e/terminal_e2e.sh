@@ -725,8 +725,17 @@ test_written_frames_match_a_full_redraw() {
         keys "$k"
         sleep 0.2
     done
-    raw "xyz"
-    wait_for "MYSONGxyz" || return 1
+    raw "xyz0123456789"
+    wait_for "MYSONGxyz0123456789" || return 1
+    # Typed and deleted before the rest of the name: the terminal moves the cells itself.
+    keys Home
+    sleep 0.2
+    raw "ab"
+    wait_for "abMYSONGxyz0123456789" || return 1
+    keys Delete
+    wait_for "abYSONGxyz0123456789" || return 1
+    keys BSpace
+    wait_for "aYSONGxyz0123456789" || return 1
     sleep 0.3
     tm capture-pane -p -e -t dv >"$dir/written"
     tm resize-window -t dv -x 90 -y 28
