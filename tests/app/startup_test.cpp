@@ -2,6 +2,7 @@
 // the frame over changed documents and the host ending the session.
 
 #include "testing/scenario.h"
+#include "fixtures/songs.h"
 
 #include "document.h"
 #include "dorvu.h"
@@ -22,7 +23,7 @@ constexpr platform::display::Modifiers kShift{true, false, false};
 constexpr platform::display::Modifiers kAlt{false, false, true};
 
 std::string Song(const std::string& name) {
-    return "0123456789abcdefghijklmno" + name + "\r\n" + std::string(150, '\x7F');
+    return fixtures::SongImage(name, 150);
 }
 
 std::string Utf8(const std::string& cp932) {

@@ -39,7 +39,7 @@ bool Bases(const std::string& t, std::vector<std::string>& bases, std::string& w
 }
 
 TEST(SyncRace, NothingIsLostWhileAnotherProcessAddsRecords) {
-    SongFolder dir;
+    ScratchDir dir;
     std::vector<std::string> records;
     for (int k = 0; k < kStale; ++k)
         records.push_back(Record("Stale", Name("OLD", k)));
@@ -121,7 +121,7 @@ private:
 
 // A table held all the while costs one wait for the whole directory, and one line says so.
 TEST(SyncRace, ATableHeldAllTheWhileCostsOneWait) {
-    SongFolder dir;
+    ScratchDir dir;
     std::vector<std::string> records;
     for (int k = 0; k < 30; ++k) {
         records.push_back(Record("Stale", Name("OLD", k)));
@@ -143,7 +143,7 @@ TEST(SyncRace, ATableHeldAllTheWhileCostsOneWait) {
 // What the other program changes while --sync waits for the table is what --sync goes by: a
 // song deleted meanwhile gets no record, one saved meanwhile keeps the record it was given.
 TEST(SyncRace, WhatChangedDuringTheWaitIsWhatCounts) {
-    SongFolder dir;
+    ScratchDir dir;
     dir.Put("KEEP.SNG", SongImage("Keep"));
     dir.Put("GOING.SNG", SongImage("Going")); // no record: --sync would add it
     dir.Put("SONGS.TBL", Table({Record("Keep", "KEEP")}));
