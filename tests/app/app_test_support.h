@@ -4,6 +4,7 @@
 // song files and tables they write.
 
 #include "fixtures/songs.h"
+#include "kernel/codepage.h"
 #include "testing/scenario.h"
 
 #include "resource.h"
@@ -51,6 +52,21 @@ inline std::string Flatten(const std::string& utf8) {
         out += utf8[i];
     }
     return out;
+}
+
+// A CP932 text as the screen shows it.
+inline std::string Utf8(const std::string& cp932) {
+    return platform::codepage::Cp932ToUtf8(cp932).value_or("?");
+}
+
+// The CP932 text is on the screen as it stands.
+inline bool OnScreen(const platform::testing::Scenario& s, const std::string& cp932) {
+    return s.screen().find(Utf8(cp932)) != std::string::npos;
+}
+
+// The message box (or dialog) that is up.
+inline HWND Box(const platform::testing::Scenario& s) {
+    return s.find("#32770");
 }
 
 // The text is on the screen, also when a message box wrapped it.

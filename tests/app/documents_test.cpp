@@ -2,6 +2,7 @@
 // window's layout and activation, saving (the overwrite question, the name
 // rewrite, the table record) and closing a changed document.
 
+#include "app_test_support.h"
 #include "fixtures/songs.h"
 #include "testing/scenario.h"
 
@@ -35,17 +36,9 @@ const std::string kHead = "0123456789abcdefghijklmno";
 
 using fixtures::SongImage;
 
-std::string Utf8(const std::string& cp932) {
-    return platform::codepage::Cp932ToUtf8(cp932).value_or("?");
-}
-
-bool OnScreen(const Scenario& s, const std::string& cp932) {
-    return s.screen().find(Utf8(cp932)) != std::string::npos;
-}
-
-HWND Box(const Scenario& s) {
-    return s.find("#32770");
-}
+using app_test::Box;
+using app_test::OnScreen;
+using app_test::Utf8;
 
 int Documents(const Scenario& s) {
     int n = 0;

@@ -18,14 +18,7 @@ using platform::testing::Scenario;
 
 namespace {
 
-class HostSaves : public ::testing::Test {
-protected:
-    std::string Host(const std::string& name) const { return scratch_.Host(name); }
-    std::string Dos(const std::string& name) const { return scratch_.Dos(name); }
-
-    fixtures::ScratchDir scratch_;
-    const std::string dir_ = scratch_.Path();
-};
+class HostSaves : public fixtures::ScratchDirTest {};
 
 struct stat StatOf(const std::string& path) {
     struct stat st {};

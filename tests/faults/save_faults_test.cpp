@@ -18,14 +18,7 @@ using platform::testing::Scenario;
 
 namespace {
 
-class SaveFaults : public ::testing::Test {
-protected:
-    std::string Host(const std::string& name) const { return scratch_.Host(name); }
-    std::string Dos(const std::string& name) const { return scratch_.Dos(name); }
-
-    fixtures::ScratchDir scratch_;
-    const std::string dir_ = scratch_.Path();
-};
+class SaveFaults : public fixtures::ScratchDirTest {};
 
 // The image the editor makes when it appends `typed` to the name `name`.
 std::string Edited(const std::string& image, const std::string& name, const std::string& typed) {

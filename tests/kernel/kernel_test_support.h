@@ -38,15 +38,10 @@ inline unsigned ModeOf(const std::string& path) {
 }
 
 // A fresh directory under /tmp that is also the DOS current directory for the test.
-class TempDirTest : public ::testing::Test {
+class TempDirTest : public fixtures::ScratchDirTest {
 protected:
     void SetUp() override { ASSERT_TRUE(platform::dos::SetCurrentDosDirectory(DosOf(dir_))); }
     void TearDown() override { platform::dos::SetCurrentDosDirectory("C:\\"); }
-    std::string Host(const std::string& name) const { return scratch_.Host(name); }
-    std::string Dos(const std::string& name) const { return DosOf(Host(name)); }
-
-    fixtures::ScratchDir scratch_;
-    const std::string dir_ = scratch_.Path();
 };
 
 } // namespace kernel_test

@@ -14,18 +14,13 @@ inline Bytes BytesOf(const std::string& s) {
     return Bytes(s.begin(), s.end());
 }
 
-class ScratchDirTest : public ::testing::Test {
+// Files put and got as bytes.
+class ScratchDirTest : public fixtures::ScratchDirTest {
 protected:
-    std::string Host(const std::string& name) const { return scratch_.Host(name); }
-    // The DOS name of a file here: drive C: is the host root.
-    std::string Dos(const std::string& name = "") const { return scratch_.Dos(name); }
-
     void Put(const std::string& name, const Bytes& bytes) const {
         scratch_.Put(name, std::string(bytes.begin(), bytes.end()));
     }
     Bytes Get(const std::string& name) const { return BytesOf(scratch_.Get(name)); }
     bool Exists(const std::string& name) const { return scratch_.Exists(name); }
     std::vector<std::string> Listing() const { return scratch_.Listing(); }
-
-    fixtures::ScratchDir scratch_;
 };
