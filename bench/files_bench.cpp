@@ -4,17 +4,22 @@
 // sides as the counters "dorvu" and "baseline".
 
 #include "bench_util.h"
+#include "kernel/codepage.h"
+#include "kernel/dos_names.h"
 #include "testing/scenario.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <dirent.h>
@@ -32,7 +37,7 @@ namespace {
 
 constexpr WPARAM kCmdOpen = 1002;
 constexpr int kSongsList = 205;
-constexpr size_t kQuickHead = 115;
+constexpr size_t kQuickHead = 115;   // a song is longer than its head
 constexpr size_t kListLimit = 65535; // the most a list box holds
 
 double Median(std::vector<double> v) {
@@ -70,34 +75,70 @@ bool MatchesSongPattern(const char* name) {
     return n > 4 && name[0] != '.' && strcasecmp(name + n - 4, ".SNG") == 0;
 }
 
-// The plain program: readdir (getdents), the pattern match, and per song openat on the open
-// directory, fstat (a song must be a plain file longer than its head, as the quick read
-// checks), pread of its 115-byte head and close, each head kept in a vector. Returns the
-// seconds taken.
-double ListHeadsBaseline(const std::string& dir) {
-    double t0 = bench::Now();
-    std::vector<std::string> heads;
+// The song files of a directory that a list shows, in name order: readdir (getdents), the
+// pattern match, and a sort of the names (case-insensitively, as a listing orders them). The
+// directory is read whole; a list holds at most kListLimit songs.
+std::vector<std::string> SortedSongNames(const std::string& dir) {
+    std::vector<std::string> names;
     DIR* d = opendir(dir.c_str());
-    while (dirent* e = readdir(d)) {
-        if (!MatchesSongPattern(e->d_name))
-            continue;
-        // A list shows at most kListLimit songs: the directory is read whole, the heads of
-        // the songs listed alone, as the chooser does.
-        if (heads.size() >= kListLimit)
-            continue;
-        char head[kQuickHead];
-        ssize_t got = -1;
-        int fd = openat(dirfd(d), e->d_name, O_RDONLY | O_CLOEXEC);
-        if (fd >= 0) {
-            struct stat st;
-            if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-                st.st_size > static_cast<off_t>(kQuickHead))
-                got = pread(fd, head, kQuickHead, 0);
-            close(fd);
-        }
-        heads.emplace_back(head, got > 0 ? static_cast<size_t>(got) : 0);
-    }
+    if (!d)
+        throw std::runtime_error("cannot list " + dir);
+    while (dirent* e = readdir(d))
+        if (MatchesSongPattern(e->d_name))
+            names.emplace_back(e->d_name);
     closedir(d);
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        return strcasecmp(a.c_str(), b.c_str()) < 0;
+    });
+    if (names.size() > kListLimit)
+        names.resize(kListLimit);
+    return names;
+}
+
+// One song's head as a plain program reads it: openat, a pread one byte longer than the
+// head (a short read says the file is too short to be a song) and close.
+std::string ReadHead(int dirFd, const std::string& name) {
+    char head[kQuickHead + 1];
+    ssize_t got = -1;
+    int fd = openat(dirFd, name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        got = pread(fd, head, sizeof head, 0);
+        close(fd);
+    }
+    return std::string(head, got == static_cast<ssize_t>(sizeof head) ? kQuickHead : 0);
+}
+
+// The sequential floor: the sorted names, then three calls per song, one after the other.
+// Returns the seconds taken.
+double ListHeadsFloor(const std::string& dir) {
+    double t0 = bench::Now();
+    std::vector<std::string> names = SortedSongNames(dir);
+    int dirFd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    std::vector<std::string> heads;
+    heads.reserve(names.size());
+    for (const std::string& name : names)
+        heads.push_back(ReadHead(dirFd, name));
+    close(dirFd);
+    benchmark::DoNotOptimize(heads.data());
+    return bench::Now() - t0;
+}
+
+// The same with this many requests in flight: as many threads, each taking the next name.
+double ListHeadsInFlight(const std::string& dir, unsigned inFlight) {
+    double t0 = bench::Now();
+    std::vector<std::string> names = SortedSongNames(dir);
+    int dirFd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    std::vector<std::string> heads(names.size());
+    std::atomic<size_t> next{0};
+    std::vector<std::thread> threads;
+    for (unsigned t = 0; t < inFlight; ++t)
+        threads.emplace_back([&] {
+            for (size_t i; (i = next++) < names.size();)
+                heads[i] = ReadHead(dirFd, names[i]);
+        });
+    for (std::thread& t : threads)
+        t.join();
+    close(dirFd);
     benchmark::DoNotOptimize(heads.data());
     return bench::Now() - t0;
 }
@@ -114,7 +155,8 @@ void TouchDirectory(const std::string& dir) {
 // runs the plain program first, so both sides meet the same moment of the machine.
 std::vector<double> TimeChooser(platform::testing::Scenario& s, int rounds, int songs,
                                 const std::function<double(int)>& plain,
-                                std::vector<double>& baseline) {
+                                std::vector<double>& baseline,
+                                const std::function<void()>& after = {}) {
     std::vector<double> times;
     double t0 = 0;
     const bool full = static_cast<size_t>(songs) > kListLimit;
@@ -138,6 +180,8 @@ std::vector<double> TimeChooser(platform::testing::Scenario& s, int rounds, int 
             s.key(VK_ESCAPE);
         });
     }
+    if (after)
+        s.then(after);
     s.then([&] { PostMessage(g_hwndFrame, WM_CLOSE, 0, 0L); });
     s.run(WinMain);
     return times;
@@ -157,7 +201,7 @@ void BM_ChooserSongs(benchmark::State& state) {
         [&](int r) {
             if (r < rounds)
                 TouchDirectory(dir);
-            return ListHeadsBaseline(dir);
+            return ListHeadsFloor(dir);
         },
         both);
     std::vector<double> first(times.begin(), times.begin() + rounds);
@@ -165,6 +209,88 @@ void BM_ChooserSongs(benchmark::State& state) {
     Report(state, first, baseline);
     state.counters["kept"] = Median({times.begin() + rounds, times.end()});
     state.counters["kept_baseline"] = Median({both.begin() + rounds, both.end()});
+}
+
+// The DOS name of a host directory on drive C: (its names are ASCII here).
+std::string DosNameOf(const std::string& hostDir) {
+    std::string dos = "C:" + hostDir;
+    for (char& c : dos)
+        if (c == '/')
+            c = '\\';
+    return dos;
+}
+
+// First openings of the chooser in a directory elsewhere (a share, a file system remounted):
+// before each, Dorvu forgets what it kept and `prepare` readies both sides (it runs with the
+// kernel's current directory outside `dir`), the plain program runs, `prepare` runs again and
+// the chooser opens in `dir`.
+std::vector<double> TimeChooserIn(const std::string& dir, int rounds, int songs,
+                                  const std::function<void()>& prepare,
+                                  const std::function<double()>& plain,
+                                  std::vector<double>& baseline) {
+    platform::testing::Scenario s(100, 30);
+    const std::string home = DosNameOf(s.dir());
+    return TimeChooser(
+        s, rounds, songs,
+        [&](int) {
+            platform::dos::SetCurrentDosDirectory(home);
+            platform::dos::ForgetListings();
+            prepare();
+            double t = plain();
+            prepare();
+            if (!platform::dos::SetCurrentDosDirectory(DosNameOf(dir)))
+                throw std::runtime_error("no DOS name reaches " + dir);
+            return t;
+        },
+        baseline,
+        [&] {
+            platform::dos::SetCurrentDosDirectory(home);
+            platform::dos::ForgetListings();
+        });
+}
+
+// A share that adds 0.5 ms to each request (bench/latency_fs, mounted by bench/run at
+// DORVU_BENCH_SHARE over a directory of this many songs). Its caches keep entries and
+// attributes for 1 s: each side waits that long first, so neither finds what the other read.
+void BM_ChooserShare(benchmark::State& state) {
+    const char* share = std::getenv("DORVU_BENCH_SHARE");
+    if (!share || !*share) {
+        state.SkipWithError("no share mounted");
+        return;
+    }
+    const int count = static_cast<int>(state.range(0));
+    std::vector<double> baseline;
+    auto settle = [] { std::this_thread::sleep_for(std::chrono::milliseconds(1200)); };
+    std::vector<double> times = TimeChooserIn(
+        share, 3, count, settle, [&] { return ListHeadsInFlight(share, 64); }, baseline);
+    Report(state, times, baseline);
+}
+
+// A file system remounted before each side's round (bench/run mounts a loop device with
+// direct I/O at DORVU_BENCH_COLD and names it in DORVU_BENCH_COLD_DEVICE): nothing of it is
+// cached. The baseline is the sequential floor.
+void BM_ChooserCold(benchmark::State& state) {
+    const char* cold = std::getenv("DORVU_BENCH_COLD");
+    const char* device = std::getenv("DORVU_BENCH_COLD_DEVICE");
+    if (!cold || !*cold || !device || !*device) {
+        state.SkipWithError("no file system to remount");
+        return;
+    }
+    const int count = static_cast<int>(state.range(0));
+    const std::string dir = cold;
+    const std::string remount = "umount '" + dir + "' && mount '" + device + "' '" + dir + "'";
+    auto prepare = [&] {
+        // The workers may still hold the directory for the request they are in.
+        for (int tries = 0; std::system(remount.c_str()) != 0; ++tries) {
+            if (tries == 50)
+                throw std::runtime_error("cannot remount " + dir);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    };
+    std::vector<double> baseline;
+    std::vector<double> times = TimeChooserIn(
+        dir, 5, count, prepare, [&] { return ListHeadsFloor(dir); }, baseline);
+    Report(state, times, baseline);
 }
 
 constexpr int kTableHeader = 16;
@@ -246,7 +372,8 @@ double LoadBaseline(const std::string& path) {
     return bench::Now() - t0;
 }
 
-// The plain program: write to a temporary, fsync, rename over the target.
+// The plain program: write a new target as Dorvu does: a temporary, fsync, rename, and an
+// fsync of the directory.
 double SaveBaseline(const std::string& path, const std::string& image) {
     double t0 = bench::Now();
     std::string temp = path + ".tmp";
@@ -261,6 +388,10 @@ double SaveBaseline(const std::string& path, const std::string& image) {
     fsync(fd);
     close(fd);
     rename(temp.c_str(), path.c_str());
+    std::string parent = path.substr(0, path.rfind('/'));
+    int dirFd = open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    fsync(dirFd);
+    close(dirFd);
     return bench::Now() - t0;
 }
 
@@ -303,8 +434,6 @@ void BM_Save(benchmark::State& state) {
     s.writeFile("BIG.SNG", image);
     std::string target = s.dir() + "/BIG.SNG";
     std::vector<double> baseline;
-    for (int r = 0; r < rounds; ++r)
-        baseline.push_back(SaveBaseline(s.dir() + "/PLAIN.SNG", image));
     std::vector<double> times;
     HWND doc = 0;
     s.then([&] {
@@ -315,7 +444,10 @@ void BM_Save(benchmark::State& state) {
     });
     for (int r = 0; r < rounds; ++r) {
         s.then([&] {
-            // a missing target saves without the overwrite question
+            // Each round the plain program first, so both meet the same moment of the machine;
+            // a missing target saves without the overwrite question, and the plain one is new.
+            unlink((s.dir() + "/PLAIN.SNG").c_str());
+            baseline.push_back(SaveBaseline(s.dir() + "/PLAIN.SNG", image));
             unlink(target.c_str());
             double t0 = bench::Now();
             if (!SaveSongDocument(doc))
@@ -386,6 +518,16 @@ void PaintSizes(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_ChooserSongs)
     ->Apply(ChooserSizes)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChooserShare)
+    ->Arg(bench::Quick() ? 1000 : 10000)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChooserCold)
+    ->Arg(bench::Quick() ? 1000 : 10000)
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);

@@ -6,7 +6,16 @@
 
 namespace catalog {
 
-// argv[0] is the first option (it starts with "--"). Returns the process exit code.
+// True when the arguments (argv[0] the first) are the command-line mode's: the first is an
+// option (it starts with "-", and is not "--" alone), or --help, -h, --version or -V stands
+// before a "--".
+bool WantsCommandLine(int argc, char** argv);
+
+// Runs the command-line mode on those arguments. Returns the process exit code.
 int Run(int argc, char** argv);
+
+// The window program opens one song: a second on the command line is refused on standard
+// error, before any display starts. Returns the exit code of a usage error.
+int RefuseSecondSong(const char* second);
 
 } // namespace catalog

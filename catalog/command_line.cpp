@@ -30,7 +30,8 @@ constexpr const char* kHelp =
        "       dorvu --help | --version\n"
        "\n"
        "Without options Dorvu opens its window, in a desktop window or in the terminal,\n"
-       "with SONG as a document; after \"--\" a SONG may start with \"-\".\n"
+       "with SONG as a document; after \"--\" a SONG may start with \"-\". It opens one\n"
+       "SONG: a second is refused, and the window does not open.\n"
        "\n"
        "The options read and mend the song tables (*.TBL) of song directories (DIR, the\n"
        "current directory by default):\n"
@@ -50,8 +51,8 @@ constexpr const char* kHelp =
        "               never changed\n"
        "    --dry-run  print what --sync would do and change nothing; the exit\n"
        "               status is the one --sync would end with\n"
-       "  --help       show this text\n"
-       "  --version    show the version\n"
+       "  -h, --help   show this text, also after other options\n"
+       "  -V, --version  show the version\n"
        "\n"
        "Exit status: 0 when all is as it should be, 1 when something was found or left\n"
        "as it was, 2 when a directory cannot be read or the options are wrong.\n"
@@ -91,19 +92,55 @@ bool ReadArguments(int argc, char** argv, const std::string& flag, Arguments& ar
     return true;
 }
 
+bool IsHelp(const std::string& arg) {
+    return arg == "--help" || arg == "-h";
+}
+
+bool IsVersion(const std::string& arg) {
+    return arg == "--version" || arg == "-V";
+}
+
+// The first --help or --version (or their short forms) before a "--", or "".
+std::string AskedForHelpOrVersion(int argc, char** argv) {
+    for (int i = 0; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--")
+            break;
+        if (IsHelp(arg) || IsVersion(arg))
+            return arg;
+    }
+    return "";
+}
+
 } // namespace
+
+bool WantsCommandLine(int argc, char** argv) {
+    if (argc < 1)
+        return false;
+    const std::string first = argv[0];
+    if (first.size() > 1 && first[0] == '-' && first != "--")
+        return true;
+    return !AskedForHelpOrVersion(argc, argv).empty();
+}
+
+int RefuseSecondSong(const char* second) {
+    StartMessages();
+    return UsageError(
+        Format(Tr("one song at a time: %s is not opened"), {ShowHost(std::string(second))}));
+}
 
 int Run(int argc, char** argv) {
     StartMessages();
-    const std::string command = argv[0];
-    if (command == "--help") {
+    const std::string asked = AskedForHelpOrVersion(argc, argv);
+    if (IsHelp(asked)) {
         std::fputs(Tr(kHelp), stdout);
         return OutputWritten() ? 0 : kUsage;
     }
-    if (command == "--version") {
+    if (IsVersion(asked)) {
         std::fputs("dorvu " DORVU_VERSION "\n", stdout);
         return OutputWritten() ? 0 : kUsage;
     }
+    const std::string command = argv[0];
     Arguments args;
     int code = 0;
     if (command == "--list") {

@@ -275,7 +275,8 @@ const Song* ReachedTwin(const SongDir& dir, const std::vector<const Song*>& twin
                         const std::string& spelling) {
     if (twins.size() == 1)
         return twins[0];
-    auto found = platform::dos::LookUpDosName(dir.DosName(spelling));
+    // the window program opens a song by its name in capitals, as its titles hold it
+    auto found = platform::dos::LookUpDosName(dir.DosName(KeyOf(spelling)));
     if (found.status != platform::dos::Lookup::Found)
         return nullptr;
     const std::string host = platform::host::BaseOf(found.hostPath);
@@ -286,12 +287,10 @@ const Song* ReachedTwin(const SongDir& dir, const std::vector<const Song*>& twin
 }
 
 const Song* RecordableTwin(const SongDir& dir, const std::vector<const Song*>& twins) {
-    for (const Song* song : twins) {
-        std::string base;
-        if (!RecordableBase(song->file, base) && ReachedTwin(dir, twins, base + ".SNG") == song)
-            return song;
-    }
-    return twins.empty() ? nullptr : twins[0];
+    if (twins.empty())
+        return nullptr;
+    const Song* reached = ReachedTwin(dir, twins, twins[0]->file);
+    return reached ? reached : twins[0];
 }
 
 std::string AsRecorded(const std::string& songName) {

@@ -75,11 +75,12 @@ int ReadSongName(const SongDir& dir, const std::string& file, std::string& name)
 bool SpeltFileExists(const SongDir& dir, const std::string& file);
 
 // Songs whose names differ only in letter case share a key, and a record (or a DOS name) of
-// that key reaches one of them. The song that `spelling` (a file name of the key) reaches, or
-// nullptr; twins: every song of the key, in listing order.
+// that key reaches one of them: the window program opens a song by its name in capitals, which
+// names the twin spelt so, or else the first of them in byte order. The song that `spelling` (a
+// file name of the key) reaches, or nullptr; twins: every song of the key, in listing order.
 const Song* ReachedTwin(const SongDir& dir, const std::vector<const Song*>& twins,
                         const std::string& spelling);
-// The twin that a record added for the key reaches: the first whose own name reaches it.
+// The twin that a record added for the key reaches.
 const Song* RecordableTwin(const SongDir& dir, const std::vector<const Song*>& twins);
 
 // The name a record holds for a song name: cut to its 30 bytes on a whole character, as saves

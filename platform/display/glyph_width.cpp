@@ -93,7 +93,7 @@ std::optional<OneCellStandIn> StandInFor(char32_t ch) {
         case U'░':
         case U'▒':
         case U'▓':
-            return line('a', '#');
+            return line('a', ':');
         case U'•':
             return line('~', '*');
         case U'█':

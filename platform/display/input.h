@@ -26,6 +26,13 @@ struct TextEvent {
     bool alt = false;
 };
 
+// The text an input method is composing, not typed yet (CP932), and the input method's
+// cursor in it (bytes); an empty text ends the composition.
+struct CompositionEvent {
+    std::string cp932;
+    int caret = 0;
+};
+
 // A text the host pastes into the focused control (bracketed paste).
 struct PasteEvent {
     std::string cp932;
@@ -53,7 +60,7 @@ struct SessionEvent {
     int signal = 0; // the host's signal that asked for it, if one did
 };
 
-using InputEvent =
-    std::variant<KeyEvent, TextEvent, PasteEvent, MouseEvent, ResizeEvent, SessionEvent>;
+using InputEvent = std::variant<KeyEvent, TextEvent, CompositionEvent, PasteEvent, MouseEvent,
+                                ResizeEvent, SessionEvent>;
 
 } // namespace platform::display

@@ -7,6 +7,7 @@ namespace platform::display {
 
 namespace {
 
+constexpr int kCellW = 8;
 constexpr int kCellH = 16;
 
 // The top of a text line centred in r.
@@ -140,6 +141,14 @@ void PixelTheme::drawEdit(const Canvas& canvas, const EditLook& e) {
     x += c.text(x, e.textTop, part(0, s0), fg, bg);
     x += c.text(x, e.textTop, part(s0, s1), e.roles.highlightText, e.roles.highlight);
     c.text(x, e.textTop, part(s1, size), fg, bg);
+    // What an input method composes: underlined under its glyphs.
+    int c0 = std::clamp(e.compositionStart, 0, size);
+    int c1 = std::clamp(e.compositionEnd, c0, size);
+    if (c1 > c0) {
+        int left = e.rect.left + TextCells(part(0, c0)) * kCellW;
+        int right = left + TextCells(part(c0, c1)) * kCellW;
+        c.fill(RECT{left, e.textTop + kCellH - 1, right, e.textTop + kCellH}, fg);
+    }
 }
 
 void PixelTheme::drawList(const Canvas& canvas, const ListLook& l) {

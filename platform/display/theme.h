@@ -80,6 +80,9 @@ struct EditLook {
     std::string_view text; // CP932
     int selStart = 0;
     int selEnd = 0;
+    // The part of text an input method is composing, underlined ([start, end) in bytes).
+    int compositionStart = 0;
+    int compositionEnd = 0;
     bool enabled = true;
     Roles roles;
 };

@@ -25,8 +25,9 @@ struct DosState {
     std::map<char, std::string> roots; // drive letter -> host directory
     std::map<char, Components> currentDirs;
     char currentDrive = 'C';
-    unsigned changes = 0;               // counts changes of the current drive or directory
-    bool workingDirectoryNamed = false; // the host's working directory has a DOS name
+    unsigned changes = 0;                   // counts changes of the current drive or directory
+    bool workingDirectoryNamed = false;     // the host's working directory has a DOS name
+    std::vector<std::string> driveProblems; // of the mapping, as written to stderr
 };
 
 bool IsSeparator(char c) {
@@ -273,6 +274,7 @@ DosState& State() {
         for (const std::string& problem : mapping.problems)
             std::fprintf(stderr, "%s: %s\n", std::string(module::ShortName()).c_str(),
                          problem.c_str());
+        s.driveProblems = std::move(mapping.problems);
         s.roots = std::move(mapping.roots);
         s.roots.try_emplace('C', 1, '/'); // the host root
         InitialiseCurrentDirectory(s);
@@ -333,7 +335,22 @@ struct ParseMemo {
     std::optional<Parsed> parsed;
     Parsed storage;          // what the last parse built, kept for its buffers
     bool plainLocal = false; // name is a plain name in the current directory
+    size_t tail = 0;         // where name's last part starts, when it is a plain name
+    bool plainTail = false;
 };
+
+// Where a name's last part starts: after its last separator (a trail byte is never one).
+size_t TailOf(std::string_view name) {
+    size_t tail = 0;
+    for (size_t i = 0; i < name.size(); ++i) {
+        const auto b = static_cast<unsigned char>(name[i]);
+        if (b == '\\' || b == ':')
+            tail = i + 1;
+        else if (b >= 0x80 && codepage::IsLeadByte(b) && i + 1 < name.size())
+            ++i;
+    }
+    return tail;
+}
 
 // A valid name of a file in the current directory: no drive, no separator, not "." or "..".
 bool IsPlainLocalName(std::string_view name) {
@@ -357,6 +374,20 @@ const std::optional<Parsed>& ParseDosName(std::string_view name) {
             return memo.parsed;
         }
     }
+    // The same for a full name in the same directory as the last, as a listing's songs are read
+    // by their full names: the same bytes before the last part parse the same way.
+    if (memo.valid && memo.parsed && memo.changes == state.changes && memo.plainTail &&
+        memo.tail > 0 && name.size() > memo.tail &&
+        name.compare(0, memo.tail, memo.name, 0, memo.tail) == 0 &&
+        IsPlainLocalName(name.substr(memo.tail))) {
+        Parsed& parsed = *memo.parsed;
+        const std::string_view last = name.substr(memo.tail);
+        if (DosPathLength(parsed.comps) - parsed.comps.back().size() + last.size() <= kMaxDosPath) {
+            parsed.comps.back().assign(last);
+            memo.name.assign(name);
+            return memo.parsed;
+        }
+    }
     if (memo.parsed)
         memo.storage = std::move(*memo.parsed);
     memo.parsed.reset();
@@ -364,6 +395,10 @@ const std::optional<Parsed>& ParseDosName(std::string_view name) {
         memo.parsed = std::move(memo.storage);
     memo.name.assign(name);
     memo.plainLocal = plainLocal;
+    memo.tail = TailOf(name);
+    memo.plainTail = memo.parsed && !memo.parsed->comps.empty() &&
+                     IsPlainLocalName(name.substr(memo.tail)) &&
+                     memo.parsed->comps.back() == name.substr(memo.tail);
     memo.changes = state.changes;
     memo.valid = true;
     return memo.parsed;
@@ -575,9 +610,6 @@ void EndListingTrust() {
     files::DropPrefetchedHeads();
 }
 
-// The most a list holds: heads beyond it would never be asked for.
-constexpr size_t kMaxListed = 65535;
-
 void PrefetchListedFiles(std::string_view pattern, const std::vector<std::string>& names) {
     if (pattern.find_first_of("*?") == pattern.npos || pattern == "*" || pattern == "*.*")
         return;
@@ -592,10 +624,9 @@ void PrefetchListedFiles(std::string_view pattern, const std::vector<std::string
     if (!dir->fd.Valid())
         return;
     std::vector<std::string> hostNames;
-    hostNames.reserve(std::min(names.size(), kMaxListed));
+    // Workers read only so far ahead of the program's opens: names it never opens cost no read.
+    hostNames.reserve(names.size());
     for (const std::string& name : names) {
-        if (hostNames.size() == kMaxListed)
-            break; // no list holds more
         if (codepage::IsPrintableAscii(name))
             hostNames.push_back(name); // the same bytes on the host
         else if (auto utf8 = codepage::Cp932ToUtf8(name))
@@ -740,6 +771,10 @@ bool SetCurrentDosDirectory(std::string_view dosDir) {
 
 void MapDrives() {
     State();
+}
+
+const std::vector<std::string>& DriveProblems() {
+    return State().driveProblems;
 }
 
 std::vector<char> Drives() {

@@ -17,12 +17,12 @@ OpenResult OpenPrefetched(const std::string& dosName) {
     if (!dos::ListedHostName(dosName, hostName, device, inode))
         return OpenResult{};
     auto head = TakePrefetchedHead(device, inode, hostName);
-    if (!head || head->st.st_size > kMaxDosFileSize)
+    if (!head || head->size > kMaxDosFileSize)
         return OpenResult{};
     auto file = std::make_unique<FileHandle>();
     file->canRead = true;
     file->canWrite = false;
-    file->knownSize = head->st.st_size;
+    file->knownSize = head->size;
     file->head = std::move(head);
     return OpenResult{std::move(file), kNoError};
 }
@@ -51,8 +51,8 @@ bool HostFileOf(FileHandle& file) {
     host::UniqueFd fd(
         ::openat(head.dir->fd.Get(), head.hostName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     struct stat st;
-    if (!fd.Valid() || fstat(fd.Get(), &st) != 0 || st.st_dev != head.st.st_dev ||
-        st.st_ino != head.st.st_ino)
+    if (!fd.Valid() || fstat(fd.Get(), &st) != 0 || st.st_dev != head.device ||
+        st.st_ino != head.inode)
         return false;
     file.fd = std::move(fd);
     return true;

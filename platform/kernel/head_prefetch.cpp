@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdint>
 #include <fcntl.h>
+#include <sys/sysmacros.h>
 #include <mutex>
 #include <pthread.h>
 #include <system_error>
@@ -28,6 +29,7 @@ constexpr unsigned kSomeInFlight = 4;  // while the program catches up with fast
 constexpr unsigned kMostInFlight = 64; // while requests take long (a share, a cold disk)
 constexpr auto kSlowRequest = std::chrono::microseconds(100);
 constexpr auto kFastRequest = std::chrono::microseconds(30);
+constexpr auto kSpinWait = std::chrono::microseconds(50);
 
 enum class State : std::uint8_t { Queued, Reading, Done, Taken };
 
@@ -63,8 +65,8 @@ struct Batch {
     }
 };
 
-bool SameTime(const timespec& a, const timespec& b) {
-    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+bool SameTime(const statx_timestamp& a, const timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == static_cast<unsigned>(b.tv_nsec);
 }
 
 // Opens, checks and reads one file as a plain open and read would; never reads what is not a
@@ -148,7 +150,7 @@ public:
         }
     }
 
-    // The program found a file no worker had started: more of them, while requests are fast.
+    // The program caught up with the workers: more of them, while requests are fast.
     void Overtaken() {
         if (wanted_.load() >= kSomeInFlight)
             return;
@@ -264,7 +266,8 @@ std::atomic<size_t>& HeadBytes() {
 void PrefetchHeads(std::shared_ptr<const ListedDirectory> dir, std::vector<std::string> names) {
     Pool& pool = ThePool();
     pool.Drop();
-    if (names.empty() || !dir)
+    // One file alone is opened as soon by the program itself (a directory's one table).
+    if (names.size() < 2 || !dir)
         return;
     auto batch = std::make_shared<Batch>();
     batch->dir = std::move(dir);
@@ -302,21 +305,39 @@ std::unique_ptr<PrefetchedHead> TakePrefetchedHead(dev_t device, ino_t inode,
         pool.Overtaken();
         return nullptr; // not started: the program's own open is as quick
     }
-    item.state.wait(State::Reading);
+    if (item.state.load() == State::Reading) {
+        // A worker is at it and about done: waited for by spinning a little, since a sleep and
+        // a wake cost more than a fast request; a slow one is waited for asleep.
+        pool.Overtaken();
+        const auto until = Clock::now() + kSpinWait;
+        while (item.state.load() == State::Reading && Clock::now() < until) {
+#if defined(__x86_64__) || defined(__i386__)
+            __builtin_ia32_pause();
+#endif
+        }
+        item.state.wait(State::Reading);
+    }
     if (item.state.exchange(State::Taken) != State::Done || !item.plain)
         return nullptr; // taken before, or not read: the host answers as it would have
     // The file under the name must be the one read, unchanged since; a change after the
     // worker's fstat moves the change time (file systems stamp a change after a stat apart).
-    struct stat now;
-    if (fstatat(b->dir->fd.Get(), item.name.c_str(), &now, 0) != 0 || now.st_dev != item.device ||
-        now.st_ino != item.inode || now.st_mode != item.mode || now.st_size != item.size ||
-        !SameTime(now.st_mtim, item.modified) || !SameTime(now.st_ctim, item.changed))
+    // Asked without the access time, which a read moves: a share's cache then answers.
+    struct statx now;
+    constexpr unsigned kMask =
+        STATX_TYPE | STATX_MODE | STATX_INO | STATX_SIZE | STATX_MTIME | STATX_CTIME;
+    if (statx(b->dir->fd.Get(), item.name.c_str(), AT_STATX_SYNC_AS_STAT, kMask, &now) != 0 ||
+        (now.stx_mask & kMask) != kMask ||
+        makedev(now.stx_dev_major, now.stx_dev_minor) != item.device || now.stx_ino != item.inode ||
+        now.stx_mode != item.mode || static_cast<off_t>(now.stx_size) != item.size ||
+        !SameTime(now.stx_mtime, item.modified) || !SameTime(now.stx_ctime, item.changed))
         return nullptr;
     auto head = std::make_unique<PrefetchedHead>();
     head->dir = b->dir;
     head->hostName = item.name;
-    head->st = now;
-    head->whole = static_cast<off_t>(item.bytes.size()) >= now.st_size;
+    head->size = item.size;
+    head->device = item.device;
+    head->inode = item.inode;
+    head->whole = static_cast<off_t>(item.bytes.size()) >= item.size;
     head->bytes = std::move(item.bytes);
     ++HeadsTaken();
     return head;

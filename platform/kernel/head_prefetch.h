@@ -30,7 +30,9 @@ struct ListedDirectory {
 struct PrefetchedHead {
     std::shared_ptr<const ListedDirectory> dir;
     std::string hostName;
-    struct stat st {};
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
     std::string bytes;  // the file's first bytes
     bool whole = false; // bytes are the whole file
 };

@@ -157,6 +157,10 @@ void Scenario::terminalBytes(std::string_view bytes) {
         push(std::move(e));
 }
 
+void Scenario::compose(std::string_view cp932, int caret) {
+    push(display::CompositionEvent{std::string(cp932), caret});
+}
+
 void Scenario::paste(std::string_view cp932) {
     push(display::PasteEvent{std::string(cp932)});
 }

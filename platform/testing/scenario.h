@@ -56,6 +56,8 @@ public:
     void ctrl(WORD vk);                // Ctrl+key
     void type(std::string_view cp932); // typed text
     void paste(std::string_view cp932);
+    // An input method composes cp932 (empty: the composition ends), its cursor at caret bytes.
+    void compose(std::string_view cp932, int caret);
     // What a terminal sends (keys, text, Alt as Esc first), decoded as the terminal display does.
     void terminalBytes(std::string_view bytes);
     void click(HWND hwnd, int x = -1, int y = -1); // client coordinates; -1: the centre

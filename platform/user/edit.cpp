@@ -3,6 +3,7 @@
 #include "user/edit_input.h"
 
 #include "user/classes.h"
+#include "user/composition.h"
 
 #include <algorithm>
 #include <cstring>
@@ -49,6 +50,9 @@ LRESULT EditMessage(Window& w, EditState& st, UINT msg, WPARAM wParam, LPARAM lP
         case WM_PAINT:
             Paint(w, st);
             return 0;
+        case kCompositionChanged:
+            Redraw(w);
+            return 0;
         case WM_ERASEBKGND:
             return 1; // painting fills the whole client area
         case WM_SETTEXT:
@@ -70,7 +74,8 @@ LRESULT EditMessage(Window& w, EditState& st, UINT msg, WPARAM wParam, LPARAM lP
             HideCaret(w);
             st.focused = false;
             st.pendingLead = -1;
-            if (!st.sel.empty())
+            // The selection hides, and so does a composition it shows.
+            if (!st.sel.empty() || !CompositionOf(w.hwnd).text.empty())
                 Redraw(w);
             Notify(w.hwnd, EN_KILLFOCUS);
             return 0;

@@ -1,5 +1,6 @@
 #include "user/colour_roles.h"
 #include "user/caret.h"
+#include "user/composition.h"
 #include "user/edit_control.h"
 
 #include "user/paint.h"
@@ -33,6 +34,36 @@ std::string_view VisiblePart(std::string_view text, int from, int width) {
         i += n;
     }
     return text.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(i - from));
+}
+
+// What the control shows: its text, or while an input method composes for it, the text
+// with the composition in place of the selection.
+struct Shown {
+    std::string text;
+    int compositionStart = 0;
+    int compositionEnd = 0;
+    int caret = 0; // bytes
+    int first = 0; // the first byte in view
+};
+
+Shown ShownText(const Window& w, const EditState& st) {
+    Shown s;
+    const Composition& c = CompositionOf(st.focused ? w.hwnd : 0);
+    if (c.text.empty()) {
+        s.text = w.text;
+        s.caret = st.sel.caret;
+        s.first = st.scroll;
+        return s;
+    }
+    const std::string_view text = w.text;
+    const auto start = static_cast<std::size_t>(st.sel.start());
+    const auto end = static_cast<std::size_t>(st.sel.end());
+    s.text = std::string(text.substr(0, start)) + c.text + std::string(text.substr(end));
+    s.compositionStart = static_cast<int>(start);
+    s.compositionEnd = static_cast<int>(start + c.text.size());
+    s.caret = s.compositionStart + c.caret;
+    s.first = std::min(st.scroll, s.compositionStart);
+    return s;
 }
 
 } // namespace
@@ -76,10 +107,13 @@ void KeepCaretVisible(Window& w, EditState& st) {
 void ShowCaret(const Window& w, const EditState& st) {
     if (!st.focused)
         return;
-    const std::string_view text = w.text;
+    // The composition's own cursor is the caret while an input method composes; where it
+    // lies past the control, the caret is not seen.
+    const Shown shown = ShownText(w, st);
+    const std::string_view text = shown.text;
     int x =
-        PixelWidth(text.substr(static_cast<std::size_t>(st.scroll),
-                               static_cast<std::size_t>(std::max(0, st.sel.caret - st.scroll))));
+        PixelWidth(text.substr(static_cast<std::size_t>(shown.first),
+                               static_cast<std::size_t>(std::max(0, shown.caret - shown.first))));
     PlaceCaret(w.hwnd, POINT{x, TextTop(w)});
 }
 
@@ -90,14 +124,19 @@ void HideCaret(const Window& w) {
 void Paint(Window& w, const EditState& st) {
     PAINTSTRUCT ps;
     HDC hdc = BeginPaint(w.hwnd, &ps);
-    std::string shown(VisiblePart(w.text, st.scroll, ClientWidth(w)));
+    const Shown all = ShownText(w, st);
+    std::string shown(VisiblePart(all.text, all.first, ClientWidth(w)));
     if (w.style & ES_PASSWORD)
         shown.assign(shown.size(), '*');
     display::EditLook look;
     look.rect = RECT{0, 0, ClientWidth(w), w.client.bottom - w.client.top};
     look.textTop = TextTop(w);
     look.text = shown;
-    if (st.focused || (w.style & ES_NOHIDESEL)) {
+    if (all.compositionEnd > all.compositionStart) {
+        // The composition is drawn at the caret, underlined; the selection it replaces goes.
+        look.compositionStart = all.compositionStart - all.first;
+        look.compositionEnd = all.compositionEnd - all.first;
+    } else if (st.focused || (w.style & ES_NOHIDESEL)) {
         look.selStart = std::max(0, st.sel.start() - st.scroll);
         look.selEnd = std::max(0, st.sel.end() - st.scroll);
     }

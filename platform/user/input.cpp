@@ -1,5 +1,6 @@
 #include "user/input.h"
 
+#include "user/composition.h"
 #include "user/hooks.h"
 #include "user/message_queue.h"
 #include "user/modal.h"
@@ -104,6 +105,18 @@ void DeliverText(std::string_view cp932, bool alt) {
     for (unsigned char c : cp932)
         PostInputMessage(target, alt ? WM_SYSCHAR : WM_CHAR, c, alt ? 1 | (1L << 29) : 1, mods,
                          POINT{});
+}
+
+// What an input method composes is shown by the focus; the window that showed it before
+// is told too, to show it no more.
+void DeliverComposition(const display::CompositionEvent& c) {
+    HWND target = KeyTarget();
+    HWND before = CompositionOwner();
+    SetComposition(target, c.cp932, c.caret);
+    if (before && before != target && Find(before))
+        PostInputMessage(before, kCompositionChanged, 0, 0, display::Modifiers{}, POINT{});
+    if (target)
+        PostInputMessage(target, kCompositionChanged, 0, 0, display::Modifiers{}, POINT{});
 }
 
 void DeliverPaste(const std::string& cp932) {
@@ -349,6 +362,8 @@ void DeliverInput(const display::InputEvent& event) {
                 DeliverKey(e);
             else if constexpr (std::is_same_v<T, display::TextEvent>)
                 DeliverText(e.cp932, e.alt);
+            else if constexpr (std::is_same_v<T, display::CompositionEvent>)
+                DeliverComposition(e);
             else if constexpr (std::is_same_v<T, display::PasteEvent>)
                 DeliverPaste(e.cp932);
             else if constexpr (std::is_same_v<T, display::MouseEvent>)

@@ -25,6 +25,17 @@ TEST(Options, UsageVersionAndWrongOptions) {
         {{"--sync", "-n"}, 2, "", "unknown option for --sync: -n"},
         {{"--list", "/tmp", "/"}, 2, "", "--list takes one directory"},
         {{"--bogus\n\x1b[2J"}, 2, "", "unknown option: --bogus\\x0A\\x1B[2J"},
+        // short forms, and help or version after other options
+        {{"-h"}, 0, "Usage: dorvu [SONG]\n", ""},
+        {{"-V"}, 0, "dorvu ", ""},
+        {{"--list", "--help"}, 0, "Usage: dorvu [SONG]\n", ""},
+        {{"--sync", "/nowhere", "-h"}, 0, "Usage: dorvu [SONG]\n", ""},
+        {{"--check", "--version"}, 0, "dorvu ", ""},
+        {{"SONG1.SNG", "--help"}, 0, "Usage: dorvu [SONG]\n", ""},
+        {{"-x"}, 2, "", "unknown option: -x"},
+        // the window program opens one song; a second is refused before any display
+        {{"A.SNG", "B.SNG"}, 2, "", "one song at a time: B.SNG is not opened"},
+        {{"--", "-A.SNG", "-B.SNG"}, 2, "", "one song at a time: -B.SNG is not opened"},
     };
     for (const OptionCase& c : cases) {
         SCOPED_TRACE(c.args.front());

@@ -446,12 +446,18 @@ test_sighup_touches_no_file() {
 }
 
 # A song on a mapped drive opens from the command line. A drive mapped to a missing directory
-# is reported once, on the terminal before the program takes it, and is left out.
+# is reported once on the terminal before the program takes it and in a box at start, and is
+# left out.
 test_mapped_drive() {
     local dir=$work/drive stick=$work/stick
     mkdir -p "$dir" "$stick"
     make_song "$stick/SONG.SNG" ONSTICK
     env_prefix="DORVU_DRIVE_A='$stick' DORVU_DRIVE_B='$work/nowhere'" start "$dir" A:SONG.SNG
+    wait_for "DORVU_DRIVE_B=$work/nowhere is not" || return 1
+    wait_for "left out" || return 1
+    wait_for "OK" || return 1
+    keys Enter
+    wait_gone "left out" || return 1
     wait_for "A:SONG.SNG" || return 1
     wait_for "ONSTICK" || return 1
     keys M-f
@@ -725,8 +731,17 @@ test_written_frames_match_a_full_redraw() {
         keys "$k"
         sleep 0.2
     done
-    raw "xyz"
-    wait_for "MYSONGxyz" || return 1
+    raw "xyz0123456789"
+    wait_for "MYSONGxyz0123456789" || return 1
+    # Typed and deleted before the rest of the name: the terminal moves the cells itself.
+    keys Home
+    sleep 0.2
+    raw "ab"
+    wait_for "abMYSONGxyz0123456789" || return 1
+    keys Delete
+    wait_for "abYSONGxyz0123456789" || return 1
+    keys BSpace
+    wait_for "aYSONGxyz0123456789" || return 1
     sleep 0.3
     tm capture-pane -p -e -t dv >"$dir/written"
     tm resize-window -t dv -x 90 -y 28

@@ -103,6 +103,30 @@ TEST_F(DosNames, ResolvesComponentByComponent) {
     }
 }
 
+// Names parsed one after the other, as a listing's songs are read by their full names: each
+// is what it would be alone, whatever came before it.
+TEST_F(DosNames, FullNamesInARowParseAsAlone) {
+    const std::string so = Cp("ソ"); // its trail byte is 0x5C
+    const struct {
+        std::string name, full;
+    } names[] = {
+        {"C:\\TMP\\A\\X.SNG", "C:\\TMP\\A\\X.SNG"},
+        {"C:\\TMP\\A\\Y.SNG", "C:\\TMP\\A\\Y.SNG"},
+        {"C:\\TMP\\A\\" + so + ".SNG", "C:\\TMP\\A\\" + so + ".SNG"},
+        {"C:\\TMP\\A\\" + so + "\\Z.SNG", "C:\\TMP\\A\\" + so + "\\Z.SNG"},
+        {"C:\\TMP\\A\\" + so + "\\W.SNG", "C:\\TMP\\A\\" + so + "\\W.SNG"},
+        {"C:\\TMP\\A\\..\\Q.SNG", "C:\\TMP\\Q.SNG"},
+        {"C:\\TMP\\A\\..\\R.SNG", "C:\\TMP\\R.SNG"},
+        {"C:\\TMP\\A\\.", "C:\\TMP\\A"},
+        {"C:\\TMP\\A\\..", "C:\\TMP"},
+        {"C:\\TMP\\B\\Y.SNG", "C:\\TMP\\B\\Y.SNG"},
+        {"C:\\TMP\\B\\" + std::string(120, 'N'), ""},
+        {"C:\\TMP\\B\\Y.SNG", "C:\\TMP\\B\\Y.SNG"},
+    };
+    for (const auto& n : names)
+        EXPECT_EQ(FullDosPath(n.name).value_or(""), n.full) << n.name;
+}
+
 TEST_F(DosNames, FullPathsAndTheirLimit) {
     std::string cwd = CurrentDosDirectory();
     EXPECT_EQ(FullDosPath("x.sng").value_or(""), cwd + "\\x.sng");

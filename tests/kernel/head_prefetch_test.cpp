@@ -178,7 +178,9 @@ TEST_F(Prefetch, ReadsBeyondTheHeadGoToTheFile) {
     for (int i = 0; i < 5000; ++i)
         image += static_cast<char>('a' + i % 26);
     WriteHost(Host("LONG.SNG"), image);
+    Songs({"A.SNG"}); // one file alone is not read ahead
     List();
+    const size_t before = platform::files::PrefetchedHeadsTaken();
     OFSTRUCT of;
     HFILE h = OpenFile("LONG.SNG", &of, OF_READ);
     ASSERT_NE(h, HFILE_ERROR);
@@ -192,12 +194,13 @@ TEST_F(Prefetch, ReadsBeyondTheHeadGoToTheFile) {
     EXPECT_EQ(first + rest, image);
     EXPECT_EQ(_lread(h, rest.data(), 10), 0u);
     _lclose(h);
+    EXPECT_EQ(platform::files::PrefetchedHeadsTaken(), before + 1);
 }
 
-TEST_F(Prefetch, OnlyAPatternThatPicksFilesReadsAhead) {
-    Songs({"A.SNG", "B.SNG"});
+TEST_F(Prefetch, OnlyAPatternThatPicksSeveralFilesReadsAhead) {
+    Songs({"A.SNG", "B.SNG", "ONE.TBL"});
     const size_t before = platform::files::PrefetchedHeadsTaken();
-    for (const char* pattern : {"*.*", "*", "A.SNG"}) {
+    for (const char* pattern : {"*.*", "*", "A.SNG", "*.TBL"}) {
         auto names = List(pattern);
         ReadAll(names);
         EndListingTrust();
@@ -214,6 +217,7 @@ TEST_F(Prefetch, SongsOfFourGigabytesReadAndLargerOnesDoNot) {
                  {(4LL << 30) - 1, true},
                  {4LL << 30, false},
                  {(5LL << 30) + 7, false}};
+    Songs({"A.SNG"}); // one file alone is not read ahead
     for (const auto& c : cases) {
         SCOPED_TRACE(c.size);
         WriteHost(Host("BIG.SNG"), std::string(200, 'b'));

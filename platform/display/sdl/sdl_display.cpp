@@ -6,6 +6,8 @@
 #include "kernel/codepage.h"
 #include "kernel/module.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -94,10 +96,64 @@ struct SdlWindow {
     int textureHeight = 0;
 };
 
+// A sound device or server to play on: without one SDL's attempt only fills standard error
+// with the sound library's complaints.
+bool HostHasSound() {
+    auto exists = [](const std::string& path) { return access(path.c_str(), F_OK) == 0; };
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    return exists("/dev/snd") || std::getenv("PULSE_SERVER") ||
+           (runtime && (exists(std::string(runtime) + "/pulse/native") ||
+                        exists(std::string(runtime) + "/pipewire-0")));
+}
+
+// The beep: a short tone on the host's sound device, opened with the first one; nothing
+// where the host has none.
+struct SdlBeeper {
+    ~SdlBeeper() {
+        if (device != 0)
+            Sdl().CloseAudioDevice(device);
+        if (tried && opened)
+            Sdl().QuitSubSystem(SDL_INIT_AUDIO);
+    }
+
+    void beep() {
+        if (!tried) {
+            tried = true;
+            opened = HostHasSound() && Sdl().InitSubSystem(SDL_INIT_AUDIO) == 0;
+            if (opened) {
+                SDL_AudioSpec want{};
+                want.freq = kRate;
+                want.format = AUDIO_S16SYS;
+                want.channels = 1;
+                want.samples = 512;
+                SDL_AudioSpec have{};
+                device = Sdl().OpenAudioDevice(nullptr, 0, &want, &have, 0);
+            }
+            // A square wave of 880 Hz for a tenth of a second, not loud.
+            tone.resize(kRate / 10);
+            for (std::size_t i = 0; i < tone.size(); ++i)
+                tone[i] = static_cast<Sint16>((i * 880 * 2 / kRate) % 2 ? 3000 : -3000);
+        }
+        if (device == 0)
+            return;
+        Sdl().ClearQueuedAudio(device);
+        Sdl().QueueAudio(device, tone.data(), static_cast<Uint32>(tone.size() * sizeof(Sint16)));
+        Sdl().PauseAudioDevice(device, 0);
+    }
+
+    static constexpr int kRate = 22050;
+    bool tried = false;
+    bool opened = false;
+    SDL_AudioDeviceID device = 0;
+    std::vector<Sint16> tone;
+};
+
 SdlDisplay::SdlDisplay()
     : surface_(kBaseWidth, kBaseHeight), metrics_(PixelMetrics()), theme_(metrics_) {}
 
-SdlDisplay::~SdlDisplay() = default;
+SdlDisplay::~SdlDisplay() {
+    beeper_.reset(); // before the window, which ends the video subsystem
+}
 
 std::unique_ptr<SdlDisplay> SdlDisplay::open() {
     std::unique_ptr<SdlDisplay> d(new SdlDisplay());
@@ -231,6 +287,18 @@ void SdlDisplay::setPointer(CursorShape, const PointerImage* picture) {
 void SdlDisplay::setCaret(bool visible, POINT pt) {
     if (overlay_.setCaret(visible, pt))
         redraw_ = true;
+    // The input method's candidates open beside the caret.
+    if (visible && window_) {
+        SDL_Rect r{static_cast<int>(pt.x) * scale_, static_cast<int>(pt.y) * scale_, scale_,
+                   kCaretHeight * scale_};
+        Sdl().SetTextInputRect(&r);
+    }
+}
+
+void SdlDisplay::beep() {
+    if (!beeper_)
+        beeper_ = std::make_unique<SdlBeeper>();
+    beeper_->beep();
 }
 
 void SdlDisplay::setDraggedPicture(std::optional<DraggedPicture> picture) {

@@ -13,6 +13,7 @@
 namespace platform::display {
 
 struct SdlWindow;
+struct SdlBeeper;
 
 // The pixel display in a host window through SDL2: the window is the desktop,
 // drawn at a whole multiple of the virtual screen's size.
@@ -28,7 +29,7 @@ public:
 
     void present() override;
     std::optional<InputEvent> waitInput(int timeoutMs) override;
-    void beep() override {}
+    void beep() override;
     void setPointer(CursorShape shape, const PointerImage* picture) override;
     void setCaret(bool visible, POINT pt) override;
     void setTrackingOutline(std::optional<RECT> outline, const RECT& clip) override;
@@ -51,6 +52,8 @@ private:
     ScreenOverlay overlay_;
     bool redraw_ = true;
     SdlKeyState keyState_;
+    std::unique_ptr<SdlBeeper> beeper_;
+    static constexpr int kCaretHeight = 16;
 };
 
 } // namespace platform::display

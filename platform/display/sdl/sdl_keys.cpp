@@ -107,6 +107,26 @@ void Text(const char* utf8, std::deque<InputEvent>& out) {
     }
 }
 
+// The composition as CP932, what CP932 lacks left out; start is the input method's cursor
+// in characters.
+CompositionEvent Composed(const char* utf8, int start) {
+    CompositionEvent c;
+    std::string s(utf8);
+    int chars = 0;
+    for (std::size_t i = 0; i < s.size();) {
+        auto b = static_cast<unsigned char>(s[i]);
+        std::size_t n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+        if (chars++ == start)
+            c.caret = static_cast<int>(c.cp932.size());
+        if (auto cp932 = codepage::Utf8ToCp932(s.substr(i, n)); cp932 && b >= 0x20)
+            c.cp932 += *cp932;
+        i += n;
+    }
+    if (start >= chars)
+        c.caret = static_cast<int>(c.cp932.size());
+    return c;
+}
+
 POINT Point(int x, int y, int scale) {
     return POINT{x / scale, y / scale};
 }
@@ -124,6 +144,9 @@ void TranslateSdlEvent(const SDL_Event& ev, int scale, SdlKeyState& state,
             }
             state.altAlone = false;
             state.skipText = false;
+            // Enter, Esc, Backspace and the arrows work the composition.
+            if (state.composing)
+                return;
             Modifiers mods = CurrentMods();
             if (WORD vk = FunctionKey(sym)) {
                 out.push_back(KeyEvent{vk, mods});
@@ -144,12 +167,25 @@ void TranslateSdlEvent(const SDL_Event& ev, int scale, SdlKeyState& state,
             }
             return;
         case SDL_TEXTINPUT:
+            if (state.composing) {
+                // The composition is typed: it goes before its text comes.
+                state.composing = false;
+                out.push_back(CompositionEvent{});
+            }
             if (state.skipText) {
                 state.skipText = false;
                 return;
             }
             Text(ev.text.text, out);
             return;
+        case SDL_TEXTEDITING: {
+            CompositionEvent c = Composed(ev.edit.text, ev.edit.start);
+            if (c.cp932.empty() && !state.composing)
+                return;
+            state.composing = !c.cp932.empty();
+            out.push_back(std::move(c));
+            return;
+        }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             state.altAlone = false;

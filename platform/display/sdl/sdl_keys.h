@@ -10,8 +10,9 @@ namespace platform::display {
 
 // What the key events of one keystroke leave for the next ones.
 struct SdlKeyState {
-    bool altAlone = false; // Alt went down and nothing else since
-    bool skipText = false; // the keystroke already gave a key: drop its text
+    bool altAlone = false;  // Alt went down and nothing else since
+    bool skipText = false;  // the keystroke already gave a key: drop its text
+    bool composing = false; // an input method composes: its keys are its own
 };
 
 // Turns one SDL event into the display's input events (none for most);

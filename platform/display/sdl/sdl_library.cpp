@@ -39,6 +39,12 @@ std::optional<SdlLibrary> Open() {
         Bind(lib, "SDL_FreeCursor", s.FreeCursor) && Bind(lib, "SDL_SetCursor", s.SetCursor) &&
         Bind(lib, "SDL_ShowCursor", s.ShowCursor) &&
         Bind(lib, "SDL_StartTextInput", s.StartTextInput) &&
+        Bind(lib, "SDL_SetTextInputRect", s.SetTextInputRect) &&
+        Bind(lib, "SDL_OpenAudioDevice", s.OpenAudioDevice) &&
+        Bind(lib, "SDL_CloseAudioDevice", s.CloseAudioDevice) &&
+        Bind(lib, "SDL_QueueAudio", s.QueueAudio) &&
+        Bind(lib, "SDL_ClearQueuedAudio", s.ClearQueuedAudio) &&
+        Bind(lib, "SDL_PauseAudioDevice", s.PauseAudioDevice) &&
         Bind(lib, "SDL_GetTicks", s.GetTicks) && Bind(lib, "SDL_WaitEvent", s.WaitEvent) &&
         Bind(lib, "SDL_WaitEventTimeout", s.WaitEventTimeout) &&
         Bind(lib, "SDL_HasClipboardText", s.HasClipboardText) &&

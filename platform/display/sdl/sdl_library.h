@@ -29,6 +29,12 @@ struct SdlLibrary {
     decltype(&SDL_SetCursor) SetCursor;
     decltype(&SDL_ShowCursor) ShowCursor;
     decltype(&SDL_StartTextInput) StartTextInput;
+    decltype(&SDL_SetTextInputRect) SetTextInputRect;
+    decltype(&SDL_OpenAudioDevice) OpenAudioDevice;
+    decltype(&SDL_CloseAudioDevice) CloseAudioDevice;
+    decltype(&SDL_QueueAudio) QueueAudio;
+    decltype(&SDL_ClearQueuedAudio) ClearQueuedAudio;
+    decltype(&SDL_PauseAudioDevice) PauseAudioDevice;
     decltype(&SDL_GetTicks) GetTicks;
     decltype(&SDL_WaitEvent) WaitEvent;
     decltype(&SDL_WaitEventTimeout) WaitEventTimeout;

@@ -91,7 +91,9 @@ bool IsUserInput(const InputEvent& e) {
     return !std::holds_alternative<ResizeEvent>(e) && !std::holds_alternative<SessionEvent>(e);
 }
 
-constexpr int kShortestSkip = 4; // cells: a cursor move costs about as much as three
+constexpr int kShortestSkip = 4;   // cells: a cursor move costs about as much as three
+constexpr int kShortestShift = 12; // cells moved: fewer are written again at less cost
+constexpr int kLongestShift = 4;   // cells inserted or deleted at once
 
 // The width questions: a box-drawing line at the start of the second row, a line of the
 // terminal's line-drawing set at the start of the third, and where is the cursor after each?
@@ -336,6 +338,7 @@ void TerminalDisplay::drawRow(int row) {
         --begin;
     if (end > 0 && end < termCols_ && surface_.at(end - 1, row).wideLead)
         ++end;
+    shiftRow(row, begin, end);
     Cell* shown = shown_.data() + static_cast<std::size_t>(row) * termCols_;
     for (int col = begin; col < end; ++col) {
         // A run of cells the terminal already shows is stepped over when that is shorter
@@ -355,6 +358,55 @@ void TerminalDisplay::drawRow(int row) {
         } else {
             drawCell(col, row, c.ch, false, c);
         }
+    }
+}
+
+// A row whose cells moved along by a few columns (a character typed or deleted before the
+// rest of a line): the terminal moves them itself, and only the new cells are written. For k
+// cells inserted at d, the cells up to q moving right: k deleted at q - k, then k inserted at
+// d, which brings everything right of q back where it was; a deletion the other way round.
+void TerminalDisplay::shiftRow(int row, int begin, int end) {
+    if (!out_->shiftsCells())
+        return;
+    Cell* shown = shown_.data() + static_cast<std::size_t>(row) * termCols_;
+    auto same = [&](int col, int shownCol) {
+        return shown[shownCol].ch != 0 && surface_.at(col, row) == shown[shownCol];
+    };
+    int d = begin;
+    while (d < end && same(d, d))
+        ++d;
+    int q = end;
+    while (q > d && same(q - 1, q - 1))
+        --q;
+    // Where the terminal cuts a row, no double-width character may stand across the cut.
+    auto cuttable = [&](int col) { return col >= termCols_ || !shown[col].wideTrail; };
+    for (int k = 1; k <= kLongestShift && q - d - k >= kShortestShift; ++k) {
+        bool inserted = cuttable(d) && cuttable(q - k) && cuttable(q);
+        for (int col = d + k; inserted && col < q; ++col)
+            inserted = same(col, col - k);
+        bool deleted = !inserted && cuttable(d) && cuttable(d + k) && cuttable(q);
+        for (int col = d; deleted && col < q - k; ++col)
+            deleted = same(col, col + k);
+        if (!inserted && !deleted)
+            continue;
+        Cell unknown;
+        unknown.ch = 0;
+        if (inserted) {
+            out_->moveTo(row, q - k);
+            out_->deleteCells(k);
+            out_->moveTo(row, d);
+            out_->insertCells(k);
+            std::move_backward(shown + d, shown + q - k, shown + q);
+            std::fill(shown + d, shown + d + k, unknown);
+        } else {
+            out_->moveTo(row, d);
+            out_->deleteCells(k);
+            out_->moveTo(row, q - k);
+            out_->insertCells(k);
+            std::move(shown + d + k, shown + q, shown + d);
+            std::fill(shown + q - k, shown + q, unknown);
+        }
+        return;
     }
 }
 
@@ -465,6 +517,7 @@ void TerminalDisplay::present() {
         drawBusySign();
     placeCursor();
     send();
+    framePresented_ = true;
     caretMoved_ = false;
     signChanged_ = false;
 }
@@ -508,7 +561,12 @@ void TerminalDisplay::setPointer(CursorShape shape, const PointerImage*) {
         signChanged_ = signShown_;
         return;
     }
-    // Shown at once: the busy sign matters most while nothing else is drawn.
+    // Shown at once: the busy sign matters most while nothing else is drawn. Before the first
+    // frame it goes with that frame: alone on the blank page it would be a write of its own.
+    if (!framePresented_) {
+        signChanged_ = true;
+        return;
+    }
     drawBusySign();
     placeCursor();
     send();

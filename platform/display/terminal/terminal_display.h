@@ -52,6 +52,7 @@ private:
     bool readInput(int waitMs);
     void drawRow(int row);
     int shownRun(int col, int row, int end) const;
+    void shiftRow(int row, int begin, int end);
     void forgetShown();
     void drawCell(int col, int row, char32_t ch, bool wide, const Cell& look);
     void askWidths();
@@ -68,6 +69,7 @@ private:
     CellSurface surface_;
     // What the terminal shows, cell by cell, as last drawn: a frame writes only the cells of
     // its dirty spans that differ (a cell whose ch is 0 is not known).
+    bool framePresented_ = false; // a frame was written since the start
     std::vector<Cell> shown_;
     Metrics metrics_;
     CellTheme theme_;

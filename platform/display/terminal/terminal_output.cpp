@@ -46,6 +46,15 @@ void TerminalOutput::start(const TerminalWriter& writer) {
     cnorm_ = Capability("cnorm");
     clear_ = Capability("clear");
     bel_ = Capability("bel");
+    cuf_ = Capability("cuf");
+    cub_ = Capability("cub");
+    cuf1_ = Capability("cuf1");
+    cub1_ = Capability("cub1");
+    hpa_ = Capability("hpa");
+    ich_ = Capability("ich");
+    ich1_ = Capability("ich1");
+    dch_ = Capability("dch");
+    dch1_ = Capability("dch1");
     lastCellScrolls_ = Flag("am") && !Flag("xenl");
     smacs_ = Capability("smacs");
     rmacs_ = Capability("rmacs");
@@ -84,13 +93,83 @@ void TerminalOutput::append(const char* bytes) {
     }
 }
 
+std::string TerminalOutput::sequence(const char* cap, int n) {
+    std::string saved;
+    saved.swap(out_);
+    if (cap)
+        append(n < 0 ? cap : tiparm(cap, n));
+    std::string seq;
+    seq.swap(out_);
+    out_.swap(saved);
+    return seq;
+}
+
 void TerminalOutput::moveTo(int row, int col) {
     if (row == row_ && col == col_)
         return;
-    if (cup_)
+    std::string best;
+    bool have = false;
+    auto offer = [&](std::string seq) {
+        if (!seq.empty() && (!have || seq.size() < best.size())) {
+            best = std::move(seq);
+            have = true;
+        }
+    };
+    if (cup_) {
+        std::string saved;
+        saved.swap(out_);
         append(tiparm(cup_, row, col));
+        offer(std::move(out_));
+        out_ = std::move(saved);
+    }
+    if (row == row_ && row_ >= 0) {
+        // Along the row the cursor is known to stand in: relative moves are often shorter.
+        const int n = col - col_;
+        if (n > 0) {
+            offer(sequence(cuf_, n));
+            if (n <= 3 && cuf1_) {
+                std::string steps;
+                for (int i = 0; i < n; ++i)
+                    steps += sequence(cuf1_, -1);
+                offer(steps);
+            }
+        } else {
+            offer(sequence(cub_, -n));
+            if (-n <= 3 && cub1_) {
+                std::string steps;
+                for (int i = 0; i < -n; ++i)
+                    steps += sequence(cub1_, -1);
+                offer(steps);
+            }
+        }
+        offer(sequence(hpa_, col));
+    }
+    out_ += best;
     row_ = row;
     col_ = col;
+}
+
+bool TerminalOutput::shift(const char* one, const char* many, int count) {
+    if (count <= 0 || row_ < 0)
+        return false;
+    if (count == 1 && one)
+        append(one);
+    else if (many)
+        append(tiparm(many, count));
+    else if (one)
+        for (int i = 0; i < count; ++i)
+            append(one);
+    else
+        return false;
+    return true;
+}
+
+bool TerminalOutput::insertCells(int count) {
+    return shift(ich1_, ich_, count);
+}
+
+bool TerminalOutput::deleteCells(int count) {
+    return shift(dch1_, dch_, count);
 }
 
 const std::string& TerminalOutput::colorSequence(bool background, int index) {

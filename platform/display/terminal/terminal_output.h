@@ -28,7 +28,14 @@ public:
         bool operator==(const Pen&) const = default;
     };
 
+    // The shortest of the terminal's absolute and relative moves.
     void moveTo(int row, int col);
+    // Whether the terminal inserts and deletes characters in a row (ich/dch): the cells right
+    // of the cursor move along, those pushed past the margin are lost, those pulled in blank.
+    bool shiftsCells() const { return (ich1_ || ich_) && (dch1_ || dch_); }
+    // At the cursor, which stays where it is; false when the terminal cannot.
+    bool insertCells(int count);
+    bool deleteCells(int count);
     void setPen(const Pen& pen, bool useColors);
     // One character of cells columns at the cursor (UTF-8 of ch); the cursor moves on.
     void put(char32_t ch, int cells, int cols);
@@ -55,6 +62,9 @@ public:
 
 private:
     const std::string& colorSequence(bool background, int index);
+    // The bytes of a capability with one parameter, padding left out.
+    std::string sequence(const char* cap, int n);
+    bool shift(const char* one, const char* many, int count);
 
     const TerminalWriter* writer_ = nullptr;
     std::string out_;
@@ -70,6 +80,15 @@ private:
     const char* cnorm_ = nullptr;
     const char* clear_ = nullptr;
     const char* bel_ = nullptr;
+    const char* cuf_ = nullptr;
+    const char* cub_ = nullptr;
+    const char* cuf1_ = nullptr;
+    const char* cub1_ = nullptr;
+    const char* hpa_ = nullptr;
+    const char* ich_ = nullptr;
+    const char* ich1_ = nullptr;
+    const char* dch_ = nullptr;
+    const char* dch1_ = nullptr;
     const char* smacs_ = nullptr;
     const char* rmacs_ = nullptr;
     std::array<char, 128> acs_{};
