@@ -139,7 +139,7 @@ TEST(SyncFaults, ATableThatCannotBeWrittenIsLeftWithItsReason) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.faults);
-        SongFolder dir;
+        ScratchDir dir;
         dir.Put("NEW.SNG", SongImage("New"));
         dir.Put("SONGS.TBL", Table({Record("Gone", "GONE")}));
         const auto before = dir.Snapshot();

@@ -175,8 +175,8 @@ TEST(Sync, ANameIsRecordedWhole) {
 // A table with a second name (a hard link elsewhere) is written in place, as every save of a
 // file with more than one link is: both names keep the one file, and both see the new table.
 TEST(Sync, ATableWithASecondNameIsWrittenInPlace) {
-    SongFolder dir;
-    SongFolder elsewhere;
+    ScratchDir dir;
+    ScratchDir elsewhere;
     dir.Put("A.SNG", SongImage("Alpha"));
     dir.Put("SONGS.TBL", Table({Record("Gone", "GONE")}));
     ASSERT_EQ(link(dir.Host("SONGS.TBL").c_str(), elsewhere.Host("COPY.TBL").c_str()), 0);
