@@ -84,7 +84,7 @@ for args in "--list table" "--list --json table" "--list plain" "--list --json p
     # Whatever is said on standard error is said in the locale's language.
     if [ -s "$work/en.err" ]; then
         cmp -s "$work/en.err" "$work/ja.err" && fail "$args: the message is not translated"
-        grep -qP '[\x{3040}-\x{30FF}\x{4E00}-\x{9FFF}]' "$work/ja.err" ||
+        LC_ALL=C.UTF-8 grep -qP '[\x{3040}-\x{30FF}\x{4E00}-\x{9FFF}]' "$work/ja.err" ||
             fail "$args: the message is not Japanese: $(cat "$work/ja.err")"
     fi
 done

@@ -162,4 +162,39 @@ TEST(SyncRace, WhatChangedDuringTheWaitIsWhatCounts) {
     EXPECT_EQ(RunDorvu({"--check", dir.Path()}).out, "");
 }
 
+#ifdef DORVU_FAULT_SHIM
+// The host fails the table's lock or its write (the fault shim under LD_PRELOAD): the table
+// stays as it was, and one line gives the reason.
+TEST(SyncFaults, ATableThatCannotBeWrittenIsLeftWithItsReason) {
+    const struct {
+        const char* faults;
+        const char* says;
+    } cases[] = {
+        {"flock=ENOLCK@/SONGS.TBL", "it could not be locked"},
+        {"pwrite=ENOSPC@SONGS.TBL", "the disk is full"},
+        {"fsync=EIO@SONGS.TBL", "it could not be written"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.faults);
+        SongFolder dir;
+        dir.Put("NEW.SNG", SongImage("New"));
+        dir.Put("SONGS.TBL", Table({Record("Gone", "GONE")}));
+        const auto before = dir.Snapshot();
+        setenv("LD_PRELOAD", DORVU_FAULT_SHIM, 1);
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        setenv("ASAN_OPTIONS",
+               (std::string(asan ? asan : "") + ":verify_asan_link_order=0").c_str(), 1);
+        setenv("DORVU_FAULTS", c.faults, 1);
+        Result r = RunDorvu({"--sync", dir.Path()});
+        unsetenv("DORVU_FAULTS");
+        unsetenv("LD_PRELOAD");
+        EXPECT_EQ(r.code, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, "dorvu: " + dir.Host("SONGS.TBL") +
+                             ": the song table was not changed: " + c.says + "\n");
+        EXPECT_EQ(dir.Snapshot(), before);
+    }
+}
+#endif
+
 } // namespace

@@ -172,6 +172,29 @@ TEST(Sync, ANameIsRecordedWhole) {
     EXPECT_EQ(RunDorvu({"--check", dir.Path()}).code, 0);
 }
 
+// A table with a second name (a hard link elsewhere) is written in place, as every save of a
+// file with more than one link is: both names keep the one file, and both see the new table.
+TEST(Sync, ATableWithASecondNameIsWrittenInPlace) {
+    SongFolder dir;
+    SongFolder elsewhere;
+    dir.Put("A.SNG", SongImage("Alpha"));
+    dir.Put("SONGS.TBL", Table({Record("Gone", "GONE")}));
+    ASSERT_EQ(link(dir.Host("SONGS.TBL").c_str(), elsewhere.Host("COPY.TBL").c_str()), 0);
+    struct stat before;
+    ASSERT_EQ(stat(dir.Host("SONGS.TBL").c_str(), &before), 0);
+    Result r = RunDorvu({"--sync", dir.Path()});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "removed\t" + dir.Path() + "/GONE.SNG\t\"Gone\"\nadded\t" + dir.Path() +
+                         "/A.SNG\t\"Alpha\"\n");
+    struct stat after;
+    ASSERT_EQ(stat(dir.Host("SONGS.TBL").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_nlink, 2u);
+    EXPECT_EQ(elsewhere.Get("COPY.TBL"), dir.Get("SONGS.TBL"));
+    EXPECT_EQ(dir.Get("SONGS.TBL").size(), 16u + 50 + 1);
+    EXPECT_EQ(dir.Snapshot().size(), 2u) << "the old image was left beside the table";
+}
+
 TEST(Sync, AFullTableTakesWhatFits) {
     SongFolder dir;
     std::vector<std::string> records;

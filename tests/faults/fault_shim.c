@@ -1,5 +1,5 @@
 /*
- * Host faults on demand: fchmod, fchown, close, pwrite and fsync fail as DORVU_FAULTS says, and
+ * Host faults on demand: fchmod, fchown, close, pwrite, fsync and flock fail as DORVU_FAULTS says, and
  * open finds a FIFO where a file stood.
  * Linked into the fault tests it stands in for the C library's functions there; built as
  * dorvu_fault_shim it does the same for the real program under LD_PRELOAD.
@@ -7,6 +7,7 @@
  * DORVU_FAULTS holds rules separated by ';', each CALL=ERRNO[@PART][+BYTES]:
  *   fchmod=ENOSYS          every fchmod fails with ENOSYS
  *   close=EIO@SONG1.SNG    closing a file open for writing whose path holds "SONG1.SNG"
+ *   flock=ENOLCK@/A.TBL    a lock on ".../A.TBL" fails as on a host that keeps no locks
  *   pwrite=ENOSPC@/A.TBL+100   the first 100 bytes written to ".../A.TBL" pass, then the disk
  *                          is full (a write that crosses the mark is cut short there)
  *   pwrite=ENOSPC@/A.TBL+100!  the same, but only the one write after the mark fails
@@ -38,6 +39,7 @@ static const struct {
     int value;
 } errors[] = {{"ENOSYS", ENOSYS}, {"EPERM", EPERM},   {"EOPNOTSUPP", EOPNOTSUPP},
               {"EIO", EIO},       {"ENOSPC", ENOSPC}, {"EACCES", EACCES},
+              {"ENOLCK", ENOLCK},
               {"FIFO", -1}};
 
 /* Bytes passed so far by each pwrite rule with a "+BYTES" mark, by its place in the list,
@@ -129,6 +131,13 @@ int fchown(int fd, uid_t owner, gid_t group) {
     if (f.error)
         return fail(f.error);
     return (int)syscall(SYS_fchown, fd, owner, group);
+}
+
+int flock(int fd, int operation) {
+    struct fault f = find_fault("flock", fd, 0);
+    if (f.error)
+        return fail(f.error);
+    return (int)syscall(SYS_flock, fd, operation);
 }
 
 int fsync(int fd) {

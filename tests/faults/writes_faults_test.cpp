@@ -332,3 +332,45 @@ TEST(WritesFaults, AKeptListingStillLetsTheUpdateFindDeadTemporaries) {
         EXPECT_EQ(ListHost(s.dir()), std::vector<std::string>{"A.TBL"});
     }
 }
+
+// Every way the table's write can fail, from the host's side (the fault shim): the song stands
+// saved, the table as it was, and the message gives the reason.
+TEST(WritesFaults, EachTableWriteFaultIsToldWithItsReason) {
+    const struct {
+        const char* faults;
+        const char8_t* says;
+    } cases[] = {
+        {"pwrite=ENOSPC@A.TBL", u8"ディスクが一杯の"},
+        {"pwrite=EIO@A.TBL", u8"ソングテーブルへの書き込みに失敗した"},
+        {"fsync=EIO@A.TBL", u8"ソングテーブルへの書き込みに失敗した"},
+        {"close=EIO@A.TBL", u8"ソングテーブルへの書き込みに失敗した"},
+        {"flock=ENOLCK@/A.TBL", u8"ソングテーブルをロックできない"},
+        {"flock=EIO@/A.TBL", u8"ソングテーブルをロックできない"},
+    };
+    const std::string song = faults::SongImage("NEWONE");
+    const std::string table = faults::TableImage(2);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.faults);
+        int status = faults::RunInChild([&] {
+            Scenario s(120, 36);
+            s.writeFile("SONG1.SNG", song);
+            s.writeFile("A.TBL", table);
+            setenv("DORVU_FAULTS", c.faults, 1);
+            SaveAs(s, "NEW");
+            s.then([&] {
+                const std::u8string text = u8"ファイル 'NEW.SNG' は保管しましたが，" +
+                                           std::u8string(c.says) + u8"ため登録できませんでした．";
+                EXPECT_TRUE(Shows(s, text.c_str())) << s.screen();
+                s.key(VK_RETURN);
+            });
+            Close(s);
+            s.run(WinMain, "SONG1.SNG");
+            unsetenv("DORVU_FAULTS");
+            EXPECT_TRUE(s.readFile("NEW.SNG") == song);
+            EXPECT_TRUE(s.readFile("A.TBL") == table);
+            EXPECT_EQ(ListHost(s.dir()),
+                      (std::vector<std::string>{"A.TBL", "NEW.SNG", "SONG1.SNG"}));
+        });
+        EXPECT_TRUE(faults::ExitedCleanly(status));
+    }
+}
