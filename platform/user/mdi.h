@@ -15,9 +15,10 @@ struct MdiClientState : WindowData {
     UINT firstId = 0;
     std::vector<HWND> children; // in identifier order: firstId + index
     HWND active = 0;
-    bool maximized = false; // the active child fills the client
-    std::string frameTitle; // the frame's own title while a child is maximised
-    int menuEntries = 0;    // items appended to the window menu (separator included)
+    bool maximized = false;   // the active child fills the client
+    std::string frameTitle;   // the frame's own title while a child is maximised
+    int menuEntries = 0;      // items appended to the window menu (separator included)
+    bool placingBars = false; // the workspace's bars are being shown or hidden
 };
 
 // The state of an MDI client window, nullptr for any other window.
@@ -35,6 +36,10 @@ void MdiNext(HWND client, HWND from, bool previous);
 void MdiForget(HWND client, HWND child);
 // A child's title changed: the window menu, the frame title and the icon title follow.
 void MdiTitleChanged(HWND client, HWND child);
+// The workspace's scroll bars (a client with WS_HSCROLL or WS_VSCROLL): shown only while a
+// document lies outside the client area, their range reaching the farthest ones, 0 being
+// what shows now.
+void UpdateWorkspaceBars(HWND client);
 // Frame title composition while a child is maximised.
 void MdiSetFrameTitle(HWND client, const std::string& title);
 

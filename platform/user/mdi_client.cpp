@@ -5,6 +5,7 @@
 #include "user/focus.h"
 #include "user/menu_bar.h"
 #include "user/nonclient.h"
+#include "user/scroll.h"
 #include "user/window_pos.h"
 
 #include "display/display.h"
@@ -90,7 +91,8 @@ void UpdateFrameTitle(HWND client) {
         SetFrameText(frame, st->frameTitle);
 }
 
-// Puts the child's frame and caption outside the client, so that its client fills it.
+// Puts the child's frame and caption outside the client, so that its client area and its
+// own scroll bars fill it.
 void FillClient(HWND client, HWND child) {
     Window* c = Find(client);
     Window* w = Find(child);
@@ -98,8 +100,10 @@ void FillClient(HWND client, HWND child) {
         return;
     RECT area = ParentClientArea(*w);
     NonClientLayout l = ComputeNonClient(*w);
-    int extraRight = (w->rect.right - w->rect.left) - l.client.right;
-    int extraBottom = (w->rect.bottom - w->rect.top) - l.client.bottom;
+    const int innerRight = display::RectEmpty(l.vscroll) ? l.client.right : l.vscroll.right;
+    const int innerBottom = display::RectEmpty(l.hscroll) ? l.client.bottom : l.hscroll.bottom;
+    int extraRight = (w->rect.right - w->rect.left) - innerRight;
+    int extraBottom = (w->rect.bottom - w->rect.top) - innerBottom;
     SetWindowGeometry(child,
                       RECT{area.left - l.client.left, area.top - l.client.top,
                            area.right + extraRight, area.bottom + extraBottom},
@@ -111,6 +115,7 @@ void EndMaximized(HWND client) {
     if (!st || !st->maximized)
         return;
     st->maximized = false;
+    UpdateWorkspaceBars(client);
     HWND frame = FrameOf(client);
     SetMenuBarChild(frame, 0);
     UpdateFrameTitle(client);
@@ -272,6 +277,57 @@ HWND CreateChild(HWND client, const MDICREATESTRUCT* mcs) {
     return child;
 }
 
+// Scrolls the workspace over its documents: every child moves the other way, by whole grid
+// steps, never past the farthest document.
+void ScrollWorkspace(HWND client, bool vertical, WPARAM code, int thumb) {
+    Window* w = Find(client);
+    if (!w)
+        return;
+    const ScrollState s = vertical ? w->vscroll : w->hscroll;
+    const auto& m = display::ActiveDisplay().metrics();
+    const int step = std::max(1, vertical ? m.gridY : m.gridX);
+    const int page = vertical ? w->client.bottom - w->client.top : w->client.right - w->client.left;
+    int delta = 0;
+    switch (code) {
+        case SB_LINEUP:
+            delta = -step;
+            break;
+        case SB_LINEDOWN:
+            delta = step;
+            break;
+        case SB_PAGEUP:
+            delta = -std::max(step, page / step * step);
+            break;
+        case SB_PAGEDOWN:
+            delta = std::max(step, page / step * step);
+            break;
+        case SB_TOP:
+            delta = s.min;
+            break;
+        case SB_BOTTOM:
+            delta = s.max;
+            break;
+        case SB_THUMBPOSITION:
+            delta = thumb - s.pos;
+            break;
+        default:
+            return;
+    }
+    delta = std::clamp(delta, std::min(s.min, 0), std::max(s.max, 0));
+    if (delta == 0)
+        return;
+    std::vector<HWND> children = w->children;
+    for (HWND h : children) {
+        Window* c = Find(h);
+        if (!c)
+            continue;
+        const int x = c->rect.left - (vertical ? 0 : delta);
+        const int y = c->rect.top - (vertical ? delta : 0);
+        SetWindowPos(h, 0, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    UpdateWorkspaceBars(client);
+}
+
 LRESULT CALLBACK MdiClientProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     Window* w = Find(hwnd);
     if (!w)
@@ -288,8 +344,13 @@ LRESULT CALLBACK MdiClientProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
             if (Window* frame = Find(w->parent))
                 state->frameTitle = frame->text;
             w->data = std::move(state);
+            UpdateWorkspaceBars(hwnd);
             return 0;
         }
+        case WM_HSCROLL:
+        case WM_VSCROLL:
+            ScrollWorkspace(hwnd, msg == WM_VSCROLL, wParam, static_cast<short>(LOWORD(lParam)));
+            return 0;
         case WM_MDICREATE:
             return static_cast<LRESULT>(
                 CreateChild(hwnd, reinterpret_cast<const MDICREATESTRUCT*>(lParam)));
@@ -333,6 +394,7 @@ LRESULT CALLBACK MdiClientProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
             MdiClientState* st = MdiClient(hwnd);
             if (st && st->maximized && st->active)
                 FillClient(hwnd, st->active);
+            UpdateWorkspaceBars(hwnd);
             return 0;
         }
         case WM_DESTROY:
@@ -446,12 +508,57 @@ void MdiDestroy(HWND client, HWND child) {
     if (!(st = MdiClient(client)))
         return;
     RebuildWindowMenu(client);
+    UpdateWorkspaceBars(client);
     if (hadFocus && !GetFocus()) {
         if (st->active)
             SetFocus(st->active);
         else if (HWND frame = FrameOf(client); frame && GetActiveWindow() == frame)
             SetFocus(frame);
     }
+}
+
+void UpdateWorkspaceBars(HWND client) {
+    Window* w = Find(client);
+    MdiClientState* st = MdiClient(client);
+    if (!w || !st || !(w->style & (WS_HSCROLL | WS_VSCROLL)) || st->placingBars)
+        return;
+    // Where the documents (and icons) lie; nothing counts beside a maximised one.
+    auto extent = [&] {
+        RECT all{0, 0, 0, 0};
+        if (!st->maximized)
+            for (HWND h : w->children)
+                if (Window* c = Find(h); c && c->visible())
+                    UnionRect(&all, &all, &c->rect);
+        return all;
+    };
+    // Whether a bar is needed is judged on the area without bars; one bar shown narrows the
+    // area, which may call for the other.
+    const auto& m = display::ActiveDisplay().metrics();
+    const RECT all = extent();
+    const int width = w->client.right - w->client.left + (w->vscroll.shown ? m.cxVScroll : 0);
+    const int height = w->client.bottom - w->client.top + (w->hscroll.shown ? m.cyHScroll : 0);
+    const bool canH = (w->style & WS_HSCROLL) != 0, canV = (w->style & WS_VSCROLL) != 0;
+    bool wantH = canH && (all.left < 0 || all.right > width);
+    bool wantV = canV && (all.top < 0 || all.bottom > height);
+    if (wantH && !wantV)
+        wantV = canV && all.bottom > height - m.cyHScroll;
+    if (wantV && !wantH)
+        wantH = canH && all.right > width - m.cxVScroll;
+    if (w->hscroll.shown != wantH || w->vscroll.shown != wantV) {
+        w->hscroll.shown = wantH;
+        w->vscroll.shown = wantV;
+        st->placingBars = true;
+        FrameChanged(client);
+        if (!(w = Find(client)) || !(st = MdiClient(client)))
+            return;
+        st->placingBars = false;
+    }
+    const RECT now = extent();
+    const int cx = w->client.right - w->client.left, cy = w->client.bottom - w->client.top;
+    SetScrollState(*w, SB_HORZ, std::min(0, static_cast<int>(now.left)),
+                   std::max(0, static_cast<int>(now.right) - cx), 0, true);
+    SetScrollState(*w, SB_VERT, std::min(0, static_cast<int>(now.top)),
+                   std::max(0, static_cast<int>(now.bottom) - cy), 0, true);
 }
 
 void MdiForget(HWND client, HWND child) {
@@ -483,6 +590,7 @@ void MdiMaximize(HWND client, HWND child) {
     ShowWindow(child, SW_SHOWMAXIMIZED);
     FillClient(client, child);
     st->maximized = true;
+    UpdateWorkspaceBars(client); // a maximised document needs no bars of the workspace
     HWND frame = FrameOf(client);
     SetMenuBarChild(frame, child);
     UpdateFrameTitle(client);

@@ -111,6 +111,12 @@ LRESULT WINAPI DefMDIChildProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lPara
                     break;
             }
             break;
+        case WM_MOVE:
+        case WM_SIZE:
+            // A document moved or sized may now lie outside the workspace, or within it.
+            if (MdiClientOf(hWnd))
+                UpdateWorkspaceBars(client);
+            break;
         case WM_CLOSE:
             if (MdiClientOf(hWnd))
                 SendMessage(client, WM_MDIDESTROY, hWnd, 0);

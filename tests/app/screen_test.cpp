@@ -39,12 +39,13 @@ TEST(Screen, AChildIsClippedToItsParentsClientArea) {
     Scenario s(40, 12);
     s.writeFile("SONG1.SNG", app_test::Song("MYSONG"));
     // (Kept out of the test macros, whose texts are narrow literals.)
-    const std::string scrollBar = U8(u8"║◄█░░░░░░░░░░░░░░░░░░░░░► ║");
-    const std::string border = U8(u8"╚═════════════════════════╝");
+    const std::string scrollBar = U8(u8"║◄█░░░░░░░░░░░░░░░░░░░░░░► ║");
+    const std::string border = U8(u8"╚══════════════════════════╝");
     s.then([&] {
          const std::string screen = s.screen();
-         EXPECT_NE(Row(screen, 6).find(scrollBar), std::string::npos) << screen;
-         EXPECT_NE(Row(screen, 7).find(border), std::string::npos) << screen;
+         // (The workspace shows no bars of its own while the document lies inside it.)
+         EXPECT_NE(Row(screen, 7).find(scrollBar), std::string::npos) << screen;
+         EXPECT_NE(Row(screen, 8).find(border), std::string::npos) << screen;
      }).then([&] { CloseProgram(s); });
     EXPECT_EQ(s.run(WinMain, "SONG1.SNG"), 0);
 }

@@ -22,6 +22,7 @@ std::vector<std::string> g_log;
 HWND g_frame = 0;
 HWND g_client = 0;
 HMENU g_windowMenu = 0;
+DWORD g_clientStyle = WS_CHILD | WS_CLIPCHILDREN;
 
 std::string Title(HWND hwnd) {
     char buf[80] = {};
@@ -49,8 +50,8 @@ LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             CLIENTCREATESTRUCT ccs;
             ccs.hWindowMenu = g_windowMenu;
             ccs.idFirstChild = kFirstChild;
-            g_client = CreateWindow("mdiclient", nullptr, WS_CHILD | WS_CLIPCHILDREN, 0, 0, 0, 0,
-                                    hwnd, static_cast<HMENU>(3244), 1, &ccs);
+            g_client = CreateWindow("mdiclient", nullptr, g_clientStyle, 0, 0, 0, 0, hwnd,
+                                    static_cast<HMENU>(3244), 1, &ccs);
             ShowWindow(g_client, SW_SHOW);
             return 0;
         }
@@ -120,6 +121,7 @@ protected:
     void SetUp() override {
         g_log.clear();
         g_frame = g_client = 0;
+        g_clientStyle = WS_CHILD | WS_CLIPCHILDREN;
     }
 };
 
@@ -473,5 +475,54 @@ TEST_F(Mdi, AMaximisedChildsSystemMenuIsItemZeroOfTheFramesMenu) {
             EXPECT_GT(GetMenuItemCount(sys), 0);
             DestroyWindow(g_frame);
         });
+    s.run(MdiMain);
+}
+
+// A workspace with WS_HSCROLL and WS_VSCROLL shows a bar only while a document lies outside it;
+// the bar's range reaches the farthest document, 0 being what shows, and scrolling moves the
+// documents; once all lie inside, the bar goes.
+TEST_F(Mdi, TheWorkspaceScrollsOverDocumentsOutsideIt) {
+    g_clientStyle = WS_CHILD | WS_CLIPCHILDREN | WS_HSCROLL | WS_VSCROLL;
+    platform::testing::Scenario s;
+    HWND a = 0;
+    auto range = [](int bar) {
+        int lo = 0, hi = 0;
+        GetScrollRange(g_client, bar, &lo, &hi);
+        return std::to_string(lo) + ".." + std::to_string(hi) + "@" +
+               std::to_string(GetScrollPos(g_client, bar));
+    };
+    auto clientSize = [] {
+        RECT r;
+        GetClientRect(g_client, &r);
+        return r;
+    };
+    s.then([&] {
+         RECT frame;
+         GetClientRect(g_frame, &frame);
+         a = NewDoc("A");
+         MoveWindow(a, 16, 16, 160, 96, TRUE);
+         EXPECT_EQ(clientSize().right, frame.right) << "a bar shows with nothing outside";
+         EXPECT_EQ(clientSize().bottom, frame.bottom);
+         const RECT area = clientSize();
+         MoveWindow(a, area.right - 80, 16, 160, 96, TRUE); // half outside on the right
+         EXPECT_EQ(clientSize().right, frame.right) << "only the horizontal bar is needed";
+         EXPECT_LT(clientSize().bottom, frame.bottom);
+         EXPECT_EQ(range(SB_HORZ), "0..80@0");
+         SendMessage(g_client, WM_HSCROLL, SB_LINEDOWN, 0);
+         EXPECT_EQ(RectIn(a).left, area.right - 88);
+         EXPECT_EQ(range(SB_HORZ), "0..72@0");
+         SendMessage(g_client, WM_HSCROLL, SB_BOTTOM, 0); // the far end: all inside
+         EXPECT_EQ(RectIn(a).right, clientSize().right);
+         EXPECT_EQ(clientSize().bottom, frame.bottom) << "the bar stayed";
+         MoveWindow(a, -40, -32, 160, 96, TRUE); // beyond the top left
+         EXPECT_EQ(range(SB_HORZ), "-40..0@0");
+         EXPECT_EQ(range(SB_VERT), "-32..0@0");
+         SendMessage(g_client, WM_VSCROLL, SB_TOP, 0);
+         EXPECT_EQ(RectIn(a).top, 0);
+         // A maximised document needs no bars of the workspace.
+         SendMessage(g_client, WM_MDIMAXIMIZE, a, 0);
+         EXPECT_EQ(clientSize().right, frame.right);
+         EXPECT_EQ(clientSize().bottom, frame.bottom);
+     }).then([&] { DestroyWindow(g_frame); });
     s.run(MdiMain);
 }
