@@ -14,8 +14,9 @@ namespace {
 constexpr int kCellW = 8;
 constexpr int kCellH = 16;
 
-// Each cell shows the colour most of its opaque pixels have; a cell that is
-// mostly transparent is left as it was.
+// Each cell shows the colour most of its opaque pixels have; a cell of which less
+// than an eighth is opaque is left as it was, so that a picture on a transparent
+// ground (a note's head, stem and flag) keeps more than one cell of it.
 void DrawPicture(const display::Canvas& canvas, int x, int y, const resources::IconImage& icon) {
     if (icon.width <= 0 || icon.height <= 0 ||
         icon.pixels.size() < static_cast<std::size_t>(icon.width * icon.height))
@@ -35,7 +36,7 @@ void DrawPicture(const display::Canvas& canvas, int x, int y, const resources::I
                     ++opaque;
                     ++votes[icon.pixels[i] & 0x0F];
                 }
-            if (opaque * 2 < total)
+            if (opaque * 8 < total)
                 continue;
             std::size_t best = 0;
             for (std::size_t k = 1; k < votes.size(); ++k)

@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -37,6 +38,20 @@ bool CheckWorkingDirectory() {
     return false;
 }
 
+// What stderr said of the drive mapping is said again where it is seen, in a box on the
+// display before the program starts: under a full-screen display stderr is read only after.
+void ShowDriveProblems() {
+    const std::vector<std::string>& problems = dos::DriveProblems();
+    if (problems.empty())
+        return;
+    std::string text;
+    for (const std::string& problem : problems)
+        text += (text.empty() ? "" : "\n") + problem;
+    std::string shown = codepage::Utf8ToCp932Marked(text, '?');
+    std::string caption = codepage::Utf8ToCp932Marked(std::string(module::Title()), '?');
+    MessageBox(0, shown.c_str(), caption.c_str(), MB_OK | MB_ICONEXCLAMATION);
+}
+
 } // namespace
 
 int RunWindowsProgram(int argc, char** argv, int first) {
@@ -44,6 +59,7 @@ int RunWindowsProgram(int argc, char** argv, int first) {
     dos::MapDrives();
     if (!CheckWorkingDirectory() || !display::OpenDisplay())
         return 1;
+    ShowDriveProblems();
     std::string cmdLine;
     for (int i = first; i < argc; ++i) {
         if (i > first)

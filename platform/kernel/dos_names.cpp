@@ -25,8 +25,9 @@ struct DosState {
     std::map<char, std::string> roots; // drive letter -> host directory
     std::map<char, Components> currentDirs;
     char currentDrive = 'C';
-    unsigned changes = 0;               // counts changes of the current drive or directory
-    bool workingDirectoryNamed = false; // the host's working directory has a DOS name
+    unsigned changes = 0;                   // counts changes of the current drive or directory
+    bool workingDirectoryNamed = false;     // the host's working directory has a DOS name
+    std::vector<std::string> driveProblems; // of the mapping, as written to stderr
 };
 
 bool IsSeparator(char c) {
@@ -273,6 +274,7 @@ DosState& State() {
         for (const std::string& problem : mapping.problems)
             std::fprintf(stderr, "%s: %s\n", std::string(module::ShortName()).c_str(),
                          problem.c_str());
+        s.driveProblems = std::move(mapping.problems);
         s.roots = std::move(mapping.roots);
         s.roots.try_emplace('C', 1, '/'); // the host root
         InitialiseCurrentDirectory(s);
@@ -769,6 +771,10 @@ bool SetCurrentDosDirectory(std::string_view dosDir) {
 
 void MapDrives() {
     State();
+}
+
+const std::vector<std::string>& DriveProblems() {
+    return State().driveProblems;
 }
 
 std::vector<char> Drives() {

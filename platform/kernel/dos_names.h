@@ -110,6 +110,8 @@ DriveMapping ReadDriveMapping(const std::function<const char*(const char*)>& loo
 // Reads the drive mapping of the environment now rather than at the first DOS name, writing its
 // problems to stderr (once per process): the program calls it before a display takes the terminal.
 void MapDrives();
+// The problems of the mapping, one line each (UTF-8), as MapDrives wrote them.
+const std::vector<std::string>& DriveProblems();
 
 // DOS wildcard match (* and ?), case-insensitive for ASCII letters, DBCS-aware.
 // "*.*" also matches names without an extension, "X." names without one only.

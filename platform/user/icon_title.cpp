@@ -43,18 +43,56 @@ std::string_view FitText(std::string_view cp932, int width) {
     return cp932.substr(0, end);
 }
 
+// The room the neighbours' titles leave on the row of r, the title of `child`: narrows
+// [lo, hi) to what lies between the nearest title on each side.
+void RoomBetweenNeighbours(const Window& child, const RECT& r, LONG& lo, LONG& hi) {
+    const Window* zp = ZParent(child);
+    if (!zp)
+        return;
+    const LONG centre = child.rect.left + (child.rect.right - child.rect.left) / 2;
+    for (HWND h : zp->children) {
+        const Window* other = Find(h);
+        if (!other || other->owner == child.hwnd || !other->visible())
+            continue;
+        const Window* owner = Find(other->owner);
+        if (!owner || owner->iconTitle != h || other->rect.top >= r.bottom ||
+            other->rect.bottom <= r.top)
+            continue;
+        if (other->rect.left >= centre)
+            hi = std::min(hi, other->rect.left);
+        else
+            lo = std::max(lo, other->rect.right);
+    }
+}
+
 // Under the icon, within its slot less a grid step of gap, so that neighbouring titles
-// never run together; the active icon's title is as wide as its text (within the client).
+// never run together; the active icon's title is as wide as its text where the titles
+// beside it leave room (within the client), and never lies over one of them.
 RECT TitleRect(const Window& child) {
     const auto& m = platform::display::ActiveDisplay().metrics();
-    int width = m.cxIcon * 2 - m.gridX;
-    if (IsActiveIcon(child.hwnd))
-        width = std::max(width, TextWidth(child.text) + 2 * m.gridX);
-    int x = child.rect.left + m.cxIcon / 2 - width / 2;
-    x = x / m.gridX * m.gridX;
+    const int slotWidth = m.cxIcon * 2 - m.gridX;
     RECT area = ParentClientArea(child);
-    x = std::max<int>(area.left, std::min<int>(x, area.right - width));
-    return RECT{x, child.rect.bottom, x + width, child.rect.bottom + m.cyCaption};
+    auto placed = [&](int width) {
+        int x = (child.rect.left + m.cxIcon / 2 - width / 2) / m.gridX * m.gridX;
+        x = std::max<int>(area.left, std::min<int>(x, area.right - width));
+        return RECT{x, child.rect.bottom, x + width, child.rect.bottom + m.cyCaption};
+    };
+    RECT slot = placed(slotWidth);
+    if (!IsActiveIcon(child.hwnd))
+        return slot;
+    const int width = TextWidth(child.text) + 2 * m.gridX;
+    if (width <= slotWidth)
+        return slot;
+    LONG lo = area.left;
+    LONG hi = area.right;
+    RoomBetweenNeighbours(child, slot, lo, hi);
+    lo = std::min(lo, slot.left); // the slot's own room stays the title's
+    hi = std::max(hi, slot.right);
+    RECT r = placed(width);
+    if (hi - lo <= width)
+        return RECT{lo, r.top, hi, r.bottom};
+    LONG x = std::clamp<LONG>(r.left, lo, hi - width);
+    return RECT{x, r.top, x + width, r.bottom};
 }
 
 void PaintTitle(HWND hwnd, const Window& w) {

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
+#include <vector>
 #include <utility>
 
 int PASCAL WinMain(HINSTANCE, HINSTANCE, LPSTR, int);
@@ -194,4 +196,129 @@ TEST(Screen, MaximisingFromTheSystemMenuLeavesNothingOfTheMenu) {
             CloseProgram(s);
         });
     EXPECT_EQ(s.run(WinMain, "SONG1.SNG"), 0);
+}
+
+namespace {
+
+// The cells of a window's rectangle on the screen whose colour is not `ground`.
+int CellsNotOf(const Scenario& s, HWND hwnd, platform::display::Color ground) {
+    RECT r;
+    GetWindowRect(hwnd, &r);
+    const auto& cells = s.display().cells();
+    int count = 0;
+    for (int row = r.top / 16; row < (r.bottom + 15) / 16; ++row)
+        for (int col = r.left / 8; col < (r.right + 7) / 8; ++col)
+            if (cells.at(col, row).shownBg() != ground)
+                ++count;
+    return count;
+}
+
+} // namespace
+
+// The About box in the terminal: its icon shows (in more than one cell, on no line of
+// text), and each line stands in the middle of the box, as many cells from either side.
+TEST(Screen, TheAboutBoxShowsItsIconAndCentresItsLines) {
+    Scenario s(80, 24);
+    s.then([&] {
+         s.alt('h');
+         s.type("a");
+     })
+        .then([&] {
+            HWND about = s.find("#32770", "Dorvuについて");
+            ASSERT_TRUE(about);
+            RECT box;
+            GetWindowRect(about, &box);
+            const int left = box.left / 8;
+            const int right = box.right / 8 - 1; // the frame's columns
+            int lines = 0;
+            for (HWND c = GetWindow(about, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+                const LONG kind = GetWindowLong(c, GWL_STYLE) & 0x0F;
+                if (kind == SS_ICON) {
+                    EXPECT_GT(CellsNotOf(s, c, platform::display::Color::White), 1) << s.screen();
+                    continue;
+                }
+                char cls[16];
+                GetClassName(c, cls, sizeof cls);
+                if (lstrcmpi(cls, "static") != 0 || kind != SS_CENTER)
+                    continue;
+                std::string text = s.text(c);
+                RECT r;
+                GetWindowRect(c, &r);
+                std::string row = Row(s.screen(), (r.top + 15) / 16); // text starts on a whole cell
+                size_t at = row.find(text);
+                ASSERT_NE(at, std::string::npos) << text << "\n" << s.screen();
+                // columns: the row's cells before the text (all one cell wide up to it)
+                int col = 0;
+                for (size_t i = 0; i < at; ++i)
+                    col += (static_cast<unsigned char>(row[i]) & 0xC0) != 0x80;
+                int before = col - left - 1;
+                int after = right - (col + static_cast<int>(text.size()));
+                EXPECT_LE(std::abs(before - after), 1) << text << "\n" << s.screen();
+                ++lines;
+            }
+            EXPECT_EQ(lines, 4);
+            s.key(VK_RETURN);
+        })
+        .then([&] { CloseProgram(s); });
+    EXPECT_EQ(s.run(WinMain), 0);
+}
+
+// Minimised documents in the terminal: each icon shows in more than one cell, and after
+// Arrange Icons no title lies over another, whichever icon is active.
+TEST(Screen, IconsShowAndTheirTitlesNeverOverlap) {
+    Scenario s(80, 24);
+    const std::vector<std::string> names = {"S08.SNG", "09.SNG", "S10.SNG", "LONGNAME.SNG"};
+    for (const std::string& n : names)
+        s.writeFile(n, app_test::Song("X"));
+    auto documents = [] {
+        std::vector<HWND> docs;
+        for (HWND w = GetWindow(g_hwndClient, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT))
+            if (!GetWindow(w, GW_OWNER))
+                docs.push_back(w);
+        return docs;
+    };
+    for (size_t i = 1; i < names.size(); ++i) {
+        s.then([&s] {
+             s.alt('f');
+             s.type("o");
+         }).then([&s, &names, i] {
+            s.alt('n');
+            app_test::Retype(s, names[i]);
+            s.key(VK_RETURN);
+        });
+    }
+    s.then([&] {
+         std::vector<HWND> docs = documents();
+         ASSERT_EQ(docs.size(), names.size());
+         for (HWND d : docs)
+             SendMessage(d, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+         s.alt('w');
+         s.type("i");
+     }).then([&] {
+        std::vector<HWND> docs = documents();
+        for (HWND active : docs) {
+            SendMessage(g_hwndClient, WM_MDIACTIVATE, active, 0);
+            std::vector<RECT> titles;
+            for (HWND d : docs) {
+                ASSERT_TRUE(IsIconic(d));
+                EXPECT_GT(CellsNotOf(s, d, platform::display::Color::White), 1) << s.screen();
+                for (HWND w = GetWindow(g_hwndClient, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT))
+                    if (GetWindow(w, GW_OWNER) == d && IsWindowVisible(w)) {
+                        RECT r;
+                        GetWindowRect(w, &r);
+                        titles.push_back(r);
+                    }
+            }
+            ASSERT_EQ(titles.size(), docs.size());
+            for (size_t a = 0; a < titles.size(); ++a)
+                for (size_t b = a + 1; b < titles.size(); ++b) {
+                    RECT both;
+                    EXPECT_FALSE(IntersectRect(&both, &titles[a], &titles[b]))
+                        << s.text(active) << "\n"
+                        << s.screen();
+                }
+        }
+        CloseProgram(s);
+    });
+    EXPECT_EQ(s.run(WinMain, "S08.SNG"), 0);
 }

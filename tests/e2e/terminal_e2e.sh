@@ -446,12 +446,18 @@ test_sighup_touches_no_file() {
 }
 
 # A song on a mapped drive opens from the command line. A drive mapped to a missing directory
-# is reported once, on the terminal before the program takes it, and is left out.
+# is reported once on the terminal before the program takes it and in a box at start, and is
+# left out.
 test_mapped_drive() {
     local dir=$work/drive stick=$work/stick
     mkdir -p "$dir" "$stick"
     make_song "$stick/SONG.SNG" ONSTICK
     env_prefix="DORVU_DRIVE_A='$stick' DORVU_DRIVE_B='$work/nowhere'" start "$dir" A:SONG.SNG
+    wait_for "DORVU_DRIVE_B=$work/nowhere is not" || return 1
+    wait_for "left out" || return 1
+    wait_for "OK" || return 1
+    keys Enter
+    wait_gone "left out" || return 1
     wait_for "A:SONG.SNG" || return 1
     wait_for "ONSTICK" || return 1
     keys M-f

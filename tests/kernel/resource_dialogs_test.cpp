@@ -63,7 +63,8 @@ TEST(DialogTemplate, SongChooserHasItsTenControlsInOrder) {
                 // ファイル名(N ﾅ)
                 {-1, "static", 10, 10, 65, 12, kLabel,
                  "\x83\x74\x83\x40\x83\x43\x83\x8b\x96\xbc(\x1eN\x1f\xc5)"},
-                {201, "edit", 74, 10, 80, 12, kChild | ES_LEFT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, ""},
+                {201, "edit", 74, 10, 80, 12,
+                 kChild | ES_LEFT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, ""},
                 {203, "static", 170, 25, 80, 12, kLabel, "\x83\x70\x83\x58"}, // パス
                                                                               // ソングネーム(S ｿ)
                 {-1, "static", 10, 25, 70, 12, kLabel,
@@ -136,7 +137,9 @@ TEST(DialogTemplate, AboutBoxShowsIconOneAndCentredTexts) {
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(t->items[i].style & 0x0F, static_cast<DWORD>(SS_CENTER));
         EXPECT_EQ(t->items[i].y, ys[i]);
-        EXPECT_EQ(t->items[i].cx, 160);
+        // across the whole box, so that each line is centred in it
+        EXPECT_EQ(t->items[i].x, 0);
+        EXPECT_EQ(t->items[i].cx, 200);
     }
     EXPECT_EQ(t->items[0].text, "for MS-WINDOWS 3.0");
     EXPECT_EQ(t->items[2].text, "Copyright (C) 2026 Dorvu contributors");
@@ -144,8 +147,8 @@ TEST(DialogTemplate, AboutBoxShowsIconOneAndCentredTexts) {
     EXPECT_EQ(icon.className, "static");
     EXPECT_EQ(icon.style & 0x0F, static_cast<DWORD>(SS_ICON));
     EXPECT_EQ(icon.textResourceId, std::optional<WORD>(1));
-    EXPECT_EQ(icon.x, 10);
-    EXPECT_EQ(icon.y, 10);
+    EXPECT_EQ(icon.x, 8); // on whole cells of a terminal, clear of every line
+    EXPECT_EQ(icon.y, 8);
 }
 
 TEST(DialogTemplate, FoundByNumberNameOnlyInTheModule) {

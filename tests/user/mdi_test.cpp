@@ -378,8 +378,11 @@ TEST_F(Mdi, IconTitlesStayApartAndTheActiveOneShowsWhole) {
             SendMessage(g_client, WM_MDIACTIVATE, a, 0);
         })
         .then([&] {
+            // active between the edge and its neighbour: as much as the room beside it holds,
+            // never over the neighbour's title
             std::string row = titleRow(a);
-            EXPECT_NE(row.find("SONG1.SNG"), std::string::npos) << row;
+            EXPECT_NE(row.find("SONG1.SN"), std::string::npos) << row;
+            EXPECT_NE(row.find("LOWER.S"), std::string::npos) << row;
             EXPECT_NE(row.find("ソング"), std::string::npos) << row; // cut, first one kept
             RECT t;
             GetWindowRect(a, &t);
@@ -396,8 +399,8 @@ TEST_F(Mdi, IconTitlesStayApartAndTheActiveOneShowsWhole) {
     s.run(MdiMain);
 }
 
-// On both displays: the titles of inactive icons never overlap, the active one is as wide
-// as its text.
+// On both displays: icon titles never overlap, the active one's neither; where nothing
+// stands beside it, the active one is as wide as its text.
 TEST_F(Mdi, IconTitlesKeepApartOnBothDisplays) {
     for (bool pixels : {false, true}) {
         SCOPED_TRACE(pixels ? "pixels" : "cells");
@@ -423,6 +426,12 @@ TEST_F(Mdi, IconTitlesKeepApartOnBothDisplays) {
              GetWindowRect(titleOf(b), &tb);
              RECT both;
              EXPECT_FALSE(IntersectRect(&both, &ta, &tb));
+             SendMessage(g_client, WM_MDIACTIVATE, a, 0);
+             GetWindowRect(titleOf(a), &ta);
+             GetWindowRect(titleOf(b), &tb);
+             EXPECT_FALSE(IntersectRect(&both, &ta, &tb));
+             SendMessage(g_client, WM_MDIRESTORE, b, 0);
+             SendMessage(g_client, WM_MDIRESTORE, c, 0);
              SendMessage(g_client, WM_MDIACTIVATE, a, 0);
              GetWindowRect(titleOf(a), &ta);
              EXPECT_GE(ta.right - ta.left, 16 * 8); // "A LONG TITLE.SNG" whole
