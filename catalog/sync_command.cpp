@@ -8,6 +8,7 @@
 #include "table_shape.h"
 #include "text_out.h"
 
+#include "kernel/codepage.h"
 #include "kernel/host_dir.h"
 
 #include <windows.h>
@@ -232,7 +233,8 @@ int SyncLocked(const SongDir& dir, const std::string& tableName) {
     if (!hImage) {
         _lclose(h);
         if (result == TABLE_DAMAGED) {
-            auto damage = TableDamage(platform::host::Join(dir.host, tableName));
+            auto utf8 = platform::codepage::Cp932ToUtf8(tableName);
+            auto damage = TableDamage(platform::host::Join(dir.host, utf8 ? *utf8 : tableName));
             Err(Format(Tr("%s: damaged song table (%s); not changed"),
                        {table, damage ? *damage : std::string(Tr("damaged"))}));
         } else {
@@ -242,6 +244,13 @@ int SyncLocked(const SongDir& dir, const std::string& tableName) {
         return kFound;
     }
     auto* image = static_cast<const unsigned char*>(GlobalLock(hImage));
+    if (!image) {
+        GlobalFree(hImage);
+        _lclose(h);
+        Err(Format(Tr("%s: the song table was not changed: %s"),
+                   {table, WhyNotWritten(TABLE_UNREADABLE)}));
+        return kFound;
+    }
     LockedTable locked{tableName, image, length};
     Scan scan = ScanSongDir(dir, false, &locked);
     int code = kAllTrue;
