@@ -3,6 +3,8 @@
 // What the application's scenario tests share: keys with modifiers and the
 // song files and tables they write.
 
+#include "fixtures/songs.h"
+#include "kernel/codepage.h"
 #include "testing/scenario.h"
 
 #include "resource.h"
@@ -19,25 +21,17 @@ inline constexpr platform::display::Modifiers kAlt{false, false, true};
 
 using Records = std::vector<std::pair<std::string, std::string>>; // song name, base name
 
-// A song file: 25 bytes, the name, CR LF, filler up to length bytes.
+// A song file of `length` bytes (tests/fixtures).
 inline std::string Song(const std::string& name, size_t length = 140) {
-    std::string s(25, 'h');
-    s += name + "\r\n";
-    s.resize(length, 'x');
-    return s;
+    return fixtures::SongImageOfLength(name, length);
 }
 
-// A song table: header, one 50-byte record each, one zero byte.
+// A song table of these records, each dated 260101.
 inline std::string Table(const Records& records) {
-    std::string t(16, '\0');
-    for (const auto& [song, base] : records) {
-        std::string r(50, '\0');
-        r.replace(0, std::min<size_t>(song.size(), 30), song.substr(0, 30));
-        r.replace(31, std::min<size_t>(base.size(), 10), base.substr(0, 10));
-        r.replace(42, 6, "260101");
-        t += r;
-    }
-    return t + '\0';
+    std::vector<std::string> bytes;
+    for (const auto& [song, base] : records)
+        bytes.push_back(fixtures::Record(song, base, "260101"));
+    return fixtures::TableImage(bytes, std::string(16, '\0'));
 }
 
 // The screen without blanks, line ends and the frame, scroll bar and box
@@ -58,6 +52,21 @@ inline std::string Flatten(const std::string& utf8) {
         out += utf8[i];
     }
     return out;
+}
+
+// A CP932 text as the screen shows it.
+inline std::string Utf8(const std::string& cp932) {
+    return platform::codepage::Cp932ToUtf8(cp932).value_or("?");
+}
+
+// The CP932 text is on the screen as it stands.
+inline bool OnScreen(const platform::testing::Scenario& s, const std::string& cp932) {
+    return s.screen().find(Utf8(cp932)) != std::string::npos;
+}
+
+// The message box (or dialog) that is up.
+inline HWND Box(const platform::testing::Scenario& s) {
+    return s.find("#32770");
 }
 
 // The text is on the screen, also when a message box wrapped it.

@@ -319,7 +319,7 @@ TEST(Commands, SaveAsCancelSavesNothingAndOkSavesUnderTheNewName) {
         .then([&] {
             EXPECT_EQ(s.text(g_hwndActiveDoc), "NEW");
             EXPECT_EQ(GetWindowWord(g_hwndActiveDoc, WW_CHANGED), 0);
-            EXPECT_EQ(s.readFile("NEW.SNG").substr(0, 35), std::string(25, 'h') + "FIRST X\r\nx");
+            EXPECT_EQ(s.readFile("NEW.SNG"), fixtures::WithSongName(Song("FIRST"), "FIRST X"));
             EXPECT_EQ(s.readFile("NEW.SNG").size(), 140u);
             EXPECT_EQ(s.readFile("SONG1.SNG"), Song("FIRST"));
             // the new song is catalogued
@@ -363,7 +363,7 @@ TEST(Commands, ExitAsksTheSaveQuestionFirst) {
                  Menu(s, 'f', "x");
              }).then([&] { s.click(GetDlgItem(question(), IDNO)); });
         s.run(WinMain, "song1.sng");
-        EXPECT_EQ(s.readFile("SONG1.SNG"), Song(c.saved));
+        EXPECT_EQ(s.readFile("SONG1.SNG"), fixtures::WithSongName(Song("FIRST"), c.saved));
     }
 }
 

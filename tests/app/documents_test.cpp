@@ -2,6 +2,8 @@
 // window's layout and activation, saving (the overwrite question, the name
 // rewrite, the table record) and closing a changed document.
 
+#include "app_test_support.h"
+#include "fixtures/songs.h"
 #include "testing/scenario.h"
 
 #include "document.h"
@@ -29,34 +31,14 @@ constexpr platform::display::Modifiers kShift{true, false, false};
 constexpr platform::display::Modifiers kCtrl{false, true, false};
 constexpr platform::display::Modifiers kAlt{false, false, true};
 
-const std::string kHead = "0123456789abcdefghijklmno"; // the 25 bytes before the name
+// The 25 bytes before the name, for images made by hand.
+const std::string kHead = "0123456789abcdefghijklmno";
 
-// A song image: the head, the name line and a tail of assorted bytes.
-std::string Song(const std::string& name, size_t tail = 200) {
-    std::string image = kHead + name + "\r\n";
-    for (size_t i = 0; i < tail; ++i)
-        image += static_cast<char>((i * 37 + 11) & 0xFF);
-    return image;
-}
+using fixtures::SongImage;
 
-std::string Utf8(const std::string& cp932) {
-    return platform::codepage::Cp932ToUtf8(cp932).value_or("?");
-}
-
-// The image with a new name line at offset 25; the bytes after it stay.
-std::string Renamed(const std::string& image, const std::string& name) {
-    std::string r = image;
-    r.replace(25, name.size() + 2, name + "\r\n");
-    return r;
-}
-
-bool OnScreen(const Scenario& s, const std::string& cp932) {
-    return s.screen().find(Utf8(cp932)) != std::string::npos;
-}
-
-HWND Box(const Scenario& s) {
-    return s.find("#32770");
-}
+using app_test::Box;
+using app_test::OnScreen;
+using app_test::Utf8;
 
 int Documents(const Scenario& s) {
     int n = 0;
@@ -98,15 +80,7 @@ bool HasTable(const Scenario& s) {
 }
 
 std::string Table(int records) {
-    std::string t = "TABLEHEADER-0123";
-    for (int k = 0; k < records; ++k) {
-        std::string r(50, '\0');
-        std::string name = "OLD" + std::to_string(k);
-        r.replace(0, name.size(), name);
-        r.replace(31, name.size(), name);
-        t += r;
-    }
-    return t + '\0';
+    return fixtures::TableImage(fixtures::NumberedRecords(records));
 }
 
 // Limits the size of any file this process writes, for the failed-write case.
@@ -142,11 +116,11 @@ TEST(Documents, LoadingShowsTheNameAndLeavesTheDocumentClean) {
     };
     const std::string forty(40, 'N');
     const std::vector<Case> cases = {
-        {Song("MY SONG"), "MY SONG"},
-        {Song("ソング一番"), "ソング一番"},
-        {Song(forty), forty.substr(0, 34)},                   // longer names show 34 bytes
+        {SongImage("MY SONG"), "MY SONG"},
+        {SongImage("ソング一番"), "ソング一番"},
+        {SongImage(forty), forty.substr(0, 34)},              // longer names show 34 bytes
         {kHead + std::string(60, 'Q'), std::string(34, 'Q')}, // no CR in the first 34
-        {Song(""), ""},
+        {SongImage(""), ""},
         {kHead + "ABCDE", "ABCDE"}, // the name runs to the end of a short image
         {"SHORT", ""},              // an image that ends before the name
     };
@@ -212,7 +186,7 @@ TEST(Documents, AFileThatCannotBeLoadedLeavesNoWindow) {
 TEST(Documents, TheEditorIsLaidOutByTheClientWidthAndTheLineHeight) {
     Scenario s(120, 36);
     bool done = false;
-    s.writeFile("SONG1.SNG", Song("MY SONG"));
+    s.writeFile("SONG1.SNG", SongImage("MY SONG"));
     s.then([&] {
          HWND doc = g_hwndActiveDoc;
          ASSERT_NE(doc, (HWND)0);
@@ -247,8 +221,8 @@ TEST(Documents, TheEditorIsLaidOutByTheClientWidthAndTheLineHeight) {
 TEST(Documents, ActivationSetsTheGlobals) {
     Scenario s(120, 36);
     bool done = false;
-    s.writeFile("SONG1.SNG", Song("FIRST"));
-    s.writeFile("SONG2.SNG", Song("SECOND"));
+    s.writeFile("SONG1.SNG", SongImage("FIRST"));
+    s.writeFile("SONG2.SNG", SongImage("SECOND"));
     HWND first = 0, second = 0;
     s.then([&] {
          first = g_hwndActiveDoc;
@@ -301,7 +275,7 @@ TEST(Documents, SavingAnOpenedSongAsksToOverwrite) {
         std::string image;
     };
     const Case cases[] = {
-        {"a song", Song("MY SONG", 5000)},
+        {"a song", SongImage("MY SONG", 5000)},
         {"an image too short for a name line", "SHORT"},
     };
     for (const Case& c : cases) {
@@ -338,16 +312,16 @@ TEST(Documents, SavingRewritesTheNameLine) {
         std::string typed;
         std::string expected;
     };
-    const std::string old = Song("ABCDEFGH");
+    const std::string old = SongImage("ABCDEFGH");
     std::string thirtyTwoBytes;
     for (int i = 0; i < 16; ++i)
         thirtyTwoBytes += "あ";
     const std::string forty = "abcdefghijklmnopqrstuvwxyz0123456789ABCD";
     const Case cases[] = {
-        {"eight bytes to three", old, "XYZ", Renamed(old, "XYZ")},
-        {"forty bytes cut to 31", old, forty, Renamed(old, forty.substr(0, 31))},
+        {"eight bytes to three", old, "XYZ", fixtures::WithSongName(old, "XYZ")},
+        {"forty bytes cut to 31", old, forty, fixtures::WithSongName(old, forty.substr(0, 31))},
         {"a cut that would split a character", old, thirtyTwoBytes,
-         Renamed(old, thirtyTwoBytes.substr(0, 30))},
+         fixtures::WithSongName(old, thirtyTwoBytes.substr(0, 30))},
         {"a short image grows to hold the line", "SHORT", "AB",
          "SHORT" + std::string(20, '\0') + "AB\r\n"},
     };
@@ -374,7 +348,7 @@ TEST(Documents, SavingRewritesTheNameLine) {
         EXPECT_EQ(s.readFile("SONG1.SNG"), c.expected);
     }
     // "XYZ" CR LF at 25..29; from 30 on, the rest of the old name line
-    EXPECT_EQ(Renamed(old, "XYZ").substr(30, 5), "FGH\r\n");
+    EXPECT_EQ(fixtures::WithSongName(old, "XYZ").substr(30, 5), "FGH\r\n");
 }
 
 // A title without an extension saves with ".SNG"; a new file needs no
@@ -396,7 +370,7 @@ TEST(Documents, ANewFileGetsTheDefaultExtensionAndOneTableRecord) {
         SCOPED_TRACE(std::string(c.file) + (c.table ? " with a table" : " without a table"));
         Scenario s(120, 36);
         bool done = false;
-        const std::string image = Song("OLD NAME");
+        const std::string image = SongImage("OLD NAME");
         s.writeFile(c.file, image);
         if (c.table)
             s.writeFile("CAT.TBL", Table(0));
@@ -412,7 +386,7 @@ TEST(Documents, ANewFileGetsTheDefaultExtensionAndOneTableRecord) {
             })
             .then([&] {
                 EXPECT_EQ(Box(s), (HWND)0);
-                EXPECT_EQ(s.readFile(c.savedAs), Renamed(image, "NEW"));
+                EXPECT_EQ(s.readFile(c.savedAs), fixtures::WithSongName(image, "NEW"));
                 Retype(s, "AGAIN");
                 Save(s); // the file exists now
             })
@@ -466,7 +440,7 @@ TEST(Documents, TheCloseQuestion) {
         SCOPED_TRACE(c.what);
         Scenario s(120, 36);
         bool done = false;
-        const std::string image = Song("MY SONG");
+        const std::string image = SongImage("MY SONG");
         s.writeFile("SONG1.SNG", image);
         s.then([&] {
              Retype(s, "EDITED");
@@ -529,7 +503,7 @@ TEST(Documents, ASaveThatDoesNotWriteLeavesTheDocumentChanged) {
         Scenario s(120, 36);
         bool done = false;
         fs::create_directory(s.dir() + "/SUB");
-        const std::string image = Song("MY SONG", 6000);
+        const std::string image = SongImage("MY SONG", 6000);
         s.writeFile("SUB/SONG1.SNG", image);
         std::unique_ptr<FileSizeLimit> limit;
         bool shown = false;
@@ -590,7 +564,7 @@ TEST(Documents, AFailedSaveInTheCloseQuestionKeepsTheDocumentAndTheFrame) {
     Scenario s(120, 36);
     bool done = false;
     fs::create_directory(s.dir() + "/SUB");
-    s.writeFile("SUB/SONG1.SNG", Song("MY SONG"));
+    s.writeFile("SUB/SONG1.SNG", SongImage("MY SONG"));
     s.then([&] {
          Retype(s, "EDITED");
          fs::remove_all(s.dir() + "/SUB");
@@ -627,7 +601,7 @@ TEST(Documents, ADocumentSavesWhereItWasOpened) {
     Scenario s(120, 36);
     bool done = false;
     fs::create_directory(s.dir() + "/SUB");
-    const std::string image = Song("MY SONG");
+    const std::string image = SongImage("MY SONG");
     s.writeFile("SONG1", image);
     s.writeFile("CAT.TBL", Table(1));
     s.writeFile("SUB/OTHER.TBL", Table(0));
@@ -657,7 +631,7 @@ TEST(Documents, ADocumentSavesWhereItWasOpened) {
         });
     s.run(WinMain, "song1");
     EXPECT_TRUE(done) << "the program ended before its last step";
-    EXPECT_EQ(s.readFile("SONG1.SNG"), Renamed(image, "NEW"));
+    EXPECT_EQ(s.readFile("SONG1.SNG"), fixtures::WithSongName(image, "NEW"));
     EXPECT_FALSE(fs::exists(s.dir() + "/SUB/SONG1.SNG"));
     EXPECT_EQ(s.readFile("SUB/OTHER.TBL"), Table(0));
     std::string table = s.readFile("CAT.TBL");
@@ -672,7 +646,7 @@ TEST(Documents, ADocumentSavesWhereItWasOpened) {
 TEST(Documents, ARenamedDocumentSavesWhereItWasRenamedTo) {
     Scenario s(120, 36);
     fs::create_directory(s.dir() + "/SUB");
-    const std::string image = Song("MY SONG");
+    const std::string image = SongImage("MY SONG");
     s.writeFile("SONG1.SNG", image);
     const std::string tooLong = std::string(66, 'l') + ".sng";
     bool done = false;
@@ -725,7 +699,7 @@ TEST(Documents, ARenamedDocumentSavesWhereItWasRenamedTo) {
         });
     s.run(WinMain, "song1.sng");
     EXPECT_TRUE(done) << "the program ended before its last step";
-    EXPECT_EQ(s.readFile("NEW.SNG"), Renamed(image, "EDITED"));
+    EXPECT_EQ(s.readFile("NEW.SNG"), fixtures::WithSongName(image, "EDITED"));
     EXPECT_EQ(s.readFile("SONG1.SNG"), image);
     std::vector<std::string> names;
     for (const auto& e : fs::recursive_directory_iterator(s.dir()))

@@ -43,7 +43,8 @@ std::string CannotCreate(const std::string& name) {
     return "ファイル '" + name + "' は作成できません．";
 }
 
-HWND Box(const Scenario& s) {
+// The program's own message box, titled with its name.
+HWND ProgramBox(const Scenario& s) {
     return s.find("#32770", "Dorvuｱﾌﾟﾘｹｰｼｮﾝ");
 }
 
@@ -227,7 +228,7 @@ TEST(Names, SaveAsRefusesWhatCannotBeCreatedAndWritesNothing) {
              s.key(VK_RETURN);
          })
             .then([&s, &typed] {
-                ASSERT_TRUE(Box(s)) << typed;
+                ASSERT_TRUE(ProgramBox(s)) << typed;
                 std::string shown = Upper(NameText(s));
                 if (shown.size() < 100 && platform::codepage::Cp932ToUtf8(shown))
                     EXPECT_TRUE(ShowsText(s, CannotCreate(shown))) << typed << "\n" << s.screen();
@@ -237,7 +238,7 @@ TEST(Names, SaveAsRefusesWhatCannotBeCreatedAndWritesNothing) {
                 s.key(VK_RETURN);
             })
             .then([&s, &typed, &tryNext] {
-                EXPECT_FALSE(Box(s)) << typed;
+                EXPECT_FALSE(ProgramBox(s)) << typed;
                 ASSERT_TRUE(SaveAs(s)) << typed;
                 EXPECT_EQ(s.active(), SaveAs(s)) << typed;
                 EXPECT_EQ(NameText(s), typed); // the name as it was typed
@@ -365,7 +366,7 @@ TEST(Names, SaveAsJudgesNamesAsDosDoes) {
              s.key(VK_RETURN);
          }).then([&] {
             if (c.written.empty()) {
-                ASSERT_TRUE(Box(s)) << s.screen();
+                ASSERT_TRUE(ProgramBox(s)) << s.screen();
                 EXPECT_TRUE(ShowsText(s, CannotCreate(Upper(c.typed)))) << s.screen();
                 s.key(VK_RETURN);
             } else {
@@ -571,7 +572,7 @@ TEST(Names, SaveAsOntoASongOpenElsewhereIsRefused) {
                     s.key('N');
                     return;
                 }
-                ASSERT_TRUE(Box(s)) << s.screen();
+                ASSERT_TRUE(ProgramBox(s)) << s.screen();
                 EXPECT_TRUE(
                     ShowsText(s, "ファイル 'SONGS\\SONG1.SNG' は別のウィンドウで開いています．"))
                     << s.screen();
@@ -795,11 +796,11 @@ TEST(Names, AMessageEndsWithItsOwnWords) {
         SCOPED_TRACE(c.cmdLine);
         Scenario s(80, 30);
         s.then([&] {
-             ASSERT_TRUE(Box(s));
+             ASSERT_TRUE(ProgramBox(s));
              EXPECT_TRUE(ShowsText(s, c.shown)) << s.screen();
              // no line of the box runs past its frame
              RECT box;
-             GetWindowRect(Box(s), &box);
+             GetWindowRect(ProgramBox(s), &box);
              EXPECT_LE(box.right, GetSystemMetrics(SM_CXSCREEN));
              s.key(VK_RETURN);
          }).then([&] {
@@ -820,10 +821,10 @@ TEST(Names, ACommandLineNameTooLongForATitleSaysSo) {
         s.then([&] {
              EXPECT_EQ(s.find("mpchild") != 0, length < 64) << s.screen();
              if (length < 64) {
-                 EXPECT_FALSE(Box(s)) << s.screen();
+                 EXPECT_FALSE(ProgramBox(s)) << s.screen();
                  EXPECT_EQ(s.text(GetDlgItem(g_hwndActiveDoc, ID_EDITOR)), "MYSONG");
              } else {
-                 ASSERT_TRUE(Box(s));
+                 ASSERT_TRUE(ProgramBox(s));
                  EXPECT_TRUE(ShowsText(s, "ファイル名 '" + Upper(name) + "' は長すぎます．"))
                      << s.screen();
                  s.key(VK_RETURN);
@@ -857,7 +858,7 @@ TEST(Names, ACommandLineNameCp932CannotHoldIsNotOpened) {
     s.writeFile("caf?.sng", Song("WRONG"));
     s.writeFile("CAFX.SNG", Song("WRONG"));
     s.then([&] {
-         ASSERT_TRUE(Box(s));
+         ASSERT_TRUE(ProgramBox(s));
          EXPECT_TRUE(ShowsText(s, "ファイル 'CAF?.SNG' はオープンできません．")) << s.screen();
          s.key(VK_RETURN);
      }).then([&] {

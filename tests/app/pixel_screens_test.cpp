@@ -1,6 +1,7 @@
 // Real screens of the program on the pixel display: known elements checked
 // pixel by pixel where the graphical look puts them.
 #include "display/pixel_surface.h"
+#include "app_test_support.h"
 #include "testing/scenario.h"
 
 #include "document.h"
@@ -21,19 +22,14 @@ int PASCAL WinMain(HINSTANCE, HINSTANCE, LPSTR, int);
 
 namespace {
 
+using app_test::Song;
+
 using platform::display::Color;
 using platform::display::PixelSurface;
 using platform::testing::PixelScreen;
 using platform::testing::Scenario;
 
 const platform::display::Modifiers kAlt{false, false, true};
-
-std::string Song(const std::string& name) {
-    std::string s(25, 'h');
-    s += name + "\r\n";
-    s.resize(140, 'x');
-    return s;
-}
 
 Color At(const Scenario& s, int x, int y) {
     return s.pixelDisplay().pixels().at(x, y);

@@ -2,6 +2,8 @@
 // the frame over changed documents and the host ending the session.
 
 #include "testing/scenario.h"
+#include "app_test_support.h"
+#include "fixtures/songs.h"
 
 #include "document.h"
 #include "dorvu.h"
@@ -22,20 +24,12 @@ constexpr platform::display::Modifiers kShift{true, false, false};
 constexpr platform::display::Modifiers kAlt{false, false, true};
 
 std::string Song(const std::string& name) {
-    return "0123456789abcdefghijklmno" + name + "\r\n" + std::string(150, '\x7F');
+    return fixtures::SongImage(name, 150);
 }
 
-std::string Utf8(const std::string& cp932) {
-    return platform::codepage::Cp932ToUtf8(cp932).value_or("?");
-}
-
-bool OnScreen(const Scenario& s, const std::string& cp932) {
-    return s.screen().find(Utf8(cp932)) != std::string::npos;
-}
-
-HWND Box(const Scenario& s) {
-    return s.find("#32770");
-}
+using app_test::Box;
+using app_test::OnScreen;
+using app_test::Utf8;
 
 std::vector<HWND> Documents() {
     std::vector<HWND> docs;

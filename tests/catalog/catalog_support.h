@@ -1,7 +1,9 @@
-// Helpers for the command-line tests: the real program run on real temporary directories,
-// song images and song tables built byte by byte.
+// Helpers for the command-line tests: the real program run on real temporary directories
+// (tests/fixtures: song images, tables, scratch directories).
 #pragma once
 
+#include "fixtures/host_files.h"
+#include "fixtures/songs.h"
 #include "kernel/codepage.h"
 
 #include <gtest/gtest.h>
@@ -32,35 +34,21 @@ inline std::string Sjis(const std::string& utf8) {
     return cp.value_or("");
 }
 
-// A song image: 25 header bytes, the name, CR LF and `tail` more bytes.
-inline std::string SongImage(const std::string& cp932Name, size_t tail = 200) {
-    std::string image;
-    for (int i = 0; i < 25; ++i)
-        image += static_cast<char>(0x80 + i);
-    image += cp932Name + "\r\n";
-    for (size_t i = 0; i < tail; ++i)
-        image += static_cast<char>((i * 7 + 3) & 0xFF);
-    return image;
-}
+using fixtures::ReadHost;
+using fixtures::ScratchDir;
+using fixtures::SongImage;
+using fixtures::WriteHost;
 
-// One 50-byte record: song name, base name, the date bytes and a spare byte.
+// One record as the command-line tests write them: a date and a spare byte of their own.
 inline std::string Record(const std::string& cp932Song, const std::string& cp932Base,
                           const std::string& date = "\x5A\x5A\x01\x01\x0F\x0F", char spare = 'Q') {
-    std::string r(50, '\0');
-    r.replace(0, std::min<size_t>(cp932Song.size(), 31), cp932Song.substr(0, 31));
-    r.replace(31, std::min<size_t>(cp932Base.size(), 11), cp932Base.substr(0, 11));
-    r.replace(42, 6, date);
-    r[49] = spare;
-    return r;
+    return fixtures::Record(cp932Song, cp932Base, date, spare);
 }
 
 inline const std::string kHeader = "TBLHEADER\x01\x02\x03\x04\x05\x06\x07";
 
 inline std::string Table(const std::vector<std::string>& records) {
-    std::string t = kHeader;
-    for (const std::string& r : records)
-        t += r;
-    return t + std::string(1, '\0');
+    return fixtures::TableImage(records, kHeader);
 }
 
 struct Result {
@@ -68,17 +56,6 @@ struct Result {
     std::string out;
     std::string err;
 };
-
-inline std::string ReadHost(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline void WriteHost(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    ASSERT_TRUE(out.good()) << path;
-}
 
 // Lines of a text, without their newlines.
 inline std::vector<std::string> Lines(const std::string& text) {
@@ -88,41 +65,6 @@ inline std::vector<std::string> Lines(const std::string& text) {
         lines.push_back(line);
     return lines;
 }
-
-// A temporary directory of songs, removed with everything in it.
-class SongFolder {
-public:
-    SongFolder() {
-        char templ[] = "/tmp/dvcXXXXXX";
-        EXPECT_NE(mkdtemp(templ), nullptr);
-        path_ = templ;
-    }
-    ~SongFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    SongFolder(const SongFolder&) = delete;
-    SongFolder& operator=(const SongFolder&) = delete;
-
-    const std::string& Path() const { return path_; }
-    std::string Host(const std::string& name) const { return path_ + "/" + name; }
-    void Put(const std::string& name, const std::string& bytes) const {
-        WriteHost(Host(name), bytes);
-    }
-    std::string Get(const std::string& name) const { return ReadHost(Host(name)); }
-
-    // Every file's name and bytes, to show that nothing changed.
-    std::map<std::string, std::string> Snapshot() const {
-        std::map<std::string, std::string> files;
-        for (const auto& e : std::filesystem::directory_iterator(path_))
-            files[e.path().filename().string()] =
-                e.is_regular_file() ? ReadHost(e.path().string()) : "<dir>";
-        return files;
-    }
-
-private:
-    std::string path_;
-};
 
 // The program as the user nobody may start it. The build may lie where only its owner may
 // enter (a clone under /root or in a home directory of mode 0700), so as root it is copied once
@@ -162,7 +104,7 @@ inline const std::string& ProgramForNobody() {
 inline Result RunDorvu(const std::vector<std::string>& args, const std::string& cwd = "",
                        bool unprivileged = false) {
     const std::string program = unprivileged ? ProgramForNobody() : DORVU_PROGRAM;
-    SongFolder capture;
+    ScratchDir capture;
     const std::string outPath = capture.Host("out");
     const std::string errPath = capture.Host("err");
     std::fflush(nullptr);

@@ -183,7 +183,7 @@ std::vector<CheckCase> Cases() {
 TEST(Check, FindsWhatIsNotTrueAndChangesNothing) {
     for (const CheckCase& c : Cases()) {
         SCOPED_TRACE(c.title);
-        SongFolder dir;
+        ScratchDir dir;
         for (const File& f : c.files) {
             if (f.bytes == kDirectory)
                 ASSERT_EQ(mkdir(dir.Host(f.name).c_str(), 0755), 0);
@@ -223,7 +223,7 @@ TEST(Check, FindsWhatIsNotTrueAndChangesNothing) {
 }
 
 TEST(Check, DirectoriesThatCannotBeRead) {
-    SongFolder dir;
+    ScratchDir dir;
     dir.Put("A.SNG", SongImage("Alpha"));
     dir.Put("GONE.TBL", Table({Record("Gone", "GONE")}));
     dir.Put("plain", "not a directory");
@@ -258,7 +258,7 @@ TEST(Check, DirectoriesThatCannotBeRead) {
 TEST(Check, WhatThePermissionsKeepOut) {
     if (ProgramForNobody().empty())
         GTEST_SKIP() << "the program cannot be copied where the user nobody may start it";
-    SongFolder dir;
+    ScratchDir dir;
     ASSERT_EQ(chmod(dir.Path().c_str(), 0755), 0);
     for (const char* sub : {"closed", "table", "song"})
         ASSERT_EQ(mkdir(dir.Host(sub).c_str(), 0755), 0);
@@ -309,7 +309,7 @@ TEST(Check, SaysWhyASongIsUnseen) {
     };
     for (const auto& [name, reason] : cases) {
         SCOPED_TRACE(name);
-        SongFolder dir;
+        ScratchDir dir;
         dir.Put(name, SongImage("x"));
         Result list = RunDorvu({"--list", dir.Path()}); // the songs, without a table
         EXPECT_TRUE(list.err.ends_with(": not listed: " + reason + "\n")) << list.err;
@@ -334,7 +334,7 @@ TEST(Check, ControlBytesInADirectoryNameAreShownEscaped) {
 // Host names reach the terminal escaped, bidirectional controls too (a right-to-left override
 // would turn the line around); quotes inside a song name are escaped in the details.
 TEST(Check, NamesAndDetailsAreShownEscaped) {
-    SongFolder dir;
+    ScratchDir dir;
     dir.Put("\u202Egnp.SNG", SongImage("Override"));
     dir.Put("Q.SNG", SongImage("say \"hi\"\tnow"));
     dir.Put("SONGS.TBL", Table({Record("a \"b\"", "Q")}));
@@ -352,7 +352,7 @@ TEST(Check, NamesAndDetailsAreShownEscaped) {
 // Songs whose names differ only in letter case: a record names one of them, and the others are
 // reported, by --check and by --sync, until they are renamed.
 TEST(Check, TwinsInLetterCaseAreReported) {
-    SongFolder dir;
+    ScratchDir dir;
     dir.Put("abc.SNG", SongImage("Lower"));
     dir.Put("ABC.SNG", SongImage("Upper"));
     dir.Put("Abc.sng", SongImage("Mixed"));
@@ -387,7 +387,7 @@ TEST(Check, TwinsInLetterCaseAreReported) {
 }
 
 TEST(Check, ADirectoryWithALongDosName) {
-    SongFolder dir;
+    ScratchDir dir;
     std::string deep = dir.Path();
     while (deep.size() < 140) {
         deep.append("/").append(20, 'd');
@@ -399,7 +399,7 @@ TEST(Check, ADirectoryWithALongDosName) {
 }
 
 TEST(Check, TheCurrentDirectoryByDefault) {
-    SongFolder dir;
+    ScratchDir dir;
     dir.Put("A.SNG", SongImage("Alpha"));
     dir.Put("SONGS.TBL", Table({}));
     Result r = RunDorvu({"--check"}, dir.Path());
@@ -410,7 +410,7 @@ TEST(Check, TheCurrentDirectoryByDefault) {
 // Directories are reached through the drive whose root holds them most closely.
 TEST(Check, DirectoriesOnMappedDrives) {
     // A drive root so deep that drive C: could not name the directory in 127 bytes.
-    SongFolder base;
+    ScratchDir base;
     std::string root = base.Path();
     while (root.size() < 140) {
         root.append("/").append(30, 'd');

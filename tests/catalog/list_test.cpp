@@ -10,7 +10,7 @@ using namespace catalog_test;
 namespace {
 
 TEST(List, SongFilesInTheChoosersOrder) {
-    SongFolder dir;
+    ScratchDir dir;
     dir.Put("歌1.SNG", SongImage(Sjis("夜明けのうた")));
     dir.Put("B.SNG", SongImage("Summer"));
     dir.Put("a.sng", SongImage(Sjis("ｱｲｳ ｴｵ")));
@@ -33,7 +33,7 @@ TEST(List, SongFilesInTheChoosersOrder) {
 }
 
 TEST(List, TheTableInRecordOrderWhenThereIsOne) {
-    SongFolder dir;
+    ScratchDir dir;
     dir.Put("B.SNG", SongImage("Summer"));
     dir.Put("SONGS.TBL", Table({Record(Sjis("冬の歌"), "WINTER"), Record("Summer", "b"),
                                 Record(Sjis("どこにも"), "..\\X")}));
@@ -71,7 +71,7 @@ TEST(List, ControlBytesAndBrokenCharactersAreEscaped) {
     };
     for (const EscapeCase& c : cases) {
         SCOPED_TRACE(c.text);
-        SongFolder dir;
+        ScratchDir dir;
         dir.Put("A.SNG", SongImage(c.name));
         Result text = RunDorvu({"--list", dir.Path()});
         EXPECT_EQ(text.out, "A.SNG\t" + c.text + "\n");
@@ -87,7 +87,7 @@ TEST(List, ControlBytesAndBrokenCharactersAreEscaped) {
 // A song's size counts only up to what DOS can hold: beyond 2 GB its name is still read, beyond
 // 4 GB - 1 the file is no DOS file and says so.
 TEST(List, LargeSongsAreReadUpToFourGigabytes) {
-    SongFolder dir;
+    ScratchDir dir;
     const struct {
         const char* file;
         off_t size;
@@ -109,7 +109,7 @@ TEST(List, LargeSongsAreReadUpToFourGigabytes) {
 }
 
 TEST(List, WhatCannotBeListedIsSaid) {
-    SongFolder dir;
+    ScratchDir dir;
     dir.Put("A.SNG", SongImage("Alpha"));
     dir.Put("SHORT.SNG", std::string(115, 'x'));
     dir.Put("♫.SNG", SongImage("Note"));
@@ -127,13 +127,13 @@ TEST(List, WhatCannotBeListedIsSaid) {
                         "  {\"file\": \"SHORT.SNG\", \"song\": null, \"source\": \"file\"}\n"
                         "]\n");
 
-    SongFolder empty;
+    ScratchDir empty;
     EXPECT_EQ(RunDorvu({"--list", empty.Path()}).out, "");
     EXPECT_EQ(RunDorvu({"--list", "--json", empty.Path()}).out, "[]\n");
 }
 
 TEST(List, ADamagedTableIsListedAsTheChooserListsIt) {
-    SongFolder dir;
+    ScratchDir dir;
     dir.Put("SONGS.TBL", kHeader + Record("Alpha", "A") + Record("Beta", "B")); // no end byte
     Result r = RunDorvu({"--list", dir.Path()});
     EXPECT_EQ(r.code, 1);
@@ -144,7 +144,7 @@ TEST(List, ADamagedTableIsListedAsTheChooserListsIt) {
 // A directory of 100,000 songs: every one listed in order and checked, none lost on the way.
 // The songs are empty files (too short to hold a name), so that they cost no disk blocks.
 TEST(List, AHundredThousandSongs) {
-    SongFolder dir;
+    ScratchDir dir;
     constexpr int kSongs = 100000;
     for (int k = 0; k < kSongs; ++k) {
         char name[16];

@@ -58,7 +58,7 @@ TEST(Options, UsageVersionAndWrongOptions) {
 
 // After "--" the arguments are directories, even those that start with "-".
 TEST(Options, DirectoriesAfterTheEndOfOptions) {
-    SongFolder dir;
+    ScratchDir dir;
     ASSERT_EQ(mkdir(dir.Host("-songs").c_str(), 0755), 0);
     dir.Put("-songs/A.SNG", SongImage("Alpha"));
     Result r = RunDorvu({"--list", "--json", "--", "-songs"}, dir.Path());

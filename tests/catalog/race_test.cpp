@@ -1,6 +1,7 @@
 // dorvu --sync while another process adds records to the same table, as a running Dorvu does
 // when it saves new songs: no record of either is lost, and the table stays whole.
 
+#include "fixtures/lock_holder.h"
 #include "catalog_support.h"
 
 #include <windows.h>
@@ -39,7 +40,7 @@ bool Bases(const std::string& t, std::vector<std::string>& bases, std::string& w
 }
 
 TEST(SyncRace, NothingIsLostWhileAnotherProcessAddsRecords) {
-    SongFolder dir;
+    ScratchDir dir;
     std::vector<std::string> records;
     for (int k = 0; k < kStale; ++k)
         records.push_back(Record("Stale", Name("OLD", k)));
@@ -79,49 +80,11 @@ TEST(SyncRace, NothingIsLostWhileAnotherProcessAddsRecords) {
         << "a temporary file was left";
 }
 
-// Another program that holds the table's lock from the start; after `holdMs` (if not 0) it
-// changes the directory as a window program does while it holds the table (`during`), puts
-// the table in place and lets go.
-class TableHolder {
-public:
-    TableHolder(const std::string& table, int holdMs, const std::function<void()>& during) {
-        int ready[2];
-        if (pipe(ready) != 0)
-            return;
-        std::fflush(nullptr);
-        pid_ = fork();
-        if (pid_ == 0) {
-            int fd = open(table.c_str(), O_RDWR);
-            char ok = fd >= 0 && flock(fd, LOCK_EX) == 0 ? 'L' : 'E';
-            [[maybe_unused]] ssize_t n = write(ready[1], &ok, 1);
-            if (holdMs == 0)
-                for (;;)
-                    pause();
-            usleep(static_cast<useconds_t>(holdMs) * 1000);
-            during();
-            _exit(0);
-        }
-        close(ready[1]);
-        char got = 0;
-        locked_ = read(ready[0], &got, 1) == 1 && got == 'L';
-        close(ready[0]);
-    }
-    ~TableHolder() {
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    bool locked() const { return locked_; }
-
-private:
-    pid_t pid_ = -1;
-    bool locked_ = false;
-};
+using fixtures::LockHolder;
 
 // A table held all the while costs one wait for the whole directory, and one line says so.
 TEST(SyncRace, ATableHeldAllTheWhileCostsOneWait) {
-    SongFolder dir;
+    ScratchDir dir;
     std::vector<std::string> records;
     for (int k = 0; k < 30; ++k) {
         records.push_back(Record("Stale", Name("OLD", k)));
@@ -129,7 +92,7 @@ TEST(SyncRace, ATableHeldAllTheWhileCostsOneWait) {
     }
     dir.Put("SONGS.TBL", Table(records));
     const auto before = dir.Snapshot();
-    TableHolder holder(dir.Host("SONGS.TBL"), 0, [] {});
+    LockHolder holder(dir.Host("SONGS.TBL"), 0, [] {});
     ASSERT_TRUE(holder.locked());
     Result r = RunDorvu({"--sync", dir.Path()});
     EXPECT_EQ(r.code, 1);
@@ -143,12 +106,12 @@ TEST(SyncRace, ATableHeldAllTheWhileCostsOneWait) {
 // What the other program changes while --sync waits for the table is what --sync goes by: a
 // song deleted meanwhile gets no record, one saved meanwhile keeps the record it was given.
 TEST(SyncRace, WhatChangedDuringTheWaitIsWhatCounts) {
-    SongFolder dir;
+    ScratchDir dir;
     dir.Put("KEEP.SNG", SongImage("Keep"));
     dir.Put("GOING.SNG", SongImage("Going")); // no record: --sync would add it
     dir.Put("SONGS.TBL", Table({Record("Keep", "KEEP")}));
     const std::string saved = Table({Record("Keep", "KEEP"), Record("Saved", "SAVED")});
-    TableHolder holder(dir.Host("SONGS.TBL"), 300, [&] {
+    LockHolder holder(dir.Host("SONGS.TBL"), 300, [&] {
         unlink(dir.Host("GOING.SNG").c_str());    // a Delete's file
         dir.Put("SAVED.SNG", SongImage("Saved")); // a save's file and its record
         dir.Put(".new.tbl", saved);
@@ -176,7 +139,7 @@ TEST(SyncFaults, ATableThatCannotBeWrittenIsLeftWithItsReason) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.faults);
-        SongFolder dir;
+        ScratchDir dir;
         dir.Put("NEW.SNG", SongImage("New"));
         dir.Put("SONGS.TBL", Table({Record("Gone", "GONE")}));
         const auto before = dir.Snapshot();

@@ -37,7 +37,7 @@ std::string LongName(size_t characters) {
 // differs, a record that names no file here, a second record of one file. One sync mends all
 // and touches no other byte; --check then finds nothing.
 TEST(Sync, MendsEveryFindingAndKeepsEveryOtherByte) {
-    SongFolder dir;
+    ScratchDir dir;
     dir.Put("KEEP.SNG", SongImage("Keep"));
     dir.Put("DIFFER.SNG", SongImage("New name"));
     dir.Put("new1.sng", SongImage(Sjis("新しい歌")));
@@ -112,9 +112,9 @@ TEST(Sync, LeavesAloneWhatItMustNotTouch) {
     };
     for (const LeaveCase& c : cases) {
         SCOPED_TRACE(c.title);
-        SongFolder dir;
+        ScratchDir dir;
         dir.Put("A.SNG", SongImage("Alpha"));
-        SongFolder elsewhere;
+        ScratchDir elsewhere;
         if (!c.table.empty() && c.mode == 0) {
             elsewhere.Put("REAL.TBL", c.table);
             ASSERT_EQ(symlink(elsewhere.Host("REAL.TBL").c_str(), dir.Host("SONGS.TBL").c_str()),
@@ -140,7 +140,7 @@ TEST(Sync, LeavesAloneWhatItMustNotTouch) {
 }
 
 TEST(Sync, SaysWhatItCannotRecord) {
-    SongFolder dir;
+    ScratchDir dir;
     dir.Put("A.SNG", SongImage("Alpha"));
     dir.Put("SHORT.SNG", "too short");
     dir.Put("A.B.SNG", SongImage("Dots"));
@@ -162,7 +162,7 @@ TEST(Sync, SaysWhatItCannotRecord) {
 
 // A song name is recorded byte for byte when it fits, a lone lead byte at its end and all.
 TEST(Sync, ANameIsRecordedWhole) {
-    SongFolder dir;
+    ScratchDir dir;
     dir.Put("A.SNG", SongImage("abc\x81"));
     dir.Put("SONGS.TBL", Table({}));
     Result r = RunDorvu({"--sync", dir.Path()});
@@ -175,8 +175,8 @@ TEST(Sync, ANameIsRecordedWhole) {
 // A table with a second name (a hard link elsewhere) is written in place, as every save of a
 // file with more than one link is: both names keep the one file, and both see the new table.
 TEST(Sync, ATableWithASecondNameIsWrittenInPlace) {
-    SongFolder dir;
-    SongFolder elsewhere;
+    ScratchDir dir;
+    ScratchDir elsewhere;
     dir.Put("A.SNG", SongImage("Alpha"));
     dir.Put("SONGS.TBL", Table({Record("Gone", "GONE")}));
     ASSERT_EQ(link(dir.Host("SONGS.TBL").c_str(), elsewhere.Host("COPY.TBL").c_str()), 0);
@@ -196,7 +196,7 @@ TEST(Sync, ATableWithASecondNameIsWrittenInPlace) {
 }
 
 TEST(Sync, AFullTableTakesWhatFits) {
-    SongFolder dir;
+    ScratchDir dir;
     std::vector<std::string> records;
     for (int k = 0; k < 1309; ++k) {
         std::string base = "R";
@@ -219,7 +219,7 @@ TEST(Sync, AFullTableTakesWhatFits) {
 TEST(Sync, TablesOfTheFuzzCorpus) {
     for (const auto& e : std::filesystem::directory_iterator(DORVU_TABLE_CORPUS)) {
         SCOPED_TRACE(e.path().filename().string());
-        SongFolder dir;
+        ScratchDir dir;
         dir.Put("A.SNG", SongImage("Alpha"));
         dir.Put("SONGS.TBL", ReadHost(e.path().string()));
         const auto before = dir.Snapshot();

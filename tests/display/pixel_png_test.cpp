@@ -2,6 +2,7 @@
 // no file behind.
 #include "display/pixel_png.h"
 #include "display/pixel_surface.h"
+#include "fixtures/host_files.h"
 
 #include <gtest/gtest.h>
 
@@ -22,21 +23,11 @@ namespace {
 
 class PngFiles : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/dvpngXXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-    std::string path(const char* name) const { return dir_ + "/" + name; }
-    std::vector<std::string> files() const {
-        std::vector<std::string> names;
-        for (const auto& e : std::filesystem::directory_iterator(dir_))
-            names.push_back(e.path().filename().string());
-        return names;
-    }
+    std::string path(const char* name) const { return scratch_.Host(name); }
+    std::vector<std::string> files() const { return scratch_.Listing(); }
 
-    std::string dir_;
+    fixtures::ScratchDir scratch_;
+    const std::string dir_ = scratch_.Path();
 };
 
 struct Decoded {

@@ -3,6 +3,7 @@
 // directory: it is left out everywhere. The mapping is read at the first DOS name, so this test
 // program sets it up before any test runs.
 #include "app/app_test_support.h"
+#include "fixtures/host_files.h"
 #include "testing/scenario.h"
 
 #include "document.h"
@@ -16,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,16 +33,15 @@ std::string g_stick; // the host directory of drive A:
 class MappedDrives : public ::testing::Environment {
 public:
     void SetUp() override {
-        char tmpl[] = "/tmp/dvstickXXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        g_stick = tmpl;
+        stick_ = std::make_unique<fixtures::ScratchDir>();
+        g_stick = stick_->Path();
         setenv("DORVU_DRIVE_A", g_stick.c_str(), 1);
         setenv("DORVU_DRIVE_B", (g_stick + "/missing").c_str(), 1);
     }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(g_stick, ec);
-    }
+    void TearDown() override { stick_.reset(); }
+
+private:
+    std::unique_ptr<fixtures::ScratchDir> stick_;
 };
 
 [[maybe_unused]] ::testing::Environment* const g_environment =

@@ -18,15 +18,7 @@ using platform::testing::Scenario;
 namespace {
 
 std::string Table(int records) {
-    std::string t(16, 'T');
-    for (int k = 0; k < records; ++k) {
-        std::string r(50, '\0');
-        const std::string name = "OLD" + std::to_string(k);
-        r.replace(0, name.size(), name);
-        r.replace(31, name.size(), name);
-        t += r;
-    }
-    return t + std::string(1, '\0');
+    return fixtures::TableImage(fixtures::NumberedRecords(records), std::string(16, 'T'));
 }
 
 void CloseWithoutSaving(Scenario& s) {

@@ -1,8 +1,10 @@
-// Helpers for the fault tests: song images, host-side file checks, and
-// running a piece of a test in a child process that can be limited or killed.
+// Helpers for the fault tests: the fixtures (tests/fixtures) they use, and running a piece of
+// a test in a child process that can be limited or killed.
 #pragma once
 
 #include "app/app_test_support.h"
+#include "fixtures/host_files.h"
+#include "fixtures/songs.h"
 #include "testing/scenario.h"
 
 #include <gtest/gtest.h>
@@ -24,56 +26,15 @@ int PASCAL WinMain(HINSTANCE, HINSTANCE, LPSTR, int);
 
 namespace faults {
 
-// A song image: 25 header bytes, the name, CR LF, then `tail` bytes of a
-// pattern that shows any shift or mix.
-inline std::string SongImage(const std::string& name, size_t tail = 200, char seed = 0) {
-    std::string image;
-    for (int i = 0; i < 25; ++i)
-        image += static_cast<char>(0x80 + i);
-    image += name;
-    image += "\r\n";
-    for (size_t i = 0; i < tail; ++i)
-        image += static_cast<char>((i * 7 + static_cast<size_t>(seed)) & 0xFF);
-    return image;
-}
+using fixtures::ListHost;
+using fixtures::ReadHost;
+using fixtures::SongImage;
+using fixtures::WriteHost;
 
-// A table image: a 16-byte header, `records` records OLD0, OLD1, ... and the
-// trailer byte.
+// A table image of `records` records OLD0, OLD1, ... and the trailer byte.
 inline std::string TableImage(int records, char trailer = '\0') {
-    std::string t = "TABLEHEADER-0123";
-    for (int k = 0; k < records; ++k) {
-        std::string r(50, '\0');
-        std::string name = "OLD" + std::to_string(k);
-        r.replace(0, name.size(), name);
-        r.replace(31, name.size(), name);
-        t += r;
-    }
-    return t + std::string(1, trailer);
-}
-
-inline std::string ReadHost(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline void WriteHost(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-// Every name in a host directory (hidden ones too), sorted.
-inline std::vector<std::string> ListHost(const std::string& dir) {
-    std::vector<std::string> names;
-    if (DIR* d = opendir(dir.c_str())) {
-        while (dirent* e = readdir(d)) {
-            std::string n = e->d_name;
-            if (n != "." && n != "..")
-                names.push_back(n);
-        }
-        closedir(d);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
+    return fixtures::TableImage(fixtures::NumberedRecords(records), fixtures::kTableHeader,
+                                trailer);
 }
 
 // Runs `body` in a forked child and returns its exit status (as waitpid

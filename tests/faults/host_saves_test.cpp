@@ -18,24 +18,7 @@ using platform::testing::Scenario;
 
 namespace {
 
-class HostSaves : public ::testing::Test {
-protected:
-    void SetUp() override {
-        char templ[] = "/tmp/dvsXXXXXX";
-        ASSERT_NE(mkdtemp(templ), nullptr);
-        dir_ = templ;
-    }
-    void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
-
-    std::string Host(const std::string& name) const { return dir_ + "/" + name; }
-    std::string Dos(const std::string& name) const {
-        std::string dos = "C:" + dir_ + "\\" + name;
-        std::replace(dos.begin(), dos.end(), '/', '\\');
-        return dos;
-    }
-
-    std::string dir_;
-};
+class HostSaves : public fixtures::ScratchDirTest {};
 
 struct stat StatOf(const std::string& path) {
     struct stat st {};
@@ -71,9 +54,8 @@ void EditAndSave(Scenario& s, std::function<void()> afterSave) {
         .then(std::move(afterSave));
 }
 
-std::string Edited(std::string image) {
-    image.replace(25, std::string("MYSONGZ\r\n").size(), "MYSONGZ\r\n");
-    return image;
+std::string Edited(const std::string& image) {
+    return fixtures::WithSongName(image, "MYSONGZ");
 }
 
 // A record of the table image: its base name, or "" past the end.

@@ -163,12 +163,7 @@ struct BrokenTable {
     size_t mostEntries;
 };
 
-std::string RawRecord(const std::string& song, const std::string& base) {
-    std::string r(50, '\0');
-    r.replace(0, std::min<size_t>(song.size(), 31), song.substr(0, 31));
-    r.replace(31, std::min<size_t>(base.size(), 11), base.substr(0, 11));
-    return r;
-}
+using fixtures::Record;
 
 class BrokenTableListing : public ::testing::TestWithParam<BrokenTable> {};
 
@@ -206,7 +201,7 @@ std::vector<BrokenTable> BrokenTables() {
                              std::string r;
                              for (int k = 0; k < 1400; ++k) {
                                  const std::string n = std::to_string(k);
-                                 r += RawRecord("SONG" + n, "S" + n);
+                                 r += Record("SONG" + n, "S" + n);
                              }
                              return r;
                          }(),
@@ -215,13 +210,13 @@ std::vector<BrokenTable> BrokenTables() {
                      std::string(16, 'H') + std::string(50, '\x83') + std::string(50, 'Z') + "\0",
                      2});
     cases.push_back({"names leading outside",
-                     std::string(16, 'H') + RawRecord("UP", "..\\..\\ETC") +
-                         RawRecord("DRIVE", "C:\\X") + RawRecord("DOT", "..") +
-                         RawRecord("SLASH", "A/B") + std::string(1, '\0'),
+                     std::string(16, 'H') + Record("UP", "..\\..\\ETC") +
+                         Record("DRIVE", "C:\\X") + Record("DOT", "..") +
+                         Record("SLASH", "A/B") + std::string(1, '\0'),
                      4});
     cases.push_back(
         {"a record cut short",
-         std::string(16, 'H') + RawRecord("ONE", "SONG1") + RawRecord("HALF", "HALF").substr(0, 20),
+         std::string(16, 'H') + Record("ONE", "SONG1") + Record("HALF", "HALF").substr(0, 20),
          1});
     return cases;
 }

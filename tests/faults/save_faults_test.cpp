@@ -18,30 +18,11 @@ using platform::testing::Scenario;
 
 namespace {
 
-class SaveFaults : public ::testing::Test {
-protected:
-    void SetUp() override {
-        char templ[] = "/tmp/dvfXXXXXX";
-        ASSERT_NE(mkdtemp(templ), nullptr);
-        dir_ = templ;
-    }
-    void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
-
-    std::string Host(const std::string& name) const { return dir_ + "/" + name; }
-    std::string Dos(const std::string& name) const {
-        std::string dos = "C:" + dir_ + "\\" + name;
-        std::replace(dos.begin(), dos.end(), '/', '\\');
-        return dos;
-    }
-
-    std::string dir_;
-};
+class SaveFaults : public fixtures::ScratchDirTest {};
 
 // The image the editor makes when it appends `typed` to the name `name`.
-std::string Edited(std::string image, const std::string& name, const std::string& typed) {
-    std::string line = name + typed + "\r\n";
-    image.replace(25, line.size(), line);
-    return image;
+std::string Edited(const std::string& image, const std::string& name, const std::string& typed) {
+    return fixtures::WithSongName(image, name + typed);
 }
 
 // Opens `dosPath`, appends `typed` to the song name and saves it, confirming

@@ -3,6 +3,7 @@
 // user hears that the song was saved but not entered; the table is
 // untouched.
 
+#include "fixtures/lock_holder.h"
 #include "faults.h"
 
 #include "document.h"
@@ -21,39 +22,7 @@ using platform::testing::Scenario;
 
 namespace {
 
-// Another process that holds a file locked until it is killed.
-class LockHolder {
-public:
-    explicit LockHolder(const std::string& path) {
-        int ready[2];
-        if (pipe(ready) != 0)
-            return;
-        fflush(nullptr);
-        pid_ = fork();
-        if (pid_ == 0) {
-            int fd = open(path.c_str(), O_RDWR);
-            char ok = fd >= 0 && flock(fd, LOCK_EX) == 0 ? 'L' : 'E';
-            [[maybe_unused]] ssize_t n = write(ready[1], &ok, 1);
-            for (;;)
-                pause();
-        }
-        close(ready[1]);
-        char got = 0;
-        locked_ = read(ready[0], &got, 1) == 1 && got == 'L';
-        close(ready[0]);
-    }
-    ~LockHolder() {
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    bool locked() const { return locked_; }
-
-private:
-    pid_t pid_ = -1;
-    bool locked_ = false;
-};
+using fixtures::LockHolder;
 
 // Keeps the lock wait short for the test, and puts it back.
 struct ShortLockWait {

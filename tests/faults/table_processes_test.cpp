@@ -31,10 +31,7 @@ bool Kept(int round) {
 }
 
 std::string Record(const std::string& base) {
-    std::string r(50, '\0');
-    r.replace(0, base.size() + 1, "S" + base);
-    r.replace(31, base.size(), base);
-    return r;
+    return fixtures::Record("S" + base, base);
 }
 
 // The base names of a table image, or why it is no valid table.
@@ -65,17 +62,14 @@ BOOL CALLBACK CountEntry(LPCSTR, LPCSTR, LPVOID context) {
 }
 
 TEST(TableProcesses, AddAndRemoveAtOnceWhileAReaderWatches) {
-    char templ[] = "/tmp/dvtXXXXXX";
-    ASSERT_NE(mkdtemp(templ), nullptr);
-    const std::string dir = templ;
-    const std::string header = "TABLEHEADER-0123";
-    std::string table = header;
+    fixtures::ScratchDir scratch;
+    const std::string dir = scratch.Path();
+    const std::string header = fixtures::kTableHeader;
+    std::vector<std::string> records;
     for (int w = 0; w < kWorkers; ++w)
-        table += Record("OLD" + std::to_string(w));
-    table += std::string(1, '\0');
-    faults::WriteHost(dir + "/SONGS.TBL", table);
-    std::string dosTable = "C:" + dir + "\\SONGS.TBL";
-    std::replace(dosTable.begin(), dosTable.end(), '/', '\\');
+        records.push_back(Record("OLD" + std::to_string(w)));
+    faults::WriteHost(dir + "/SONGS.TBL", fixtures::TableImage(records, header));
+    const std::string dosTable = scratch.Dos("SONGS.TBL");
     const std::string stop = dir + "/stop";
 
     pid_t reader = fork();
@@ -148,7 +142,6 @@ TEST(TableProcesses, AddAndRemoveAtOnceWhileAReaderWatches) {
         EXPECT_EQ(mine, order);
     }
     EXPECT_EQ(faults::ListHost(dir), (std::vector<std::string>{"SONGS.TBL", "stop"}));
-    std::system(("rm -rf '" + dir + "'").c_str());
 }
 
 } // namespace

@@ -58,9 +58,8 @@ TEST_P(TableWrittenOnlyWhereItStands, TheSongIsSavedAndTheTableLeftByteForByte) 
     const TableCase& c = GetParam();
     Scenario s;
     const std::string song = faults::SongImage("NEWONE");
-    char templ[] = "/tmp/dvoXXXXXX";
-    ASSERT_NE(mkdtemp(templ), nullptr);
-    const std::string outside = templ;
+    fixtures::ScratchDir scratch;
+    const std::string outside = scratch.Path();
     s.writeFile("SONG1.SNG", song);
     if (!c.outside.empty()) {
         faults::WriteHost(outside + "/profile", c.outside);
@@ -89,7 +88,6 @@ TEST_P(TableWrittenOnlyWhereItStands, TheSongIsSavedAndTheTableLeftByteForByte) 
         EXPECT_TRUE(s.readFile("A.TBL") == c.table);
     }
     EXPECT_EQ(ListHost(s.dir()), (std::vector<std::string>{"A.TBL", "NEW.SNG", "SONG1.SNG"}));
-    std::system(("rm -rf '" + outside + "'").c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,7 +1,9 @@
 #pragma once
 
-// Helpers for the kernel tests: a real temporary directory and CP932 literals.
+// Helpers for the kernel tests: a real temporary directory (tests/fixtures) that is the DOS
+// current directory, and CP932 literals.
 
+#include "fixtures/host_files.h"
 #include "kernel/codepage.h"
 #include "kernel/dos_names.h"
 
@@ -24,21 +26,11 @@ inline std::string Cp(const char* utf8) {
 
 // The DOS name of a host path on drive C: (the host root).
 inline std::string DosOf(const std::string& hostPath) {
-    std::string dos = "C:" + Cp(hostPath.c_str());
-    for (char& c : dos)
-        if (c == '/')
-            c = '\\';
-    return dos;
+    return fixtures::DosName(hostPath);
 }
 
-inline std::string ReadHost(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-inline void WriteHost(const std::string& path, const std::string& data) {
-    std::ofstream(path, std::ios::binary) << data;
-}
+using fixtures::ReadHost;
+using fixtures::WriteHost;
 
 inline unsigned ModeOf(const std::string& path) {
     struct stat st;
@@ -46,23 +38,10 @@ inline unsigned ModeOf(const std::string& path) {
 }
 
 // A fresh directory under /tmp that is also the DOS current directory for the test.
-class TempDirTest : public ::testing::Test {
+class TempDirTest : public fixtures::ScratchDirTest {
 protected:
-    void SetUp() override {
-        char templ[] = "/tmp/kt.XXXXXX";
-        ASSERT_NE(mkdtemp(templ), nullptr);
-        dir_ = templ;
-        ASSERT_TRUE(platform::dos::SetCurrentDosDirectory(DosOf(dir_)));
-    }
-    void TearDown() override {
-        platform::dos::SetCurrentDosDirectory("C:\\");
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-    std::string Host(const std::string& name) const { return dir_ + "/" + name; }
-    std::string Dos(const std::string& name) const { return DosOf(Host(name)); }
-
-    std::string dir_;
+    void SetUp() override { ASSERT_TRUE(platform::dos::SetCurrentDosDirectory(DosOf(dir_))); }
+    void TearDown() override { platform::dos::SetCurrentDosDirectory("C:\\"); }
 };
 
 } // namespace kernel_test

@@ -63,7 +63,7 @@ TEST(ExtractSongName, TakesTheNameUpToCrAt34BytesOrAtTheImageEnd) {
         EXPECT_EQ(Extract(SongImage(c.field, c.imageSize)), c.name) << c.what;
 }
 
-class SongFile : public ScratchDir {};
+class SongFile : public ScratchDirTest {};
 
 TEST_F(SongFile, ReadSongNameQuickNeedsMoreThan115Bytes) {
     struct {

@@ -92,7 +92,7 @@ Bytes AppendedRecord(const std::string& song, const std::string& base, const Byt
     return r;
 }
 
-class SongTable : public ScratchDir {
+class SongTable : public ScratchDirTest {
 protected:
     // Appends and checks the result against the date before or after the
     // call, so that a test run across midnight still passes.
@@ -520,10 +520,10 @@ TEST_F(SongTable, ProcessesRemovingAtOnceLoseNoRemoval) {
 }
 
 // FindSongTable needs the list box; it runs once the window system has one.
-class SongTableSearch : public ScratchDir {
+class SongTableSearch : public ScratchDirTest {
 protected:
     void SetUp() override {
-        ScratchDir::SetUp();
+        ScratchDirTest::SetUp();
         WNDCLASS wc;
         if (!GetClassInfo(0, "listbox", &wc))
             GTEST_SKIP() << "no list box yet";
@@ -537,7 +537,7 @@ protected:
     void TearDown() override {
         if (parent_)
             DestroyWindow(parent_);
-        ScratchDir::TearDown();
+        ScratchDirTest::TearDown();
     }
     HWND parent_ = 0;
 };
