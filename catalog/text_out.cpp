@@ -1,6 +1,7 @@
 #include "text_out.h"
 
 #include "kernel/codepage.h"
+#include "kernel/host_text.h"
 
 #include <cstdio>
 #include <vector>
@@ -140,7 +141,7 @@ std::string ShowCp932(std::string_view cp932) {
 }
 
 std::string ShowHost(std::string_view utf8) {
-    return IsPlain(utf8) ? std::string(utf8) : Show(DecodeUtf8(utf8));
+    return IsPlain(utf8) ? std::string(utf8) : platform::host::ShownText(utf8);
 }
 
 std::string JsonCp932(std::string_view cp932) {

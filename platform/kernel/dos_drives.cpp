@@ -2,6 +2,7 @@
 // directory.
 
 #include "kernel/dos_names.h"
+#include "kernel/host_text.h"
 #include "kernel/module.h"
 
 #include <sys/stat.h>
@@ -21,15 +22,17 @@ DriveMapping ReadDriveMapping(const std::function<const char*(const char*)>& loo
             continue;
         }
         std::string root = value;
+        // The value as a message may show it: whatever it holds, nothing reaches the terminal raw.
+        const std::string shown = variable + "=" + host::ShownText(root);
         struct stat st;
         if (root.front() != '/') {
-            mapping.problems.push_back(variable + "=" + root + " is not an absolute path; drive " +
-                                       drive + " is left out");
+            mapping.problems.push_back(shown + " is not an absolute path; drive " + drive +
+                                       " is left out");
             continue;
         }
         if (stat(root.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-            mapping.problems.push_back(variable + "=" + root + " is not a directory; drive " +
-                                       drive + " is left out");
+            mapping.problems.push_back(shown + " is not a directory; drive " + drive +
+                                       " is left out");
             continue;
         }
         while (root.size() > 1 && root.back() == '/')

@@ -2,7 +2,8 @@
 # The program in its window under Xvfb: when the X server goes away it ends
 # (as when its terminal hangs up: a changed song is not saved, no file
 # changes) instead of spinning for good; SIGTERM ends it, also while it waits
-# for a table another process holds locked.
+# for a table another process holds locked. Ended from its window, it exits
+# 0 and says nothing (the sanitizer build: no report either).
 # Usage: display_lost.sh path/to/dorvu   (skipped without Xvfb, xdotool or SDL)
 set -uo pipefail
 
@@ -137,6 +138,25 @@ if start_dorvu "$dir"; then
         kill -KILL "$pid"
     fi
     [ "$(ls -A "$dir" | grep -c '\.tmp$')" -eq 0 ] || fail locked "temporaries left: $(ls -A "$dir")"
+else
+    failures=$((failures + 1))
+fi
+
+# 3. Alt+F4 on an unchanged song: a clean end.
+dir=$work/clean
+mkdir -p "$dir"
+song "$dir/SONG1.SNG"
+if start_dorvu "$dir"; then
+    xdotool key --window "$win" alt+F4 2>/dev/null
+    if ended_within "$pid" 150; then
+        wait "$pid"
+        status=$?
+        [ "$status" -eq 0 ] || fail clean "exit status $status: $(head -c 2000 "$work/err")"
+        [ ! -s "$work/err" ] || fail clean "said: $(head -c 2000 "$work/err")"
+    else
+        fail clean "Alt+F4 did not end the program"
+        kill -KILL "$pid"
+    fi
 else
     failures=$((failures + 1))
 fi

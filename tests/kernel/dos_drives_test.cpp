@@ -65,3 +65,22 @@ TEST_F(DosDrives, NothingSetMapsNothing) {
     EXPECT_TRUE(m.roots.empty());
     EXPECT_TRUE(m.problems.empty());
 }
+
+// A value is told as file names are: an escape sequence, a bidirectional override, a byte
+// that is no character and a backslash all show as text, never reach the terminal raw.
+TEST_F(DosDrives, AValueIsToldWithNothingRawInIt) {
+    DriveMapping m = read({
+        {"DORVU_DRIVE_A", "/no\033[2Jwhere"},
+        {"DORVU_DRIVE_B", "rel\u202Eevil"},
+        {"DORVU_DRIVE_D", "/bad\xFF\\byte\r\n"},
+        {"DORVU_DRIVE_E", Host("gone") + "/\u97F3\u697D"}, // plain characters stay themselves
+    });
+    ASSERT_EQ(m.problems.size(), 4u);
+    EXPECT_TRUE(Mentions(m.problems, "DORVU_DRIVE_A=/no\\x1B[2Jwhere ", "A:"));
+    EXPECT_TRUE(Mentions(m.problems, "DORVU_DRIVE_B=rel\\xE2\\x80\\xAEevil ", "B:"));
+    EXPECT_TRUE(Mentions(m.problems, "DORVU_DRIVE_D=/bad\\xFF\\\\byte\\x0D\\x0A ", "D:"));
+    EXPECT_TRUE(Mentions(m.problems, "DORVU_DRIVE_E=" + Host("gone") + "/\u97F3\u697D ", "E:"));
+    for (const std::string& line : m.problems)
+        for (char c : line)
+            EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20 || c == 0x7F) << line;
+}

@@ -16,15 +16,16 @@ const char kTerminalRestore[] = "\033[?1006l\033[?1003l\033[?1002l\033[?1000l\03
 namespace {
 
 constexpr int kNoted[] = {SIGWINCH, SIGCONT, SIGTERM, SIGINT, SIGHUP};
-// Those whose default course ends the program (SIGXFSZ aside: file writes ignore it, so
+constexpr int kCrashes[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGQUIT, SIGTRAP, SIGSYS};
+// The others whose default course ends the program (SIGXFSZ aside: file writes ignore it, so
 // that a write beyond the size limit fails instead).
-constexpr int kEnding[] = {SIGSEGV, SIGABRT,   SIGBUS,  SIGFPE,  SIGILL,   SIGQUIT,
-                           SIGTRAP, SIGSYS,    SIGXCPU, SIGALRM, SIGUSR1,  SIGUSR2,
-                           SIGPROF, SIGVTALRM, SIGPOLL, SIGPWR,  SIGSTKFLT};
+constexpr int kEnding[] = {SIGXCPU,   SIGALRM, SIGUSR1, SIGUSR2,  SIGPROF,
+                           SIGVTALRM, SIGPOLL, SIGPWR,  SIGSTKFLT};
 constexpr int kStopping[] = {SIGTSTP, SIGTTIN, SIGTTOU};
-constexpr std::size_t kHandled = std::size(kNoted) + std::size(kEnding) + std::size(kStopping);
+constexpr std::size_t kHandled =
+    std::size(kNoted) + std::size(kCrashes) + std::size(kEnding) + std::size(kStopping);
 
-// What a signal handler may touch: plain flags, a pipe, a descriptor and fixed buffers.
+// What a signal handler may touch: plain flags, a pipe, a descriptor and the saved settings.
 struct SignalState {
     volatile sig_atomic_t resize = 0;
     volatile sig_atomic_t continued = 0;
@@ -105,11 +106,10 @@ void Install(int sig, void (*handler)(int), int flags, struct sigaction* previou
     sigaction(sig, &sa, previous);
 }
 
-// Installs a handler where the signal still takes its default course: one ignored by
-// whoever started us stays ignored.
-void InstallOverDefault(int sig, void (*handler)(int), int flags, struct sigaction* previous) {
+// Installs a handler unless whoever started us ignores the signal: then it stays ignored.
+void InstallUnlessIgnored(int sig, void (*handler)(int), int flags, struct sigaction* previous) {
     sigaction(sig, nullptr, previous);
-    if (previous->sa_handler == SIG_DFL)
+    if (previous->sa_handler != SIG_IGN)
         Install(sig, handler, flags, nullptr);
 }
 
@@ -132,10 +132,12 @@ TerminalSignals::TerminalSignals(const termios& saved) {
     std::size_t k = 0;
     for (int sig : kNoted)
         Install(sig, OnNoted, SA_RESTART, &s.previous[k++]);
+    for (int sig : kCrashes)
+        Install(sig, OnEnding, SA_RESETHAND | SA_NODEFER, &s.previous[k++]);
     for (int sig : kEnding)
-        InstallOverDefault(sig, OnEnding, SA_RESETHAND | SA_NODEFER, &s.previous[k++]);
+        InstallUnlessIgnored(sig, OnEnding, SA_RESETHAND | SA_NODEFER, &s.previous[k++]);
     for (int sig : kStopping)
-        InstallOverDefault(sig, OnStopping, SA_RESTART, &s.previous[k++]);
+        InstallUnlessIgnored(sig, OnStopping, SA_RESTART, &s.previous[k++]);
     // A terminal behind a broken connection fails writes instead of killing us.
     Install(SIGPIPE, SIG_IGN, 0, &s.previousPipe);
 }
@@ -144,6 +146,8 @@ TerminalSignals::~TerminalSignals() {
     SignalState& s = State();
     std::size_t k = 0;
     for (int sig : kNoted)
+        sigaction(sig, &s.previous[k++], nullptr);
+    for (int sig : kCrashes)
         sigaction(sig, &s.previous[k++], nullptr);
     for (int sig : kEnding)
         sigaction(sig, &s.previous[k++], nullptr);
