@@ -52,9 +52,11 @@ void DestroyAllDocuments(void);
 int ShowStringMessage(HWND hwndIgnored, UINT style, UINT stringId, LPCSTR name);
 /* Tells that the song's file was saved or deleted but the table update failed
    (stringId: IDS_TABLE_NOT_...), with the reason for the update's result; a
-   wait given up because the session is ending is told on standard error,
-   since no box can be answered then. Nothing for an update that needed none. */
+   wait given up because the session is ending is told on standard error
+   once the program has ended, since no box can be answered then. Nothing for an update that needed none. */
 void ShowTableFailure(UINT stringId, LPCSTR name, int result);
+/* Writes the lines kept for standard error until the end (it runs at exit). */
+void WriteLateMessages(void);
 void SetWaitCursor(HCURSOR hCursor);
 
 /* commands.cpp */

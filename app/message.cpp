@@ -3,6 +3,7 @@
  */
 #include <windows.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include "dorvu.h"
 #include "resource.h"
 #include "songtable.h"
@@ -56,25 +57,49 @@ int ShowStringMessage(HWND hwndIgnored, UINT style, UINT stringId, LPCSTR name) 
     return ShowFormattedMessage(style, format, name);
 }
 
-/* The standard error line for a table update cut short by the end of the
-   session; bytes beyond printable ASCII are written as \xNN. */
-static void WriteGivenUpLine(UINT stringId, LPCSTR name) {
-    const BYTE* p;
+/* Lines for standard error kept until the program has ended: while a
+   full-screen display is up, what is written there is not seen. */
+#define LATE_LINES 8
+#define LATE_LINE_SIZE 256
+static char g_lateLines[LATE_LINES][LATE_LINE_SIZE];
+static int g_lateCount;
 
-    fputs("dorvu: ", stderr);
-    for (p = (const BYTE*)name; *p; p++) {
-        if (*p >= 0x20 && *p < 0x7F && *p != '\\')
-            fputc(*p, stderr);
-        else
-            fprintf(stderr, "\\x%02X", *p);
-    }
-    fputs(stringId == IDS_TABLE_NOT_REMOVED
-              ? ": deleted but its record not removed: the program ended while the song table "
-                "was locked\n"
-              : ": saved but not entered in the song table: the program ended while the song "
-                "table was locked\n",
-          stderr);
+void WriteLateMessages(void) {
+    int i;
+
+    for (i = 0; i < g_lateCount; i++)
+        fputs(g_lateLines[i], stderr);
+    g_lateCount = 0;
     fflush(stderr);
+}
+
+/* The standard error line for a table update cut short by the end of the
+   session, kept for the program's end; bytes beyond printable ASCII are
+   written as \xNN. */
+static void KeepGivenUpLine(UINT stringId, LPCSTR name) {
+    static BOOL registered;
+    char* line;
+    const BYTE* p;
+    int n;
+
+    if (g_lateCount == LATE_LINES)
+        return;
+    if (!registered)
+        registered = atexit(WriteLateMessages) == 0;
+    line = g_lateLines[g_lateCount++];
+    n = snprintf(line, LATE_LINE_SIZE, "dorvu: ");
+    for (p = (const BYTE*)name; *p && n < LATE_LINE_SIZE - 100; p++) {
+        if (*p >= 0x20 && *p < 0x7F && *p != '\\')
+            line[n++] = (char)*p;
+        else
+            n += snprintf(line + n, LATE_LINE_SIZE - n, "\\x%02X", *p);
+    }
+    snprintf(line + n, LATE_LINE_SIZE - n, "%s",
+             stringId == IDS_TABLE_NOT_REMOVED
+                 ? ": deleted but its record not removed: the program ended while the song "
+                   "table was locked\n"
+                 : ": saved but not entered in the song table: the program ended while the song "
+                   "table was locked\n");
 }
 
 void ShowTableFailure(UINT stringId, LPCSTR name, int result) {
@@ -85,7 +110,7 @@ void ShowTableFailure(UINT stringId, LPCSTR name, int result) {
     if (result == TABLE_ENTERED || result == TABLE_UNCHANGED)
         return;
     if (result == TABLE_GIVEN_UP) {
-        WriteGivenUpLine(stringId, name);
+        KeepGivenUpLine(stringId, name);
         return;
     }
     format[0] = 0;

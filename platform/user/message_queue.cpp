@@ -48,7 +48,11 @@ Queue& Q() {
 // afterwards; a request to end the session gives the wait up.
 class ScreenKeepingWaiter final : public platform::files::LockWaiter {
 public:
-    void begin() override { before_ = SetCursor(LoadCursor(0, IDC_WAIT)); }
+    void begin() override {
+        // A wait inside a wait (a window painted meanwhile locks a file) keeps the sign.
+        if (depth_++ == 0)
+            before_ = SetCursor(LoadCursor(0, IDC_WAIT));
+    }
     bool pause(int ms) override {
         constexpr int kMostPaints = 64; // a window that never validates cannot hold the wait
         for (int i = 0; i < kMostPaints; ++i) {
@@ -67,10 +71,14 @@ public:
         Q().held.push_back(std::move(*ev));
         return !session;
     }
-    void end() override { SetCursor(before_); }
+    void end() override {
+        if (depth_ > 0 && --depth_ == 0)
+            SetCursor(before_);
+    }
 
 private:
     HCURSOR before_ = 0;
+    int depth_ = 0;
 };
 
 const ResetRegistration reset{[] {

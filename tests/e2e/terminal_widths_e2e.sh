@@ -54,6 +54,20 @@ hardcopy() {
     done
 }
 
+# A copy once screen holds still: two copies a moment apart alike.
+stable_copy() {
+    hardcopy "$1"
+    for _ in $(seq 50); do
+        sleep 0.2
+        hardcopy "$1.next"
+        if cmp -s "$1" "$1.next"; then
+            rm -f "$1.next"
+            return 0
+        fi
+        mv "$1.next" "$1"
+    done
+}
+
 # Waits until screen holds an ASCII text; the copy is left in $work/now.
 wait_copy() {
     for _ in $(seq 150); do
@@ -138,14 +152,12 @@ test_narrow_and_wide_terminals() {
     for cjk in off on; do
         start_screen "$cjk" 80 24
         wait_copy "MYSONG" || return 1
-        sleep 0.3 # the frame's last parts
-        hardcopy "$work/frame.$cjk"
+        stable_copy "$work/frame.$cjk"
         check_frame "$work/frame.$cjk" 80 24 || return 1
         keys M-f
         keys o
         wait_copy "[-C-]" || return 1
-        sleep 0.3
-        hardcopy "$work/chooser.$cjk"
+        stable_copy "$work/chooser.$cjk"
         check_frame "$work/chooser.$cjk" 80 24 || return 1
         # screen holds a lone Esc while mouse reports are on, until the next byte comes.
         keys Escape Escape
@@ -154,8 +166,7 @@ test_narrow_and_wide_terminals() {
             grep -qaF -- "[-C-]" "$work/uncovered.$cjk" || break
             sleep 0.1
         done
-        sleep 0.3
-        hardcopy "$work/uncovered.$cjk"
+        stable_copy "$work/uncovered.$cjk"
         cmp -s "$work/frame.$cjk" "$work/uncovered.$cjk" || {
             echo "FAIL: the closed chooser left cells changed (cjkwidth $cjk)"
             cat -v "$work/uncovered.$cjk" | sed 's/^/    | /'
@@ -167,15 +178,13 @@ test_narrow_and_wide_terminals() {
             [ "$(head -1 "$work/large.$cjk" | wc -c)" -eq 101 ] && break
             sleep 0.1
         done
-        sleep 0.5
-        hardcopy "$work/large.$cjk"
+        stable_copy "$work/large.$cjk"
         check_frame "$work/large.$cjk" 100 30 || return 1
         tm resize-window -t dv -x 30 -y 10
         wait_copy "Dorvu needs a terminal" || return 1
         tm resize-window -t dv -x 80 -y 24
         wait_copy "MYSONG" || return 1
-        sleep 0.5
-        hardcopy "$work/back.$cjk"
+        stable_copy "$work/back.$cjk"
         check_frame "$work/back.$cjk" 80 24 || return 1
         keys M-F4
         wait_copy "EXIT=0" || return 1
@@ -183,6 +192,26 @@ test_narrow_and_wide_terminals() {
     check_same_cells "$work/frame.off" "$work/frame.on" &&
         check_same_cells "$work/chooser.off" "$work/chooser.on" &&
         check_same_cells "$work/large.off" "$work/large.on"
+}
+
+# Where the terminal draws ambiguous characters wide, CP932's double-byte symbols in a song's
+# name are themselves in their two cells (screen's copy: the code point's low byte, then 0xFF).
+test_wide_symbols_are_themselves() {
+    dir=$work/symbols
+    mkdir -p "$dir"
+    python3 -c "import sys; open(sys.argv[1],'wb').write(b'H'*25+'♪MY★'.encode('cp932')+b'\r\n'+bytes(range(200)))" \
+        "$dir/SONG1.SNG"
+    start_screen on 80 24
+    wait_copy "MY" || return 1
+    stable_copy "$work/symbols.copy"
+    check_frame "$work/symbols.copy" 80 24 || return 1
+    grep -qaF "$(printf '\x6a\xffMY\x05\xff')" "$work/symbols.copy" || {
+        echo "FAIL: the name's symbols are not drawn in two cells each"
+        cat -v "$work/symbols.copy" | sed 's/^/    | /'
+        return 1
+    }
+    keys M-F4
+    wait_copy "EXIT=0"
 }
 
 # Alt+F4 as urxvt sends it (Esc, then F4's sequence) ends the program, in a terminal of the
@@ -250,8 +279,14 @@ EOF
         echo "FAIL: the typed EUC-JP character was not shown"
         return 1
     }
+    before=$(stat -c %s "$work/euc.log")
     raw $'\e[1;3S' # Alt+F4 as xterm sends it; the changed song is not saved
-    sleep 0.5
+    local no
+    no=$(printf '\xa4\xa4\xa4\xa4\xa4\xa8') # いいえ in EUC-JP
+    for _ in $(seq 150); do
+        tail -c +"$before" "$work/euc.log" | grep -qaF "$no" && break
+        sleep 0.1
+    done
     keys n
     for _ in $(seq 150); do
         tm capture-pane -p -t dv | grep -qF "EXIT=0" && return 0
@@ -299,6 +334,20 @@ for line in sys.stdin.read().split("\n"):
 '
 }
 
+# The mask once the pane holds still.
+stable_mask() {
+    reverse_mask >"$1"
+    for _ in $(seq 50); do
+        sleep 0.2
+        reverse_mask >"$1.next"
+        if cmp -s "$1" "$1.next"; then
+            rm -f "$1.next"
+            return 0
+        fi
+        mv "$1.next" "$1"
+    done
+}
+
 # Without colours (TERM=vt100, or NO_COLOR) the active captions and the selection are each
 # one even reversed span, and nothing else is reversed.
 test_monochrome() {
@@ -314,16 +363,14 @@ test_monochrome() {
             tm capture-pane -p -t dv | grep -qF MYSONG && break
             sleep 0.1
         done
-        sleep 0.3
-        reverse_mask >"$work/mask"
+        stable_mask "$work/mask"
         keys M-f
         keys o
         for _ in $(seq 150); do
             tm capture-pane -p -t dv | grep -qF -- "[-C-]" && break
             sleep 0.1
         done
-        sleep 0.3
-        reverse_mask >"$work/mask.chooser"
+        stable_mask "$work/mask.chooser"
         python3 - "$work/mask" "$work/mask.chooser" "$how" <<'EOF' || return 1
 import re, sys
 frame = open(sys.argv[1]).read().split("\n")
@@ -356,6 +403,7 @@ EOF
 }
 
 run test_narrow_and_wide_terminals
+run test_wide_symbols_are_themselves
 run test_monochrome
 run test_urxvt_alt_f4
 run test_euc_jp_terminal

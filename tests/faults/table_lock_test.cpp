@@ -159,6 +159,11 @@ TEST(TableLock, ARequestToEndDuringASavesWaitIsToldOnStandardError) {
             PostQuitMessage(0);
         });
     s.run(WinMain, "SONG1.SNG");
+    // kept for the end: a full-screen display would hide it
+    EXPECT_EQ(testing::internal::GetCapturedStderr().find("saved but not entered"),
+              std::string::npos);
+    testing::internal::CaptureStderr();
+    WriteLateMessages(); // at exit
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_FALSE(stillRunning) << "the request to end was not honoured";
     EXPECT_NE(err.find("dorvu: NEW.SNG: saved but not entered in the song table"),
