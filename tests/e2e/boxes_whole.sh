@@ -7,41 +7,10 @@
 set -uo pipefail
 
 dorvu=$(realpath "$1")
-export LC_ALL=C.UTF-8
-sock="dorvu-boxes-$$"
-work=$(mktemp -d /tmp/dvboxes.XXXXXX)
+test_name=boxes
+source "$(dirname "$0")/../shell/tmux_test.sh"
 failures=0
-
-tm() { tmux -L "$sock" -f /dev/null "$@"; }
-cleanup() {
-    tm kill-server 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
 tm new-session -d -s keep -x 80 -y 24 "sleep 86400"
-
-screen() { tm capture-pane -p -t dv; }
-keys() { tm send-keys -t dv "$@"; }
-
-wait_for() {
-    for _ in $(seq 150); do
-        screen | grep -qF -- "$1" && return 0
-        sleep 0.1
-    done
-    echo "FAIL: the screen never showed: $1"
-    screen | sed 's/^/    | /'
-    return 1
-}
-
-wait_gone() {
-    for _ in $(seq 150); do
-        screen | grep -qF -- "$1" || return 0
-        sleep 0.1
-    done
-    echo "FAIL: the screen still shows: $1"
-    screen | sed 's/^/    | /'
-    return 1
-}
 
 # Succeeds when the screen shows the box captioned $1 whole, with each of the
 # further texts inside it: the top row with both corners around the caption,
@@ -113,8 +82,7 @@ expect_whole() {
 
 dir=$work/songs
 mkdir -p "$dir"
-python3 -c "import sys; open(sys.argv[1],'wb').write(b'H'*25+b'MYSONG\r\n'+bytes(range(200)))" \
-    "$dir/SONG1.SNG"
+make_song "$dir/SONG1.SNG" MYSONG
 
 # Each box: the keys that open it, its caption and what must show in it; Esc
 # closes each (No for the questions).

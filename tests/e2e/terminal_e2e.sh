@@ -5,44 +5,13 @@
 set -euo pipefail
 
 dorvu=$(realpath "$1")
-export LC_ALL=C.UTF-8
-sock="dorvu-e2e-$$"
-work=$(mktemp -d /tmp/dve2e.XXXXXX)
+test_name=e2e
+source "$(dirname "$0")/../shell/tmux_test.sh"
 failures=0
 
-tm() { tmux -L "$sock" -f /dev/null "$@"; }
-cleanup() {
-    tm kill-server 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
 # A session that outlives the tests' sessions keeps the server from exiting
 # between them.
 tm new-session -d -s keep -x 80 -y 24 "sleep 86400"
-
-screen() { tm capture-pane -p -t dv; }
-
-# Waits until the screen shows a text (a fixed string), up to 15 seconds.
-wait_for() {
-    for _ in $(seq 150); do
-        screen | grep -qF -- "$1" && return 0
-        sleep 0.1
-    done
-    echo "FAIL: the screen never showed: $1"
-    screen | sed 's/^/    | /'
-    return 1
-}
-
-# Waits until the screen no longer shows a text.
-wait_gone() {
-    for _ in $(seq 150); do
-        screen | grep -qF -- "$1" || return 0
-        sleep 0.1
-    done
-    echo "FAIL: the screen still shows: $1"
-    screen | sed 's/^/    | /'
-    return 1
-}
 
 # Starts the program in a fresh session of 100 x 30 in directory $1.
 start() {
@@ -51,18 +20,6 @@ start() {
     tm kill-session -t dv 2>/dev/null || true
     tm new-session -d -s dv -x 100 -y 30 -c "$dir" \
         "${env_prefix:-} DORVU_DISPLAY=terminal '$dorvu' $*; echo \"EXIT=\$?\"; sleep 600"
-}
-
-keys() { tm send-keys -t dv "$@"; }
-raw() { tm send-keys -t dv -l "$1"; }
-
-# A song file: 25 header bytes, the name, CR LF, then 200 bytes of every value.
-make_song() {
-    python3 - "$1" "$2" <<'EOF'
-import sys
-name = sys.argv[2].encode('latin-1')
-open(sys.argv[1], 'wb').write(b'H' * 25 + name + b'\r\n' + bytes(range(200)))
-EOF
 }
 
 expect_bytes() {

@@ -8,36 +8,23 @@
 set -euo pipefail
 
 dorvu=$(realpath "$1")
-export LC_ALL=C.UTF-8
 unset DORVU_AMBIGUOUS
-sock="dorvu-widths-$$"
-work=$(mktemp -d /tmp/dvwidths.XXXXXX)
+test_name=widths
+source "$(dirname "$0")/../shell/tmux_test.sh"
 export SCREENDIR=$work/screens
 mkdir -m 700 "$SCREENDIR"
 failures=0
 
-tm() { tmux -L "$sock" -f /dev/null "$@"; }
-cleanup() {
-    # screen outlives the tmux that showed it: end it first.
-    screen -S "dv$$" -X quit >/dev/null 2>&1 || true
-    tm kill-server 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+# GNU screen (the program, not the helper that reads tmux's screen) outlives the tmux that
+# showed it: it ends first.
+cleanup_more() { command screen -S "dv$$" -X quit >/dev/null 2>&1 || true; }
 tm new-session -d -s keep -x 80 -y 24 "sleep 86400"
-
-keys() { tm send-keys -t dv "$@"; }
-raw() { tm send-keys -t dv -l "$1"; }
-
-make_song() {
-    python3 -c "import sys; open(sys.argv[1],'wb').write(b'H'*25+sys.argv[2].encode()+b'\r\n'+bytes(range(200)))" "$1" "$2"
-}
 
 # Starts the program in GNU screen (cjkwidth $1) in a tmux session of $2 x $3 in $dir.
 start_screen() {
     local cjk=$1 cols=$2 rows=$3
     printf 'cjkwidth %s\nstartup_message off\ndefutf8 on\n' "$cjk" >"$work/screenrc.$cjk"
-    screen -S "dv$$" -X quit >/dev/null 2>&1 || true
+    command screen -S "dv$$" -X quit >/dev/null 2>&1 || true
     tm kill-session -t dv 2>/dev/null || true
     tm new-session -d -s dv -x "$cols" -y "$rows" -c "$dir" \
         "screen -U -c '$work/screenrc.$cjk' -S dv$$ sh -c \"DORVU_DISPLAY=terminal '$dorvu' SONG1.SNG; echo EXIT=\\\$?; sleep 600\""
@@ -47,7 +34,7 @@ start_screen() {
 # What screen holds now, one line per row, written to $1.
 hardcopy() {
     rm -f "$1"
-    screen -S "dv$$" -X hardcopy "$1" >/dev/null 2>&1 || true
+    command screen -S "dv$$" -X hardcopy "$1" >/dev/null 2>&1 || true
     for _ in $(seq 50); do
         [ -s "$1" ] && return 0
         sleep 0.05

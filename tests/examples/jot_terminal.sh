@@ -5,21 +5,9 @@
 set -euo pipefail
 
 jot=$(realpath "$1")
-export LC_ALL=C.UTF-8
-sock="jot-e2e-$$"
-tm() { tmux -L "$sock" -f /dev/null "$@"; }
-trap 'tm kill-server 2>/dev/null || true' EXIT
-
-screen() { tm capture-pane -p -t jot; }
-wait_for() {
-    for _ in $(seq 150); do
-        screen | grep -qF -- "$1" && return 0
-        sleep 0.1
-    done
-    echo "FAIL: the screen never showed: $1"
-    screen | sed 's/^/    | /'
-    exit 1
-}
+test_name=jot
+session=jot
+source "$(dirname "$0")/../shell/tmux_test.sh"
 
 tm new-session -d -s jot -x 80 -y 24 \
     "JOT_DISPLAY=terminal '$jot'; echo \"EXIT=\$?\"; sleep 600"

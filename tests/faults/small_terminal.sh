@@ -7,31 +7,12 @@
 set -uo pipefail
 
 dorvu=$(realpath "$1")
-export LC_ALL=C.UTF-8
-sock="dorvu-small-$$"
-work=$(mktemp -d /tmp/dvsmall.XXXXXX)
-
-tm() { tmux -L "$sock" -f /dev/null "$@"; }
-cleanup() {
-    tm kill-server 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-wait_for() {
-    for _ in $(seq 150); do
-        tm capture-pane -p -t dv 2>/dev/null | grep -qF "$1" && return 0
-        sleep 0.1
-    done
-    echo "FAIL: never showed '$1'"
-    tm capture-pane -p -t dv
-    return 1
-}
+test_name=small
+source "$(dirname "$0")/../shell/tmux_test.sh"
 
 dir=$work/songs
 mkdir -p "$dir"
-python3 -c "import sys; open(sys.argv[1],'wb').write(b'H'*25+b'MYSONG\r\n'+bytes(range(256))*4)" \
-    "$dir/SONG1.SNG"
+make_song "$dir/SONG1.SNG" MYSONG 1024
 printf 'TABLEHEADER-0123\0' >"$dir/A.TBL"
 cp "$dir/SONG1.SNG" "$work/want"
 cp "$dir/A.TBL" "$work/want.tbl"

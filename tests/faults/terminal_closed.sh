@@ -6,23 +6,14 @@
 set -uo pipefail
 
 dorvu=$(realpath "$1")
-export LC_ALL=C.UTF-8
-sock="dorvu-faults-$$"
-work=$(mktemp -d /tmp/dvhup.XXXXXX)
+test_name=hup
+source "$(dirname "$0")/../shell/tmux_test.sh"
 failures=0
-
-tm() { tmux -L "$sock" -f /dev/null "$@"; }
-cleanup() {
-    tm kill-server 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
 
 close_under_changed_song() {
     local what=$1 prefix=$2 dir=$work/$1
     mkdir -p "$dir"
-    python3 -c "import sys; open(sys.argv[1],'wb').write(b'H'*25+b'MYSONG\r\n'+bytes(range(256))*4)" \
-        "$dir/SONG1.SNG"
+    make_song "$dir/SONG1.SNG" MYSONG 1024
     printf 'TABLEHEADER-0123\0' >"$dir/A.TBL"
     cp "$dir/SONG1.SNG" "$work/$what.want"
     cp "$dir/A.TBL" "$work/$what.tbl"

@@ -7,17 +7,9 @@
 set -uo pipefail
 
 dorvu=$(realpath "$1")
-export LC_ALL=C.UTF-8
-sock="dorvu-signals-$$"
-work=$(mktemp -d /tmp/dvsig.XXXXXX)
+test_name=signals
+source "$(dirname "$0")/../shell/tmux_test.sh"
 failures=0
-
-tm() { tmux -L "$sock" -f /dev/null "$@"; }
-cleanup() {
-    tm kill-server 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
 
 # Waits until the pane shows the text; false after 15 s.
 shows() {
@@ -35,8 +27,7 @@ modes() { tm display -p -t "$1" '#{alternate_on} #{mouse_any_flag} #{mouse_sgr_f
 start() {
     local name=$1 dir=$work/$1
     mkdir -p "$dir"
-    python3 -c "import sys; open(sys.argv[1],'wb').write(b'H'*25+b'MYSONG\r\n'+bytes(range(256))*4)" \
-        "$dir/SONG1.SNG"
+    make_song "$dir/SONG1.SNG" MYSONG 1024
     cp "$dir/SONG1.SNG" "$work/$name.want"
     tm new-session -d -s "$name" -x 100 -y 30 -c "$dir" "bash --norc --noprofile -i"
     tm send-keys -t "$name" "DORVU_DISPLAY=terminal '$dorvu' SONG1.SNG; echo status=\$?" Enter

@@ -6,17 +6,11 @@
 set -euo pipefail
 
 build=$(realpath "$1")
-work=$(mktemp -d /tmp/dvdesk.XXXXXX)
-sock="dorvu-desktop-$$"
+test_name=desktop
+source "$(dirname "$0")/../shell/tmux_test.sh"
 root="$work/root"
 failures=0
 
-tm() { tmux -L "$sock" -f /dev/null "$@"; }
-cleanup() {
-    tm kill-server 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
 fail() {
     echo "FAIL: $*"
     failures=$((failures + 1))
