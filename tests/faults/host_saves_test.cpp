@@ -99,7 +99,8 @@ TEST_F(HostSaves, ACloseThatFailsLeavesTheOldSongAsTheMessageSays) {
 
 // The disk fills while a table is written: whether the table is replaced or written in place
 // (it has a second name), it stays as it was, under both names, and nothing is left beside it.
-// Where even the old image cannot be put back, it waits whole beside the table.
+// Where even the old image cannot be put back, or the file's close fails after it was, it
+// waits whole beside the table.
 TEST_F(HostSaves, ADiskThatFillsLeavesTheTableWhole) {
     struct Case {
         const char* what;
@@ -112,6 +113,7 @@ TEST_F(HostSaves, ADiskThatFillsLeavesTheTableWhole) {
         {"in place, the copy over the file cut short", true, "pwrite=ENOSPC@/A.TBL+100!"},
         {"in place, no room for the old image", true, "pwrite=ENOSPC@.old"},
         {"in place, the old image cannot go back", true, "pwrite=ENOSPC@/A.TBL+100", true},
+        {"in place, the file's close fails", true, "close=EIO@/A.TBL", true},
     };
     const std::string table = faults::TableImage(3);
     for (const Case& c : cases) {
