@@ -36,24 +36,6 @@ bool SaveThroughKernel(const std::string& dosPath, const std::string& bytes) {
     return _lclose(h) == 0 && written;
 }
 
-// Opens `dosPath` in the window program, appends "Z" to the song name and saves it;
-// `afterSave` runs once the save is over.
-void EditAndSave(Scenario& s, std::function<void()> afterSave) {
-    s.then([&s] {
-         s.key(VK_END);
-         s.type("Z");
-     })
-        .then([&s] {
-            s.alt('f');
-            s.type("s");
-        })
-        .then([&s] {
-            EXPECT_TRUE(Shows(s, u8"オーバーライトしてよろしいですか？")) << s.screen();
-            s.key(VK_RETURN);
-        })
-        .then(std::move(afterSave));
-}
-
 std::string Edited(const std::string& image) {
     return fixtures::WithSongName(image, "MYSONGZ");
 }
@@ -74,7 +56,7 @@ TEST_F(HostSaves, AFileSystemThatKeepsNoModesStillTakesSongsAndTables) {
         setenv("DORVU_FAULTS", "fchmod=ENOSYS;fchown=EPERM", 1);
         EXPECT_EQ(AppendTableRecord(Dos("A.TBL").c_str(), "NEW", "NEW"), TABLE_ENTERED);
         Scenario s;
-        EditAndSave(s, [&] {
+        faults::EditAndSave(s, "Z", [&] {
             EXPECT_EQ(s.find("#32770"), HWND(0)) << faults::DialogTexts(s);
             ASSERT_TRUE(g_hwndActiveDoc);
             EXPECT_EQ(GetWindowWord(g_hwndActiveDoc, WW_CHANGED), 0);
@@ -95,7 +77,7 @@ TEST_F(HostSaves, ACloseThatFailsLeavesTheOldSongAsTheMessageSays) {
     int status = faults::RunInChild([&] {
         Scenario s;
         s.then([] { setenv("DORVU_FAULTS", "close=EIO@SONG1.SNG", 1); });
-        EditAndSave(s, [&] {
+        faults::EditAndSave(s, "Z", [&] {
             EXPECT_TRUE(Shows(s, u8"書き込みに失敗しました。")) << s.screen();
             s.key(VK_RETURN);
         });
