@@ -4,6 +4,7 @@
 #include "kernel/file_table.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -56,17 +57,20 @@ bool CommitInPlace(FileHandle& file) {
     struct stat st;
     bool written = CopyDurably(file.fd.Get(), target) && fstat(target, &st) == 0 &&
                    ((st.st_mode & 07777) == file.finalMode || SetMode(target, file.finalMode));
-    if (!written) {
-        // The old image goes back; should that fail too, it stays beside the file.
-        if (CopyDurably(backup.Get(), target))
-            ::unlink(backupPath.c_str());
-        return false;
+    if (written && file.target.Close()) {
+        ::unlink(backupPath.c_str());
+        SyncDirectoryOf(file.hostPath);
+        return true; // the destructor removes the temporary
     }
-    if (!file.target.Close())
-        return false; // the new image is on disk, the old one still beside it
-    ::unlink(backupPath.c_str());
-    SyncDirectoryOf(file.hostPath);
-    return true; // the destructor removes the temporary
+    // The old image goes back (through the file opened anew when its close failed); should
+    // that fail too, it stays beside the file.
+    host::UniqueFd again =
+        file.target.Valid()
+            ? std::move(file.target)
+            : host::UniqueFd(::open(file.hostPath.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (again.Valid() && CopyDurably(backup.Get(), again.Get()) && again.Close())
+        ::unlink(backupPath.c_str());
+    return false;
 }
 
 } // namespace platform::files

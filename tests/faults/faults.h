@@ -84,4 +84,23 @@ inline std::string DialogTexts(const platform::testing::Scenario& s) {
 // True when the screen shows the text (a UTF-8 literal: u8"...").
 using app_test::Shows;
 
+// In the document the program opened: appends `typed` to the song name and saves it,
+// confirming the overwrite question; `afterSave` runs on the first idle turn after.
+inline void EditAndSave(platform::testing::Scenario& s, const std::string& typed,
+                        std::function<void()> afterSave) {
+    s.then([&s, typed] {
+         s.key(VK_END);
+         s.type(typed);
+     })
+        .then([&s] {
+            s.alt('f');
+            s.type("s");
+        })
+        .then([&s] {
+            EXPECT_TRUE(Shows(s, u8"オーバーライトしてよろしいですか？")) << s.screen();
+            s.key(VK_RETURN);
+        })
+        .then(std::move(afterSave));
+}
+
 } // namespace faults

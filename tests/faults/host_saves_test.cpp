@@ -36,24 +36,6 @@ bool SaveThroughKernel(const std::string& dosPath, const std::string& bytes) {
     return _lclose(h) == 0 && written;
 }
 
-// Opens `dosPath` in the window program, appends "Z" to the song name and saves it;
-// `afterSave` runs once the save is over.
-void EditAndSave(Scenario& s, std::function<void()> afterSave) {
-    s.then([&s] {
-         s.key(VK_END);
-         s.type("Z");
-     })
-        .then([&s] {
-            s.alt('f');
-            s.type("s");
-        })
-        .then([&s] {
-            EXPECT_TRUE(Shows(s, u8"オーバーライトしてよろしいですか？")) << s.screen();
-            s.key(VK_RETURN);
-        })
-        .then(std::move(afterSave));
-}
-
 std::string Edited(const std::string& image) {
     return fixtures::WithSongName(image, "MYSONGZ");
 }
@@ -74,7 +56,7 @@ TEST_F(HostSaves, AFileSystemThatKeepsNoModesStillTakesSongsAndTables) {
         setenv("DORVU_FAULTS", "fchmod=ENOSYS;fchown=EPERM", 1);
         EXPECT_EQ(AppendTableRecord(Dos("A.TBL").c_str(), "NEW", "NEW"), TABLE_ENTERED);
         Scenario s;
-        EditAndSave(s, [&] {
+        faults::EditAndSave(s, "Z", [&] {
             EXPECT_EQ(s.find("#32770"), HWND(0)) << faults::DialogTexts(s);
             ASSERT_TRUE(g_hwndActiveDoc);
             EXPECT_EQ(GetWindowWord(g_hwndActiveDoc, WW_CHANGED), 0);
@@ -95,7 +77,7 @@ TEST_F(HostSaves, ACloseThatFailsLeavesTheOldSongAsTheMessageSays) {
     int status = faults::RunInChild([&] {
         Scenario s;
         s.then([] { setenv("DORVU_FAULTS", "close=EIO@SONG1.SNG", 1); });
-        EditAndSave(s, [&] {
+        faults::EditAndSave(s, "Z", [&] {
             EXPECT_TRUE(Shows(s, u8"書き込みに失敗しました。")) << s.screen();
             s.key(VK_RETURN);
         });
@@ -117,7 +99,8 @@ TEST_F(HostSaves, ACloseThatFailsLeavesTheOldSongAsTheMessageSays) {
 
 // The disk fills while a table is written: whether the table is replaced or written in place
 // (it has a second name), it stays as it was, under both names, and nothing is left beside it.
-// Where even the old image cannot be put back, it waits whole beside the table.
+// Where even the old image cannot be put back, or the file's close fails after it was, it
+// waits whole beside the table.
 TEST_F(HostSaves, ADiskThatFillsLeavesTheTableWhole) {
     struct Case {
         const char* what;
@@ -130,6 +113,7 @@ TEST_F(HostSaves, ADiskThatFillsLeavesTheTableWhole) {
         {"in place, the copy over the file cut short", true, "pwrite=ENOSPC@/A.TBL+100!"},
         {"in place, no room for the old image", true, "pwrite=ENOSPC@.old"},
         {"in place, the old image cannot go back", true, "pwrite=ENOSPC@/A.TBL+100", true},
+        {"in place, the file's close fails", true, "close=EIO@/A.TBL", true},
     };
     const std::string table = faults::TableImage(3);
     for (const Case& c : cases) {

@@ -25,24 +25,6 @@ std::string Edited(const std::string& image, const std::string& name, const std:
     return fixtures::WithSongName(image, name + typed);
 }
 
-// Opens `dosPath`, appends `typed` to the song name and saves it, confirming
-// the overwrite question; `afterSave` runs on the first idle turn after.
-void EditAndSave(Scenario& s, const std::string& typed, std::function<void()> afterSave) {
-    s.then([&s, typed] {
-         s.key(VK_END);
-         s.type(typed);
-     })
-        .then([&s] {
-            s.alt('f');
-            s.type("s");
-        })
-        .then([&s] {
-            EXPECT_TRUE(Shows(s, u8"オーバーライトしてよろしいですか？")) << s.screen();
-            s.key(VK_RETURN);
-        })
-        .then(std::move(afterSave));
-}
-
 TEST_F(SaveFaults, AWriteThatFailsPartWayKeepsTheOldSongAndTheChange) {
     const std::string old = faults::SongImage("LIMITED", 200000);
     faults::WriteHost(Host("SONG1.SNG"), old);
@@ -53,7 +35,7 @@ TEST_F(SaveFaults, AWriteThatFailsPartWayKeepsTheOldSongAndTheChange) {
         limit.rlim_max = hard.rlim_max;
         ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
         Scenario s;
-        EditAndSave(s, "Z", [&] {
+        faults::EditAndSave(s, "Z", [&] {
             EXPECT_TRUE(Shows(s, u8"書き込みに失敗しました。")) << s.screen();
             s.key(VK_RETURN);
         });
@@ -117,7 +99,7 @@ TEST_P(KilledMidSave, LeavesTheOldSongOrTheNewOneWhole) {
             Scenario s;
             [[maybe_unused]] ssize_t n = write(where[1], s.dir().data(), s.dir().size());
             close(where[1]);
-            EditAndSave(s, "X", [&] { s.key(VK_F4, {false, false, true}); });
+            faults::EditAndSave(s, "X", [&] { s.key(VK_F4, {false, false, true}); });
             s.run(WinMain, Dos("BIG.SNG"));
         }
         _exit(0);

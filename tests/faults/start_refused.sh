@@ -60,6 +60,13 @@ mkdir -p "$emoji"
 expect_refused "working directory with an emoji" "$emoji" "DOS name" DORVU_DISPLAY=headless ||
     failures=$((failures + 1))
 
+# A blank and a device name are no parts of a DOS name.
+for name in "my songs" "con.dir"; do
+    mkdir -p "$work/$name"
+    expect_refused "working directory '$name'" "$work/$name" "DOS name" DORVU_DISPLAY=headless ||
+        failures=$((failures + 1))
+done
+
 long="$work"
 while [ ${#long} -le 140 ]; do long="$long/directory"; done
 mkdir -p "$long"
