@@ -301,7 +301,7 @@ OpenResult CreateReplacement(const std::string& dosName, bool exclusive, bool re
 }
 
 bool CommitReplacement(FileHandle& file) {
-    if (file.writeFailed)
+    if (!FlushWrites(file) || file.writeFailed)
         return false;
     if (file.inPlace) {
         bool ok = CommitInPlace(file);

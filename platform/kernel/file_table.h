@@ -60,6 +60,14 @@ struct FileHandle {
     bool inPlace = false;
     host::UniqueFd target;
 
+    // A replacement's writes after its first, gathered for the host at pendingAt: they go out
+    // in one write when the buffer fills, before a write elsewhere, a read, a size query or a
+    // size change, and at the close before the fsync. The first write goes out at once, so a
+    // file written in one call (and a full disk met there) counts exactly as the host says.
+    std::vector<char> pending;
+    off_t pendingAt = 0;
+    bool wroteOnce = false;
+
     FileHandle() = default;
     FileHandle(const FileHandle&) = delete;
     FileHandle& operator=(const FileHandle&) = delete;
@@ -93,6 +101,13 @@ OpenResult CreateReplacement(const std::string& dosName, bool exclusive, bool re
 // directory; for one written in place, the copy over the file. A host that keeps no modes
 // (ENOSYS, EPERM, EOPNOTSUPP) does not stop it; only a failure to write the data does.
 bool CommitReplacement(FileHandle& file);
+// Writes bytes at the file pointer as _lwrite does (file_write_behind.cpp): a replacement's
+// after its first are gathered. The DOS count: a full disk is a short count, any other error
+// HFILE_ERROR; a gathered write that failed later is reported by the next write that sends
+// it (0 or HFILE_ERROR for its own bytes) and fails the close.
+unsigned WriteBytes(FileHandle& file, const char* in, unsigned bytes);
+// Sends the gathered writes to the host; false (writeFailed set, errno kept) if they failed.
+bool FlushWrites(FileHandle& file);
 // The copy over the file of a replacement written in place (file_in_place.cpp).
 bool CommitInPlace(FileHandle& file);
 

@@ -138,6 +138,8 @@ UINT Read(HFILE hFile, LPVOID lpBuffer, UINT uBytes) {
         if (!HostFileOf(*file))
             return static_cast<UINT>(HFILE_ERROR);
     }
+    if (!FlushWrites(*file))
+        return static_cast<UINT>(HFILE_ERROR);
     file->knownSize = -1;
     UINT done = 0;
     while (done < uBytes) {
@@ -162,25 +164,7 @@ UINT Write(HFILE hFile, LPCVOID lpBuffer, UINT uBytes) {
         return static_cast<UINT>(HFILE_ERROR);
     IgnoreFileSizeSignal();
     uBytes = std::min(uBytes, kMaxTransfer);
-    file->knownSize = -1;
-    const auto* in = static_cast<const char*>(lpBuffer);
-    UINT done = 0;
-    while (done < uBytes) {
-        ssize_t n = ::pwrite(file->fd.Get(), in + done, uBytes - done, file->position);
-        if (n < 0 && errno == ESPIPE)
-            n = ::write(file->fd.Get(), in + done, uBytes - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            file->writeFailed = true;
-            // As DOS says it: a full disk is a short count (maybe 0), any other error -1.
-            bool full = n == 0 || errno == ENOSPC || errno == EDQUOT || errno == EFBIG;
-            return done || full ? done : static_cast<UINT>(HFILE_ERROR);
-        }
-        done += static_cast<UINT>(n);
-        file->position += n;
-    }
-    return done;
+    return WriteBytes(*file, static_cast<const char*>(lpBuffer), uBytes);
 }
 
 } // namespace
@@ -215,7 +199,7 @@ LONG WINAPI _llseek(HFILE hFile, LONG lOffset, int iOrigin) {
                 break;
             }
             struct stat st;
-            if (!HostFileOf(*file) || ::fstat(file->fd.Get(), &st) != 0)
+            if (!HostFileOf(*file) || !FlushWrites(*file) || ::fstat(file->fd.Get(), &st) != 0)
                 return HFILE_ERROR;
             base = st.st_size;
             break;
@@ -293,6 +277,8 @@ int _chsize(int handle, long size) {
     }
     IgnoreFileSizeSignal();
     file->knownSize = -1;
+    if (!FlushWrites(*file))
+        return -1;
     if (::ftruncate(file->fd.Get(), static_cast<off_t>(size)) != 0) {
         file->writeFailed = true;
         return -1;

@@ -6,6 +6,7 @@
 
 #include "document.h"
 #include "dorvu.h"
+#include "songfile.h"
 #include "songtable.h"
 
 #include <cstdlib>
@@ -141,6 +142,52 @@ TEST_F(HostSaves, ADiskThatFillsLeavesTheTableWhole) {
             EXPECT_EQ(ListHost(dir_), (std::vector<std::string>{"A.TBL", "B.TBL"}));
         } else {
             EXPECT_EQ(ListHost(dir_), std::vector<std::string>{"A.TBL"});
+        }
+    }
+}
+
+// A big song goes out in pieces the kernel gathers: where the disk fills or fails under a
+// gathered piece, a later write or the close says so, and the old song stays as it was.
+TEST_F(HostSaves, AFailureUnderGatheredWritesFailsTheSave) {
+    struct Case {
+        const char* what;
+        bool linked;
+        const char* faults;
+        bool closeFails; // the fault falls in the last gathered run, sent at the close
+    } cases[] = {
+        {"full in the first run", false, "pwrite=ENOSPC@SONG1.SNG+500000", false},
+        {"error in the first run", false, "pwrite=EIO@SONG1.SNG+500000", false},
+        {"full in the last run", false, "pwrite=ENOSPC@SONG1.SNG+1300000", true},
+        {"in place, full in the last run", true, "pwrite=ENOSPC@SONG1.SNG+1300000", true},
+    };
+    const std::string old = faults::SongImage("MYSONG");
+    std::string image(1500000, 'n');
+    for (size_t i = 0; i < image.size(); i += 4099)
+        image[i] = static_cast<char>('a' + i % 26);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::system(("rm -rf '" + dir_ + "'/* '" + dir_ + "'/.[!.]*").c_str());
+        faults::WriteHost(Host("SONG1.SNG"), old);
+        if (c.linked) {
+            ASSERT_EQ(link(Host("SONG1.SNG").c_str(), Host("OTHER.SNG").c_str()), 0);
+        }
+        int status = faults::RunInChild([&] {
+            setenv("DORVU_FAULTS", c.faults, 1);
+            OFSTRUCT of;
+            HFILE h = OpenFile(Dos("SONG1.SNG").c_str(), &of, OF_CREATE | OF_WRITE);
+            ASSERT_NE(h, HFILE_ERROR);
+            DWORD written = WriteWholeFile(h, reinterpret_cast<const BYTE*>(image.data()),
+                                           static_cast<DWORD>(image.size()));
+            EXPECT_EQ(written != 0, c.closeFails);
+            EXPECT_EQ(_lclose(h), HFILE_ERROR);
+        });
+        EXPECT_TRUE(faults::ExitedCleanly(status));
+        EXPECT_TRUE(ReadHost(Host("SONG1.SNG")) == old);
+        if (c.linked) {
+            EXPECT_EQ(StatOf(Host("SONG1.SNG")).st_ino, StatOf(Host("OTHER.SNG")).st_ino);
+            EXPECT_EQ(ListHost(dir_), (std::vector<std::string>{"OTHER.SNG", "SONG1.SNG"}));
+        } else {
+            EXPECT_EQ(ListHost(dir_), std::vector<std::string>{"SONG1.SNG"});
         }
     }
 }

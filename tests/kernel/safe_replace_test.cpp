@@ -75,6 +75,77 @@ TEST_F(SafeReplace, ReadsAndSeeksActOnTheNewContent) {
     EXPECT_EQ(ReadHost(Host("f")), "he");
 }
 
+// Writes after the first are gathered: a seek, a read, a size query and a size change in
+// between still see and place every byte as written, across the gathering's megabyte too.
+TEST_F(SafeReplace, GatheredWritesLandWhereTheyWereMade) {
+    WriteHost(Host("f"), "old");
+    HFILE h = OpenFile("f", nullptr, OF_CREATE | OF_READWRITE);
+    ASSERT_GE(h, 5);
+    std::string model;
+    auto put = [&](const std::string& bytes) {
+        LONG at = _llseek(h, 0, 1);
+        ASSERT_EQ(_lwrite(h, bytes.data(), static_cast<UINT>(bytes.size())), bytes.size());
+        if (model.size() < at + bytes.size())
+            model.resize(at + bytes.size(), '\0');
+        model.replace(static_cast<size_t>(at), bytes.size(), bytes);
+    };
+    put("AAAA");
+    put("BBBB");
+    EXPECT_EQ(_llseek(h, 0, 2), 8); // the size counts what was gathered
+    EXPECT_EQ(_llseek(h, 2, 0), 2);
+    put("cc");
+    EXPECT_EQ(_llseek(h, 0, 2), 8);
+    put("DD");
+    EXPECT_EQ(_llseek(h, 1, 0), 1);
+    char buf[16] = {};
+    EXPECT_EQ(_lread(h, buf, 9), 9u);
+    EXPECT_EQ(std::string(buf), model.substr(1, 9));
+    // Pieces of odd sizes past the megabyte, a write back into them, then a cut.
+    for (int i = 0; i < 40; ++i)
+        put(std::string(30011, static_cast<char>('a' + i % 26)));
+    EXPECT_EQ(_llseek(h, 1048570, 0), 1048570);
+    put("XYZXYZXYZXYZ");
+    EXPECT_EQ(_llseek(h, 0, 2), static_cast<LONG>(model.size()));
+    put("GGGG");
+    EXPECT_EQ(_llseek(h, 0, 2), static_cast<LONG>(model.size()));
+    EXPECT_EQ(_llseek(h, 0, 0), 0);
+    put("EE");
+    ASSERT_EQ(_chsize(h, 1100000), 0);
+    model.resize(1100000);
+    EXPECT_EQ(_llseek(h, 0, 2), 1100000);
+    put("FF");
+    EXPECT_EQ(_lclose(h), 0);
+    EXPECT_TRUE(ReadHost(Host("f")) == model);
+}
+
+// A size limit met by gathered writes: a later write reports the full disk, the close fails,
+// and the old file stays.
+TEST_F(SafeReplace, OldFileSurvivesALimitMetByGatheredWrites) {
+    const std::string old = "OLD CONTENT";
+    WriteHost(Host("song.sng"), old);
+    int status = InChild([] {
+        struct rlimit limit = {200000, 200000};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            return 1;
+        std::string piece(32768, 'n');
+        HFILE h = OpenFile("song.sng", nullptr, OF_CREATE | OF_WRITE);
+        if (h < 5)
+            return 2;
+        UINT n = 0;
+        int writes = 0;
+        while (writes < 100 && (n = _lwrite(h, piece.data(), 32768)) == 32768)
+            ++writes;
+        if (n != 0 || writes != 33) // the first, 32 gathered; the next sends them and is refused
+            return 3;
+        if (_lclose(h) != HFILE_ERROR)
+            return 4;
+        return 0;
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(ReadHost(Host("song.sng")), old);
+    EXPECT_EQ(HostNames(), std::vector<std::string>{"song.sng"});
+}
+
 TEST_F(SafeReplace, KeepsPermissionsOfTheOldFile) {
     WriteHost(Host("f"), "x");
     chmod(Host("f").c_str(), 0640);
