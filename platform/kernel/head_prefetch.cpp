@@ -101,22 +101,10 @@ void ReadHead(const Batch& batch, Item& item) {
     item.plain = true;
 }
 
+// The workers are never waited for: one may be held by a share that stopped answering, and
+// the program must still end. The pool lives as long as the process (ThePool).
 class Pool {
 public:
-    ~Pool() {
-        std::vector<std::thread> threads;
-        {
-            std::lock_guard lock(mutex_); // no worker is starting another now, nor will
-            stopping_ = true;
-            if (batch_)
-                batch_->dropped = true;
-            threads.swap(threads_);
-        }
-        work_.notify_all();
-        for (std::thread& t : threads)
-            t.join();
-    }
-
     void Start(std::shared_ptr<Batch> batch) {
         std::lock_guard lock(mutex_);
         if (batch_)
@@ -161,19 +149,20 @@ public:
 private:
     // Called with the lock held.
     void Spawn() {
-        if (stopping_ || threads_.size() >= wanted_)
+        if (started_ >= wanted_)
             return;
         // Signals go to the program's thread, never to a worker.
         sigset_t all, old;
         sigfillset(&all);
         pthread_sigmask(SIG_SETMASK, &all, &old);
         try {
-            while (threads_.size() < wanted_) {
-                const unsigned id = static_cast<unsigned>(threads_.size());
-                threads_.emplace_back([this, id] { Work(id); });
+            while (started_ < wanted_) {
+                const unsigned id = started_;
+                std::thread([this, id] { Work(id); }).detach();
+                ++started_;
             }
         } catch (const std::system_error&) {
-            wanted_ = std::max(1u, static_cast<unsigned>(threads_.size())); // the host has no more
+            wanted_ = std::max(1u, started_); // the host has no more
         }
         pthread_sigmask(SIG_SETMASK, &old, nullptr);
     }
@@ -209,11 +198,9 @@ private:
                 std::unique_lock lock(mutex_);
                 // Counted before the test, so that an advance after the test wakes us.
                 ++waiting_;
-                while (!stopping_ && !(batch_ && id < wanted_ && batch_->HasWork()))
+                while (!(batch_ && id < wanted_ && batch_->HasWork()))
                     work_.wait(lock);
                 --waiting_;
-                if (stopping_)
-                    return;
                 b = batch_;
             }
             while (id < wanted_.load() && !b->dropped.load()) {
@@ -237,18 +224,17 @@ private:
 
     std::mutex mutex_;
     std::condition_variable work_;
-    std::vector<std::thread> threads_;
+    unsigned started_ = 0; // workers started, numbered from 0
     std::shared_ptr<Batch> batch_;
     Batch* current_ = nullptr; // batch_ as the program's thread sees it, without the lock
     std::atomic<unsigned> wanted_{kFewInFlight};
     std::atomic<long> average_{0};
     std::atomic<unsigned> waiting_{0}; // workers waiting for work
-    bool stopping_ = false;
 };
 
 Pool& ThePool() {
-    static Pool pool;
-    return pool;
+    static Pool* pool = new Pool; // never destroyed: workers may still run at the end
+    return *pool;
 }
 
 std::atomic<size_t>& HeadsTaken() {
