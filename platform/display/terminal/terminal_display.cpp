@@ -74,8 +74,8 @@ std::string UseLocale() {
     return cs ? cs : "";
 }
 
-// The program's setting AMBIGUOUS=narrow or wide: how the terminal draws the ambiguous characters, as the
-// user says; nothing when it is to be asked.
+// The program's setting AMBIGUOUS=narrow or wide: how the terminal draws the ambiguous characters,
+// as the user says; nothing when it is to be asked.
 std::optional<AmbiguousWidth> AmbiguousFromEnvironment() {
     const char* v = module::Setting("AMBIGUOUS");
     std::string_view s = v ? v : "";
@@ -216,6 +216,7 @@ void TerminalDisplay::askWidths() {
     }
     if (asked_.empty())
         return;
+    // Both questions, and the terminal's modes, in one write.
     out_->flush();
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kProbeWaitMs);
     for (int turn = 0; !asked_.empty() && turn < 50; ++turn) {
@@ -225,12 +226,13 @@ void TerminalDisplay::askWidths() {
             break;
         takeCursorReports();
     }
-    // The questions' characters go (the first frame draws every cell anyway).
+    // The questions' characters go with the first frame, which draws every cell anyway: the
+    // probe costs that frame no write of its own.
+    out_->forget();
     out_->moveTo(kAmbiguousRow, 0);
     out_->append("  ");
     out_->moveTo(kLineDrawingRow, 0);
     out_->append("  ");
-    out_->flush();
     out_->forget();
 }
 
