@@ -205,19 +205,6 @@ std::optional<SongDir> OpenSongDir(const std::string& arg, std::string& why) {
     return dir;
 }
 
-bool SpeltFileExists(const SongDir& dir, const std::string& file) {
-    std::string lower = file;
-    AnsiLower(lower.data());
-    for (const std::string& name : {file, KeyOf(file), lower}) {
-        auto utf8 = platform::codepage::Cp932ToUtf8(name);
-        struct stat st;
-        if (utf8 && stat(platform::host::Join(dir.host, *utf8).c_str(), &st) == 0 &&
-            S_ISREG(st.st_mode))
-            return true;
-    }
-    return false;
-}
-
 std::string KeyOf(std::string_view cp932) {
     std::string key(cp932);
     AnsiUpper(key.data());

@@ -70,10 +70,6 @@ bool ReadRecords(const SongDir& dir, const std::string& table, std::vector<Recor
 // The song name of one file, or -1 (as the chooser reads it).
 int ReadSongName(const SongDir& dir, const std::string& file, std::string& name);
 
-// Whether a regular file of this name (as spelt, in capitals or in small letters) is in the
-// directory now: a quick look that needs no search through a large directory.
-bool SpeltFileExists(const SongDir& dir, const std::string& file);
-
 // Songs whose names differ only in letter case share a key, and a record (or a DOS name) of
 // that key reaches one of them: the window program opens a song by its name in capitals, which
 // names the twin spelt so, or else the first of them in byte order. The song that `spelling` (a

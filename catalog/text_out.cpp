@@ -35,26 +35,12 @@ std::vector<Unit> DecodeUtf8(std::string_view s) {
     std::vector<Unit> units;
     size_t i = 0;
     while (i < s.size()) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        size_t n = b < 0x80                 ? 1
-                   : b >= 0xC2 && b <= 0xDF ? 2
-                   : b >= 0xE0 && b <= 0xEF ? 3
-                   : b >= 0xF0 && b <= 0xF4 ? 4
-                                            : 0;
-        char32_t cp = n == 1 ? b : n == 2 ? b & 0x1F : n == 3 ? b & 0x0F : b & 0x07;
-        bool ok = n > 0 && i + n <= s.size();
-        for (size_t k = 1; ok && k < n; ++k) {
-            const auto c = static_cast<unsigned char>(s[i + k]);
-            ok = (c & 0xC0) == 0x80;
-            cp = (cp << 6) | (c & 0x3F);
-        }
-        ok = ok && !(n == 3 && cp < 0x800) && !(n == 4 && (cp < 0x10000 || cp > 0x10FFFF)) &&
-             !(cp >= 0xD800 && cp <= 0xDFFF);
-        if (ok) {
+        char32_t cp = 0;
+        if (size_t n = platform::host::Utf8SequenceAt(s, i, cp)) {
             units.push_back(static_cast<Unit>(cp));
             i += n;
         } else {
-            units.push_back(-1 - static_cast<Unit>(b));
+            units.push_back(-1 - static_cast<Unit>(static_cast<unsigned char>(s[i])));
             ++i;
         }
     }
@@ -91,14 +77,11 @@ std::vector<Unit> DecodeCp932(std::string_view s) {
 }
 
 bool IsControl(Unit u) {
-    return u < 0x20 || u == 0x7F || (u >= 0x80 && u <= 0x9F);
+    return platform::host::IsControlCharacter(static_cast<char32_t>(u));
 }
 
-// Characters that reorder or break the text around them on a terminal: the bidirectional
-// marks, embeddings, overrides and isolates, and the line and paragraph separators.
 bool IsLayoutControl(Unit u) {
-    return u == 0x061C || u == 0x200E || u == 0x200F || (u >= 0x2028 && u <= 0x202E) ||
-           (u >= 0x2066 && u <= 0x2069);
+    return platform::host::IsLayoutControl(static_cast<char32_t>(u));
 }
 
 std::string Hex(const char* format, unsigned value) {

@@ -145,12 +145,8 @@ int HostCodeset::encode(char32_t ch, std::string& out) {
 std::optional<std::size_t> HostCodeset::followers(unsigned char b) const {
     switch (kind_) {
         case Kind::Utf8:
-            if (b >= 0xC2 && b <= 0xDF)
-                return 1;
-            if (b >= 0xE0 && b <= 0xEF)
-                return 2;
-            if (b >= 0xF0 && b <= 0xF4)
-                return 3;
+            if (std::size_t n = Utf8Continuations(b))
+                return n;
             return std::nullopt;
         case Kind::EucJp:
             if (b == 0x8F)

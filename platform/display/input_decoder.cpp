@@ -1,6 +1,7 @@
 #include "display/input_decoder.h"
 
 #include "display/cell_surface.h"
+#include "display/utf8.h"
 #include "kernel/codepage.h"
 
 #include <algorithm>
@@ -174,17 +175,6 @@ std::optional<char32_t> DecodeUtf8(std::string_view s) {
     if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
         return std::nullopt;
     return cp;
-}
-
-// How many continuation bytes a UTF-8 lead byte wants; 0 when it is no lead.
-std::size_t Utf8Continuations(unsigned char b) {
-    if (b >= 0xC2 && b <= 0xDF)
-        return 1;
-    if (b >= 0xE0 && b <= 0xEF)
-        return 2;
-    if (b >= 0xF0 && b <= 0xF4)
-        return 3;
-    return 0;
 }
 
 // One character as CP932, or nothing when it is a control or CP932 lacks it.

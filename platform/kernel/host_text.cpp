@@ -5,8 +5,38 @@
 namespace platform::host {
 namespace {
 
-// The length of the well-formed UTF-8 sequence at s[i] and its code point; 0 if none.
-size_t SequenceAt(std::string_view s, size_t i, char32_t& cp) {
+void AppendByte(std::string& out, unsigned char b) {
+    char buffer[8];
+    std::snprintf(buffer, sizeof buffer, "\\x%02X", b);
+    out += buffer;
+}
+
+} // namespace
+
+std::string ShownText(std::string_view utf8) {
+    std::string out;
+    for (size_t i = 0; i < utf8.size();) {
+        char32_t cp = 0;
+        size_t n = Utf8SequenceAt(utf8, i, cp);
+        if (n == 0) {
+            AppendByte(out, static_cast<unsigned char>(utf8[i++]));
+            continue;
+        }
+        if (cp == '\\')
+            out += "\\\\";
+        else if (IsControlCharacter(cp))
+            AppendByte(out, static_cast<unsigned char>(cp));
+        else if (IsLayoutControl(cp))
+            for (size_t k = 0; k < n; ++k)
+                AppendByte(out, static_cast<unsigned char>(utf8[i + k]));
+        else
+            out.append(utf8.substr(i, n));
+        i += n;
+    }
+    return out;
+}
+
+size_t Utf8SequenceAt(std::string_view s, size_t i, char32_t& cp) {
     const auto b = static_cast<unsigned char>(s[i]);
     size_t n = b < 0x80                 ? 1
                : b >= 0xC2 && b <= 0xDF ? 2
@@ -28,46 +58,13 @@ size_t SequenceAt(std::string_view s, size_t i, char32_t& cp) {
     return n;
 }
 
-bool IsControl(char32_t cp) {
+bool IsControlCharacter(char32_t cp) {
     return cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp <= 0x9F);
 }
 
-// Characters that reorder or break the text around them on a terminal: the bidirectional
-// marks, embeddings, overrides and isolates, and the line and paragraph separators.
 bool IsLayoutControl(char32_t cp) {
     return cp == 0x061C || cp == 0x200E || cp == 0x200F || (cp >= 0x2028 && cp <= 0x202E) ||
            (cp >= 0x2066 && cp <= 0x2069);
-}
-
-void AppendByte(std::string& out, unsigned char b) {
-    char buffer[8];
-    std::snprintf(buffer, sizeof buffer, "\\x%02X", b);
-    out += buffer;
-}
-
-} // namespace
-
-std::string ShownText(std::string_view utf8) {
-    std::string out;
-    for (size_t i = 0; i < utf8.size();) {
-        char32_t cp = 0;
-        size_t n = SequenceAt(utf8, i, cp);
-        if (n == 0) {
-            AppendByte(out, static_cast<unsigned char>(utf8[i++]));
-            continue;
-        }
-        if (cp == '\\')
-            out += "\\\\";
-        else if (IsControl(cp))
-            AppendByte(out, static_cast<unsigned char>(cp));
-        else if (IsLayoutControl(cp))
-            for (size_t k = 0; k < n; ++k)
-                AppendByte(out, static_cast<unsigned char>(utf8[i + k]));
-        else
-            out.append(utf8.substr(i, n));
-        i += n;
-    }
-    return out;
 }
 
 } // namespace platform::host

@@ -22,10 +22,6 @@ RECT Offset(const RECT& r, POINT by) {
     return RECT{r.left + by.x, r.top + by.y, r.right + by.x, r.bottom + by.y};
 }
 
-RECT ClientBounds(const Window& w) {
-    return RECT{0, 0, w.client.right - w.client.left, w.client.bottom - w.client.top};
-}
-
 // The trace's paint line for w: what happened to which rectangle.
 void TracePaint(const Window& w, const char* what, const RECT& r, const char* more = "") {
     if (!trace::On(trace::Channel::Paint))

@@ -22,10 +22,6 @@ bool Vertical(const Window& w) {
     return (w.style & SBS_VERT) != 0;
 }
 
-RECT ClientBounds(const Window& w) {
-    return RECT{0, 0, w.client.right - w.client.left, w.client.bottom - w.client.top};
-}
-
 display::ScrollLook PartsOf(Window& w, POINT clientOrigin) {
     return ScrollBarParts(ClientBounds(w), clientOrigin, Vertical(w),
                           ClassState<ScrollBarData>(w).state, w.enabled(),

@@ -146,6 +146,10 @@ POINT WindowOrigin(const Window& w);
 POINT ClientOrigin(const Window& w);
 RECT ScreenRect(const Window& w);       // the window rectangle on the screen
 RECT ScreenClientRect(const Window& w); // the client rectangle on the screen
+// The client rectangle in its own coordinates, as GetClientRect gives it.
+inline RECT ClientBounds(const Window& w) {
+    return RECT{0, 0, w.client.right - w.client.left, w.client.bottom - w.client.top};
+}
 // True when the window and all its ancestors are visible.
 bool ReallyVisible(const Window& w);
 // The top-level window that holds w (w itself for a top-level window).

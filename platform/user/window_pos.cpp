@@ -308,7 +308,7 @@ void WINAPI GetClientRect(HWND hWnd, LPRECT lpRect) {
         *lpRect = ParentClientArea(*w);
         return;
     }
-    *lpRect = RECT{0, 0, w->client.right - w->client.left, w->client.bottom - w->client.top};
+    *lpRect = ClientBounds(*w);
 }
 
 void WINAPI GetWindowRect(HWND hWnd, LPRECT lpRect) {

@@ -122,30 +122,20 @@ TEST_P(TableLeftAlone, TheNewSongIsSavedAndTheUserHearsWhyItWasNotEntered) {
             ASSERT_EQ(chmod((s.dir() + "/A.TBL").c_str(), c.mode), 0);
         }
         faults::DropRootFor(s.dir());
+        faults::SaveAs(s, "NEW");
         s.then([&] {
-             s.alt('f');
-             s.type("a");
-         })
-            .then([&] {
-                ASSERT_TRUE(s.find("#32770"));
-                s.type("NEW");
-                s.key(VK_RETURN);
-            })
-            .then([&] {
-                if (*c.says) {
-                    const std::u8string text = u8"ファイル 'NEW.SNG' は保管しましたが，" +
-                                               std::u8string(c.says) +
-                                               u8"ため登録できませんでした．";
-                    EXPECT_TRUE(Shows(s, text.c_str())) << s.screen();
-                    s.key(VK_RETURN);
-                }
-            })
-            .then([&] {
-                EXPECT_EQ(s.find("#32770"), HWND(0)) << s.screen();
-                ASSERT_TRUE(g_hwndActiveDoc);
-                EXPECT_EQ(GetWindowWord(g_hwndActiveDoc, WW_CHANGED), 0);
-                s.key(VK_F4, {false, false, true});
-            });
+             if (*c.says) {
+                 const std::u8string text = u8"ファイル 'NEW.SNG' は保管しましたが，" +
+                                            std::u8string(c.says) + u8"ため登録できませんでした．";
+                 EXPECT_TRUE(Shows(s, text.c_str())) << s.screen();
+                 s.key(VK_RETURN);
+             }
+         }).then([&] {
+            EXPECT_EQ(s.find("#32770"), HWND(0)) << s.screen();
+            ASSERT_TRUE(g_hwndActiveDoc);
+            EXPECT_EQ(GetWindowWord(g_hwndActiveDoc, WW_CHANGED), 0);
+            s.key(VK_F4, {false, false, true});
+        });
         s.run(WinMain, "SONG1.SNG");
         EXPECT_TRUE(s.readFile("NEW.SNG") == song);
         EXPECT_TRUE(s.readFile("SONG1.SNG") == song);

@@ -1,8 +1,8 @@
 /*
- * Host faults on demand: fchmod, fchown, close, pwrite, fsync and flock fail as DORVU_FAULTS says, and
- * open finds a FIFO where a file stood.
- * Linked into the fault tests it stands in for the C library's functions there; built as
- * dorvu_fault_shim it does the same for the real program under LD_PRELOAD.
+ * Host faults on demand: fchmod, fchown, close, pwrite, fsync and flock fail as DORVU_FAULTS says,
+ * and open finds a FIFO where a file stood. Linked into the fault tests it stands in for the C
+ * library's functions there; built as dorvu_fault_shim it does the same for the real program under
+ * LD_PRELOAD.
  *
  * DORVU_FAULTS holds rules separated by ';', each CALL=ERRNO[@PART][+BYTES]:
  *   fchmod=ENOSYS          every fchmod fails with ENOSYS
@@ -37,10 +37,8 @@ struct fault {
 static const struct {
     const char* name;
     int value;
-} errors[] = {{"ENOSYS", ENOSYS}, {"EPERM", EPERM},   {"EOPNOTSUPP", EOPNOTSUPP},
-              {"EIO", EIO},       {"ENOSPC", ENOSPC}, {"EACCES", EACCES},
-              {"ENOLCK", ENOLCK},
-              {"FIFO", -1}};
+} errors[] = {{"ENOSYS", ENOSYS}, {"EPERM", EPERM},   {"EOPNOTSUPP", EOPNOTSUPP}, {"EIO", EIO},
+              {"ENOSPC", ENOSPC}, {"EACCES", EACCES}, {"ENOLCK", ENOLCK},         {"FIFO", -1}};
 
 /* Bytes passed so far by each pwrite rule with a "+BYTES" mark, by its place in the list,
    and whether a rule with "!" has failed its one write. */
@@ -199,8 +197,8 @@ static void swap_in_fifo(int dir, const char* path) {
     named = full;
     struct fault f = find_fault("open", -1, 0);
     named = NULL;
-    if (f.error == -1 && fstatat(dir, path, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-        S_ISREG(st.st_mode) && unlinkat(dir, path, 0) == 0)
+    if (f.error == -1 && fstatat(dir, path, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+        unlinkat(dir, path, 0) == 0)
         mkfifoat(dir, path, 0644);
 }
 
@@ -208,22 +206,18 @@ static mode_t mode_of(int flags, va_list args) {
     return (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE ? va_arg(args, mode_t) : 0;
 }
 
+/* Every open goes through here: the rule may swap the file for a FIFO first. */
+static int open_in(int dir, const char* path, int flags, mode_t mode) {
+    swap_in_fifo(dir, path);
+    return (int)syscall(SYS_openat, dir, path, flags, mode);
+}
+
 int open(const char* path, int flags, ...) {
     va_list args;
     va_start(args, flags);
     mode_t mode = mode_of(flags, args);
     va_end(args);
-    swap_in_fifo(AT_FDCWD, path);
-    return (int)syscall(SYS_openat, AT_FDCWD, path, flags, mode);
-}
-
-int open64(const char* path, int flags, ...) {
-    va_list args;
-    va_start(args, flags);
-    mode_t mode = mode_of(flags, args);
-    va_end(args);
-    swap_in_fifo(AT_FDCWD, path);
-    return (int)syscall(SYS_openat, AT_FDCWD, path, flags, mode);
+    return open_in(AT_FDCWD, path, flags, mode);
 }
 
 int openat(int dir, const char* path, int flags, ...) {
@@ -231,15 +225,9 @@ int openat(int dir, const char* path, int flags, ...) {
     va_start(args, flags);
     mode_t mode = mode_of(flags, args);
     va_end(args);
-    swap_in_fifo(dir, path);
-    return (int)syscall(SYS_openat, dir, path, flags, mode);
+    return open_in(dir, path, flags, mode);
 }
 
-int openat64(int dir, const char* path, int flags, ...) {
-    va_list args;
-    va_start(args, flags);
-    mode_t mode = mode_of(flags, args);
-    va_end(args);
-    swap_in_fifo(dir, path);
-    return (int)syscall(SYS_openat, dir, path, flags, mode);
-}
+/* The large-file names are the same calls on this host. */
+int open64(const char* path, int flags, ...) __attribute__((alias("open")));
+int openat64(int dir, const char* path, int flags, ...) __attribute__((alias("openat")));

@@ -103,4 +103,16 @@ inline void EditAndSave(platform::testing::Scenario& s, const std::string& typed
         .then(std::move(afterSave));
 }
 
+// Saves the document the program opened under a new name with Save As.
+inline void SaveAs(platform::testing::Scenario& s, const std::string& name) {
+    s.then([&s] {
+         s.alt('f');
+         s.type("a");
+     }).then([&s, name] {
+        ASSERT_TRUE(s.find("#32770"));
+        s.type(name);
+        s.key(VK_RETURN);
+    });
+}
+
 } // namespace faults

@@ -39,28 +39,18 @@ TEST(TableLock, ASongSavedBesideALockedTableIsSaidNotToBeEntered) {
     s.writeFile("A.TBL", table);
     LockHolder holder(s.dir() + "/A.TBL");
     ASSERT_TRUE(holder.locked());
+    faults::SaveAs(s, "NEW");
     s.then([&] {
-         s.alt('f');
-         s.type("a");
-     })
-        .then([&] {
-            ASSERT_TRUE(s.find("#32770"));
-            s.type("NEW");
-            s.key(VK_RETURN);
-        })
-        .then([&] {
-            EXPECT_TRUE(Shows(s, u8"ソングテーブルが使用中のため登録できませんでした"))
-                << s.screen();
-            EXPECT_TRUE(Shows(s, u8"NEW.SNG")) << s.screen();
-            EXPECT_TRUE(s.readFile("NEW.SNG") == song);
-            s.key(VK_RETURN);
-        })
-        .then([&] {
-            EXPECT_EQ(s.find("#32770"), HWND(0)) << s.screen();
-            ASSERT_TRUE(g_hwndActiveDoc);
-            EXPECT_EQ(GetWindowWord(g_hwndActiveDoc, WW_CHANGED), 0);
-            s.key(VK_F4, {false, false, true});
-        });
+         EXPECT_TRUE(Shows(s, u8"ソングテーブルが使用中のため登録できませんでした")) << s.screen();
+         EXPECT_TRUE(Shows(s, u8"NEW.SNG")) << s.screen();
+         EXPECT_TRUE(s.readFile("NEW.SNG") == song);
+         s.key(VK_RETURN);
+     }).then([&] {
+        EXPECT_EQ(s.find("#32770"), HWND(0)) << s.screen();
+        ASSERT_TRUE(g_hwndActiveDoc);
+        EXPECT_EQ(GetWindowWord(g_hwndActiveDoc, WW_CHANGED), 0);
+        s.key(VK_F4, {false, false, true});
+    });
     s.run(WinMain, "SONG1.SNG");
     EXPECT_TRUE(s.readFile("NEW.SNG") == song);
     EXPECT_TRUE(s.readFile("A.TBL") == table);

@@ -18,22 +18,11 @@
 
 using faults::ListHost;
 using faults::ReadHost;
+using faults::SaveAs;
 using faults::Shows;
 using platform::testing::Scenario;
 
 namespace {
-
-// Saves the command line's song under a new name with Save As.
-void SaveAs(Scenario& s, const std::string& name) {
-    s.then([&s] {
-         s.alt('f');
-         s.type("a");
-     }).then([&s, name] {
-        ASSERT_TRUE(s.find("#32770"));
-        s.type(name);
-        s.key(VK_RETURN);
-    });
-}
 
 void Close(Scenario& s) {
     s.then([&s] { s.key(VK_F4, {false, false, true}); });

@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -279,26 +278,15 @@ LRESULT CALLBACK SettingWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
 }
 
 int PASCAL SettingMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int nCmdShow) {
-    WNDCLASS wc;
-    MSG msg;
     HWND hwnd;
 
-    memset(&wc, 0, sizeof wc);
-    wc.lpfnWndProc = SettingWndProc;
-    wc.hInstance = hInstance;
-    wc.hbrBackground = (HBRUSH)(COLOR_WINDOW + 1);
-    wc.lpszClassName = "Setting";
-    if (!RegisterClass(&wc))
+    if (!test_host::RegisterTestClass(hInstance, "Setting", SettingWndProc))
         return 0;
     hwnd = CreateWindow("Setting", "Setting", WS_OVERLAPPEDWINDOW, 0, 0, 320, 160, 0, 0, hInstance,
                         NULL);
     ShowWindow(hwnd, nCmdShow);
     UpdateWindow(hwnd);
-    while (GetMessage(&msg, 0, 0, 0)) {
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
-    }
-    return msg.wParam;
+    return test_host::MessageLoop();
 }
 
 std::string ValueShown(Scenario& s) {

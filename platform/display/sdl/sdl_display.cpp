@@ -74,6 +74,16 @@ SdlPtr<SDL_Cursor> MakeCursor(const PointerImage& picture, int scale) {
                                                  picture.hotY * scale + scale / 2));
 }
 
+// A sound device or server to play on: without one SDL's attempt only fills standard error
+// with the sound library's complaints.
+bool HostHasSound() {
+    auto exists = [](const std::string& path) { return access(path.c_str(), F_OK) == 0; };
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    return exists("/dev/snd") || std::getenv("PULSE_SERVER") ||
+           (runtime && (exists(std::string(runtime) + "/pulse/native") ||
+                        exists(std::string(runtime) + "/pipewire-0")));
+}
+
 } // namespace
 
 // Everything SDL hands out, released in reverse order, SDL itself last.
@@ -95,16 +105,6 @@ struct SdlWindow {
     int textureWidth = 0;
     int textureHeight = 0;
 };
-
-// A sound device or server to play on: without one SDL's attempt only fills standard error
-// with the sound library's complaints.
-bool HostHasSound() {
-    auto exists = [](const std::string& path) { return access(path.c_str(), F_OK) == 0; };
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    return exists("/dev/snd") || std::getenv("PULSE_SERVER") ||
-           (runtime && (exists(std::string(runtime) + "/pulse/native") ||
-                        exists(std::string(runtime) + "/pipewire-0")));
-}
 
 // The beep: a short tone on the host's sound device, opened with the first one; nothing
 // where the host has none.

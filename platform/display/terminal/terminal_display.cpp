@@ -537,12 +537,18 @@ void TerminalDisplay::send() {
         return;
     // Not all of it reached the terminal: the next frame draws everything anew.
     behind_ = true;
+    drawAllAnew();
+    surface_.markAllDirty();
+}
+
+// Nothing the terminal shows is known any more: the next frame clears it and draws the
+// cells, the notice, the busy sign and the cursor again.
+void TerminalDisplay::drawAllAnew() {
     cleared_ = true;
     noticeShown_ = false;
     signShown_ = false;
     caretMoved_ = true;
     forgetShown();
-    surface_.markAllDirty();
 }
 
 void TerminalDisplay::beep() {
@@ -589,12 +595,8 @@ std::optional<InputEvent> TerminalDisplay::resized() {
     termCols_ = ws.ws_col;
     termRows_ = ws.ws_row;
     resizeterm(termRows_, termCols_);
-    forgetShown();
-    cleared_ = true;
+    drawAllAnew();
     out_->forget();
-    noticeShown_ = false;
-    signShown_ = false;
-    caretMoved_ = true;
     int cols = std::max(termCols_, kMinCols);
     int rows = std::max(termRows_, kMinRows);
     bool same = cols == surface_.cols() && rows == surface_.rows();

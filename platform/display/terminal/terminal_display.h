@@ -54,6 +54,7 @@ private:
     int shownRun(int col, int row, int end) const;
     void shiftRow(int row, int begin, int end);
     void forgetShown();
+    void drawAllAnew();
     void drawCell(int col, int row, char32_t ch, bool wide, const Cell& look);
     void askWidths();
     bool takeCursorReports();

@@ -193,12 +193,7 @@ void TerminalOutput::setPen(const Pen& want, bool useColors) {
     if (!penKnown_ || (c.bold && !w.bold) || (c.reverse && !w.reverse) ||
         (pen_.underline && !want.underline)) {
         // Attributes only turn off all together; the colours may go with them.
-        append(sgr0_);
-        pen_ = Pen{};
-        penKnown_ = true;
-        colorsKnown_ = false;
-        if (sgr0EndsLineDrawing_)
-            lineDrawing_ = 0;
+        resetPen();
     }
     if (want.lineDrawing && lineDrawing_ != 1) {
         append(smacs_);
@@ -235,16 +230,28 @@ void TerminalOutput::put(char32_t ch, int cells, int cols) {
         out_.push_back(static_cast<char>(ch));
     else
         AppendUtf8(out_, ch);
+    advance(cells, cols);
+}
+
+void TerminalOutput::putBytes(std::string_view bytes, int cells, int cols) {
+    out_ += bytes;
+    advance(cells, cols);
+}
+
+void TerminalOutput::advance(int cells, int cols) {
     col_ += cells;
     if (col_ >= cols)
         row_ = -1; // at the margin: terminals differ on where the cursor stands
 }
 
-void TerminalOutput::putBytes(std::string_view bytes, int cells, int cols) {
-    out_ += bytes;
-    col_ += cells;
-    if (col_ >= cols)
-        row_ = -1; // at the margin: terminals differ on where the cursor stands
+// sgr0: every attribute off, the colours as the terminal's own.
+void TerminalOutput::resetPen() {
+    append(sgr0_);
+    pen_ = Pen{};
+    penKnown_ = true;
+    colorsKnown_ = false;
+    if (sgr0EndsLineDrawing_)
+        lineDrawing_ = 0;
 }
 
 void TerminalOutput::showCursor(bool visible) {
@@ -255,14 +262,8 @@ void TerminalOutput::showCursor(bool visible) {
 }
 
 void TerminalOutput::clearScreen() {
-    if (sgr0_) {
-        append(sgr0_);
-        pen_ = Pen{};
-        penKnown_ = true;
-        colorsKnown_ = false;
-        if (sgr0EndsLineDrawing_)
-            lineDrawing_ = 0;
-    }
+    if (sgr0_)
+        resetPen();
     append(clear_);
     row_ = 0;
     col_ = 0;

@@ -65,6 +65,8 @@ private:
     // The bytes of a capability with one parameter, padding left out.
     std::string sequence(const char* cap, int n);
     bool shift(const char* one, const char* many, int count);
+    void advance(int cells, int cols);
+    void resetPen();
 
     const TerminalWriter* writer_ = nullptr;
     std::string out_;
