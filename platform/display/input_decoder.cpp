@@ -3,6 +3,7 @@
 #include "display/cell_surface.h"
 #include "display/utf8.h"
 #include "kernel/codepage.h"
+#include "kernel/host_text.h"
 
 #include <algorithm>
 
@@ -143,36 +144,12 @@ WORD CodeKey(int code, Modifiers& mods) {
 
 // One UTF-8 character's code point, or nothing when it is malformed.
 std::optional<char32_t> DecodeUtf8(std::string_view s) {
-    auto b0 = static_cast<unsigned char>(s[0]);
+    if (s.empty())
+        return std::nullopt;
+    if (static_cast<unsigned char>(s[0]) < 0x80)
+        return static_cast<unsigned char>(s[0]);
     char32_t cp = 0;
-    char32_t min = 0;
-    std::size_t need = 0;
-    if (b0 < 0x80) {
-        return b0;
-    } else if (b0 >= 0xC2 && b0 <= 0xDF) {
-        cp = b0 & 0x1F;
-        need = 1;
-        min = 0x80;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-        cp = b0 & 0x0F;
-        need = 2;
-        min = 0x800;
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-        cp = b0 & 0x07;
-        need = 3;
-        min = 0x10000;
-    } else {
-        return std::nullopt;
-    }
-    if (s.size() != need + 1)
-        return std::nullopt;
-    for (std::size_t i = 1; i <= need; ++i) {
-        auto b = static_cast<unsigned char>(s[i]);
-        if ((b & 0xC0) != 0x80)
-            return std::nullopt;
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+    if (host::Utf8SequenceAt(s, 0, cp) != s.size())
         return std::nullopt;
     return cp;
 }

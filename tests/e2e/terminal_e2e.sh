@@ -281,6 +281,11 @@ test_keystroke_output_is_small() {
         echo "FAIL: one keystroke sent $bytes bytes to the terminal"
         return 1
     fi
+    # The frame before left the terminal in the pen of the cell at the caret.
+    if grep -qaP '\x1b\[[0-9;]*m' "$dir/out"; then
+        echo "FAIL: the keystroke changed the terminal's pen: $(od -c "$dir/out" | head -3)"
+        return 1
+    fi
     # Alt+F4 ends the program; the changed song is not saved.
     keys M-F4
     wait_for "いいえ(N)" || return 1

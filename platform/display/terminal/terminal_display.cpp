@@ -116,8 +116,8 @@ struct TerminalScreen {
             return;
         // A terminal that is gone, or that takes no bytes, is left as it stands: curses'
         // own writes could wait for it for ever.
-        const std::string end =
-            std::string(kModesOff) + CapabilityOrEmpty("rmacs") + CapabilityOrEmpty("cnorm");
+        const std::string end = std::string(kModesOff) + CapabilityOrEmpty("sgr0") +
+                                CapabilityOrEmpty("rmacs") + CapabilityOrEmpty("cnorm");
         if (writer.write(end.data(), end.size(), kEndStallMs, false)) {
             endwin();
             delscreen(screen);
@@ -487,6 +487,15 @@ void TerminalDisplay::placeCursor() {
     int row = cellOf(caret_.y, kCellHeight);
     if (caretVisible_ && col >= 0 && col < termCols_ && row >= 0 && row < termRows_) {
         out_->moveTo(row, col);
+        // The pen of the cell at the caret, which the next character typed most likely takes:
+        // that frame then needs no attribute bytes.
+        if (row < surface_.rows() && col < surface_.cols()) {
+            const Cell& c = surface_.at(col, row);
+            TerminalOutput::Pen pen;
+            pen.colors = MapColors(c.shownFg(), c.shownBg(), depth_);
+            pen.underline = c.underline;
+            out_->setPen(pen, depth_ != ColorDepth::None);
+        }
         out_->showCursor(true);
     } else {
         out_->showCursor(false);
