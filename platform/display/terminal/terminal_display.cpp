@@ -216,6 +216,7 @@ void TerminalDisplay::askWidths() {
     }
     if (asked_.empty())
         return;
+    // Both questions, and the terminal's modes, in one write.
     out_->flush();
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kProbeWaitMs);
     for (int turn = 0; !asked_.empty() && turn < 50; ++turn) {
@@ -225,12 +226,13 @@ void TerminalDisplay::askWidths() {
             break;
         takeCursorReports();
     }
-    // The questions' characters go (the first frame draws every cell anyway).
+    // The questions' characters go with the first frame, which draws every cell anyway: the
+    // probe costs that frame no write of its own.
+    out_->forget();
     out_->moveTo(kAmbiguousRow, 0);
     out_->append("  ");
     out_->moveTo(kLineDrawingRow, 0);
     out_->append("  ");
-    out_->flush();
     out_->forget();
 }
 
