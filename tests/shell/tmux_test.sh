@@ -11,7 +11,10 @@ session=${session:-dv}
 sock="dorvu-$test_name-$$"
 work=$(mktemp -d "/tmp/dv$test_name.XXXXXX")
 
-tm() { tmux -L "$sock" -f /dev/null "$@"; }
+# The server stays up when its last session ends, so a session killed and made again at once
+# never races the server's exit ("server exited unexpectedly"); cleanup kills it.
+printf 'set -s exit-empty off\n' >"$work/tmux.conf"
+tm() { tmux -L "$sock" -f "$work/tmux.conf" "$@"; }
 cleanup() {
     if declare -F cleanup_more >/dev/null; then cleanup_more; fi
     tm kill-server 2>/dev/null || true
