@@ -54,14 +54,11 @@ void ClearStick() {
 }
 
 void WriteOnStick(const std::string& name, const std::string& bytes) {
-    std::ofstream(g_stick + "/" + name, std::ios::binary) << bytes;
+    fixtures::WriteHost(g_stick + "/" + name, bytes);
 }
 
 std::string ReadFromStick(const std::string& name) {
-    std::ifstream in(g_stick + "/" + name, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return fixtures::ReadHost(g_stick + "/" + name);
 }
 
 HWND Dialog(const Scenario& s) {

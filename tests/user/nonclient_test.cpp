@@ -1,6 +1,7 @@
 // The non-client area: painted through WM_NCPAINT, which the window's procedure sees; its
 // title follows WM_SETTEXT; every call of a procedure can be traced.
 
+#include "fixtures/host_files.h"
 #include "test_host.h"
 #include "testing/scenario.h"
 #include "display/display.h"
@@ -75,11 +76,8 @@ TEST(NonClient, TheTraceListsEachCallOfAProcedure) {
         DestroyWindow(test_host::g_main);
     });
     s.run(test_host::Run);
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
+    const std::string log = fixtures::ReadHost(path);
     std::remove(path.c_str());
-    const std::string log = text.str();
     EXPECT_NE(log.find("testhost"), std::string::npos) << log;
     EXPECT_NE(log.find("WM_SETTEXT"), std::string::npos) << log;
     EXPECT_NE(log.find("WM_NCPAINT"), std::string::npos) << log;

@@ -2,6 +2,7 @@
 // track, thumb and keys ask for; a program subclasses a control through
 // GetWindowLong/SetWindowLong(GWL_WNDPROC) and CallWindowProc, and the trace shows it.
 
+#include "fixtures/host_files.h"
 #include "test_host.h"
 #include "testing/scenario.h"
 
@@ -176,9 +177,7 @@ TEST(Subclassing, ASubclassSeesMessagesFirstAndPassesThemOn) {
         DestroyWindow(test_host::g_main);
     });
     s.run(test_host::Run);
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
+    std::stringstream text(fixtures::ReadHost(path));
     std::remove(path.c_str());
     // Each WM_CHAR is two calls: the subclass's, and inside it, one level deeper, the edit
     // control's own that it made; each call has its call line and its return line.
