@@ -1,5 +1,60 @@
 # A Windows 3.0 program on the platform: its .rc and its sources become an executable.
 include(${CMAKE_CURRENT_LIST_DIR}/EmbedResources.cmake)
+include(CheckLinkerFlag)
+
+set(startup_functions ${CMAKE_CURRENT_LIST_DIR}/startup-functions.txt)
+
+# A linker script that lays out the input sections named in startup-functions.txt (the code a
+# program runs from its start to its first frame, made by scripts/startup-order) together, in
+# the list's order, in an output section of their own before .text: the start then maps a few
+# blocks of the program's text instead of nearly all of it. INSERT keeps the linker's own script
+# for the rest. Sets <out_var> to the script, or to nothing where the list is missing or the
+# linker does not take such a script (gold, mold): the link then goes on as it would without.
+function(startup_order_script out_var)
+    set(${out_var} "" PARENT_SCOPE)
+    if(NOT DORVU_STARTUP_ORDER)
+        return()
+    endif()
+    # The build looks again whether the list is there, and configures again when it changes.
+    file(GLOB list CONFIGURE_DEPENDS ${startup_functions})
+    if(NOT list)
+        return()
+    endif()
+    set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${list})
+    set(script ${PROJECT_BINARY_DIR}/startup-order.ld)
+    if(script MATCHES ",")
+        return()
+    endif()
+    if(NOT DEFINED CACHE{DORVU_LINKER_INSERT})
+        set(probe ${PROJECT_BINARY_DIR}/CMakeFiles/startup-order-probe.ld)
+        file(WRITE ${probe}
+             "SECTIONS\n{\n  .text.start :\n  {\n    *(.text.main)\n  }\n}\nINSERT BEFORE .text;\n")
+        check_linker_flag(CXX "LINKER:-T,${probe}" DORVU_LINKER_INSERT)
+    endif()
+    if(NOT DORVU_LINKER_INSERT)
+        return()
+    endif()
+    # One statement per name: a statement places what it matches in the order of the input.
+    # A name that is not a plain section name is passed over, so no list can break the link.
+    file(STRINGS ${list} names REGEX "^\\.text")
+    set(statements "")
+    foreach(name IN LISTS names)
+        if(name MATCHES "^[.A-Za-z0-9_$]+$")
+            string(APPEND statements "    *(${name})\n")
+        endif()
+    endforeach()
+    file(CONFIGURE OUTPUT ${script} CONTENT [=[
+/* Generated from cmake/startup-functions.txt: the code run at start, laid out first. */
+SECTIONS
+{
+  .text.start :
+  {
+@statements@  }
+}
+INSERT BEFORE .text;
+]=] @ONLY)
+    set(${out_var} ${script} PARENT_SCOPE)
+endfunction()
 
 # Code written as Windows 3.0 C: UTF-8 sources whose texts are CP932 bytes at run time.
 function(windows_code target)
@@ -81,5 +136,12 @@ const platform::module::Definition windows_module = {"@module_name@", "@module_t
     if(NOT DORVU_SANITIZE)
         target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc -Wl,--as-needed
                             -Wl,--gc-sections)
+        # The code run at start together at the head of the text (a section per function is
+        # only made outside sanitizer builds).
+        startup_order_script(script)
+        if(script)
+            target_link_options(${target} PRIVATE "LINKER:-T,${script}")
+            set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${script})
+        endif()
     endif()
 endfunction()
