@@ -3,13 +3,35 @@ include(${CMAKE_CURRENT_LIST_DIR}/EmbedResources.cmake)
 include(CheckLinkerFlag)
 
 set(startup_functions ${CMAKE_CURRENT_LIST_DIR}/startup-functions.txt)
+# First the C runtime's start code (_start and its neighbours, in the crt files' plain .text),
+# then the listed sections, then what the linker's own .text takes, in its order.
+set(startup_order_template [=[
+/* Generated from cmake/startup-functions.txt: the code run at start, laid out first. */
+SECTIONS
+{
+  .text :
+  {
+    *crt1.o(.text)
+    *crtbegin*.o(.text)
+@statements@    *(.text.unlikely .text.*_unlikely .text.unlikely.*)
+    *(.text.exit .text.exit.*)
+    *(.text.startup .text.startup.*)
+    *(.text.hot .text.hot.*)
+    *(SORT(.text.sorted.*))
+    *(.text .stub .text.* .gnu.linkonce.t.*)
+  }
+}
+INSERT BEFORE .text;
+]=])
 
 # A linker script that lays out the input sections named in startup-functions.txt (the code a
 # program runs from its start to its first frame, made by scripts/startup-order) together, in
-# the list's order, in an output section of their own before .text: the start then maps a few
-# blocks of the program's text instead of nearly all of it. INSERT keeps the linker's own script
-# for the rest. Sets <out_var> to the script, or to nothing where the list is missing or the
-# linker does not take such a script (gold, mold): the link then goes on as it would without.
+# the list's order, at the head of .text: the start then maps a few blocks of the program's text
+# instead of nearly all of it. INSERT keeps the linker's own script for the rest; this .text
+# takes every code section, so the linker's own .text is left empty and dropped, and the program
+# keeps one .text (valgrind reads symbols only there). Sets <out_var> to the script, or to
+# nothing where the list is missing or the linker does not take such a script (gold, lld, mold):
+# the link then goes on as it would without.
 function(startup_order_script out_var)
     set(${out_var} "" PARENT_SCOPE)
     if(NOT DORVU_STARTUP_ORDER)
@@ -25,13 +47,13 @@ function(startup_order_script out_var)
     if(script MATCHES ",")
         return()
     endif()
-    if(NOT DEFINED CACHE{DORVU_LINKER_INSERT})
+    if(NOT DEFINED CACHE{DORVU_LINKER_TEXT_ORDER})
         set(probe ${PROJECT_BINARY_DIR}/CMakeFiles/startup-order-probe.ld)
-        file(WRITE ${probe}
-             "SECTIONS\n{\n  .text.start :\n  {\n    *(.text.main)\n  }\n}\nINSERT BEFORE .text;\n")
-        check_linker_flag(CXX "LINKER:-T,${probe}" DORVU_LINKER_INSERT)
+        set(statements "    *(.text.main)\n")
+        file(CONFIGURE OUTPUT ${probe} CONTENT "${startup_order_template}" @ONLY)
+        check_linker_flag(CXX "LINKER:-T,${probe}" DORVU_LINKER_TEXT_ORDER)
     endif()
-    if(NOT DORVU_LINKER_INSERT)
+    if(NOT DORVU_LINKER_TEXT_ORDER)
         return()
     endif()
     # One statement per name: a statement places what it matches in the order of the input.
@@ -43,16 +65,7 @@ function(startup_order_script out_var)
             string(APPEND statements "    *(${name})\n")
         endif()
     endforeach()
-    file(CONFIGURE OUTPUT ${script} CONTENT [=[
-/* Generated from cmake/startup-functions.txt: the code run at start, laid out first. */
-SECTIONS
-{
-  .text.start :
-  {
-@statements@  }
-}
-INSERT BEFORE .text;
-]=] @ONLY)
+    file(CONFIGURE OUTPUT ${script} CONTENT "${startup_order_template}" @ONLY)
     set(${out_var} ${script} PARENT_SCOPE)
 endfunction()
 
