@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -74,46 +73,12 @@ std::optional<std::string> DosPathOf(const std::string& hostPath) {
     return dos;
 }
 
-bool EndsWithSongExtension(const std::string& name) {
+bool EndsWithSongExtension(std::string_view name) {
     if (name.size() < 4)
         return false;
-    std::string ext = name.substr(name.size() - 4);
-    for (char& c : ext)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return ext == ".SNG";
-}
-
-bool IsRegularFile(int dirFd, const dirent& e) {
-    if (e.d_type == DT_REG)
-        return true;
-    if (e.d_type != DT_LNK && e.d_type != DT_UNKNOWN)
-        return false;
-    struct stat st;
-    return fstatat(dirFd, e.d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
-}
-
-// Host song files that the DOS listing leaves out: names CP932 cannot hold and names that
-// are no DOS names.
-std::vector<std::string> UnseenSongs(const SongDir& dir, const std::vector<Song>& songs) {
-    std::vector<std::string> candidates;
-    if (auto handle = platform::host::OpenDir(dir.host)) {
-        while (dirent* e = readdir(handle.get())) {
-            std::string name = e->d_name;
-            if (!name.empty() && name[0] != '.' && EndsWithSongExtension(name) &&
-                IsRegularFile(dirfd(handle.get()), *e))
-                candidates.push_back(std::move(name));
-        }
-    }
-    std::unordered_set<std::string> listed;
-    for (const Song& song : songs)
-        if (auto utf8 = platform::codepage::Cp932ToUtf8(song.file))
-            listed.insert(*utf8);
-    std::vector<std::string> unseen;
-    for (std::string& name : candidates)
-        if (!listed.count(name))
-            unseen.push_back(std::move(name));
-    std::sort(unseen.begin(), unseen.end());
-    return unseen;
+    name.remove_prefix(name.size() - 4);
+    return name[0] == '.' && (name[1] | 0x20) == 's' && (name[2] | 0x20) == 'n' &&
+           (name[3] | 0x20) == 'g';
 }
 
 } // namespace
@@ -225,11 +190,30 @@ std::optional<std::string> RecordableBase(const std::string& file, std::string& 
     return std::nullopt;
 }
 
+SongNameReader::SongNameReader(const SongDir& dir)
+    : dir_(dir), current_(platform::dos::CurrentDosDirectory() == dir.dos) {}
+
+std::optional<std::string_view> SongNameReader::Read(std::string_view file) {
+    char name[SONG_NAME_BUFFER] = {};
+    int length;
+    if (current_) {
+        // the file's own name in the current directory, as the chooser opens it
+        path_.assign(file);
+        length = ReadSongNameQuick(name, path_.c_str());
+    } else {
+        length = ReadSongNameQuick(name, dir_.DosName(file).c_str());
+    }
+    if (length < 0)
+        return std::nullopt;
+    name_.assign(name, static_cast<size_t>(length));
+    return name_;
+}
+
 int ReadSongName(const SongDir& dir, const std::string& file, std::string& name) {
-    char buffer[SONG_NAME_BUFFER] = {};
-    int length = ReadSongNameQuick(buffer, dir.DosName(file).c_str());
-    name.assign(buffer, length > 0 ? static_cast<size_t>(length) : 0);
-    return length;
+    SongNameReader reader(dir);
+    auto read = reader.Read(file);
+    name.assign(read ? *read : std::string_view());
+    return read ? static_cast<int>(read->size()) : -1;
 }
 
 std::string UnnamedReason(const SongDir& dir, const std::string& file) {
@@ -290,32 +274,53 @@ std::string AsRecorded(const std::string& songName) {
 
 namespace {
 
-Scan ScanOf(const SongDir& dir, bool withSongs, bool readNames, const LockedTable* locked) {
+Scan ScanOf(const SongDir& dir, bool withSongs, bool readNames, bool keys,
+            const LockedTable* locked) {
     Scan scan;
     // Listed and read as the chooser lists and reads: in the directory made current, the songs'
     // heads read ahead while their names are read one by one.
     platform::dos::SetCurrentDosDirectory(dir.dos);
     const platform::dos::DosPattern songs("*.SNG");
     const platform::dos::DosPattern tables("*.TBL");
-    platform::dos::VisitDirectory(dir.dos, false, [&](const platform::dos::DirEntry& e) {
-        if (e.directory)
-            return;
-        if (!scan.table && tables.matches(e.name))
-            scan.table = e.name;
-        else if (withSongs && songs.matches(e.name))
-            scan.songs.push_back(Song{e.name, KeyOf(e.name)});
-    });
+    std::vector<std::string> files;
+    // Host song files the listing leaves out: names that are no DOS names, and DOS names that
+    // end in ".sng" but that the song pattern does not take.
+    std::vector<std::string> unseen;
+    platform::dos::VisitDirectory(
+        dir.dos, false,
+        [&](const platform::dos::DirEntry& e) {
+            if (e.directory)
+                return;
+            if (!scan.table && tables.matches(e.name)) {
+                scan.table = e.name;
+            } else if (withSongs && songs.matches(e.name)) {
+                scan.songs.push_back(Song{e.name});
+                files.push_back(e.name);
+            } else if (withSongs && EndsWithSongExtension(e.name)) {
+                auto utf8 = platform::codepage::Cp932ToUtf8(e.name);
+                unseen.push_back(utf8 ? std::move(*utf8) : e.name);
+            }
+        },
+        withSongs ? &scan.unseenSongs : nullptr);
     if (withSongs) {
-        std::vector<std::string> files;
-        files.reserve(scan.songs.size());
-        for (const Song& song : scan.songs)
-            files.push_back(song.file);
         platform::dos::PrefetchListedFiles("*.SNG", files);
-        scan.unseenSongs = UnseenSongs(dir, scan.songs);
+        std::erase_if(scan.unseenSongs,
+                      [](const std::string& name) { return !EndsWithSongExtension(name); });
+        scan.unseenSongs.insert(scan.unseenSongs.end(), std::make_move_iterator(unseen.begin()),
+                                std::make_move_iterator(unseen.end()));
+        std::sort(scan.unseenSongs.begin(), scan.unseenSongs.end());
     }
-    if (readNames)
+    if (keys || scan.table)
         for (Song& song : scan.songs)
-            song.nameLength = ReadSongName(dir, song.file, song.name);
+            song.key = KeyOf(song.file);
+    if (readNames) {
+        SongNameReader reader(dir);
+        for (Song& song : scan.songs)
+            if (auto name = reader.Read(song.file)) {
+                song.name.assign(*name);
+                song.nameLength = static_cast<int>(name->size());
+            }
+    }
     if (scan.table) {
         auto utf8 = platform::codepage::Cp932ToUtf8(*scan.table);
         std::string host = platform::host::Join(dir.host, utf8 ? *utf8 : *scan.table);
@@ -349,11 +354,15 @@ Scan ScanOf(const SongDir& dir, bool withSongs, bool readNames, const LockedTabl
 } // namespace
 
 Scan ScanSongDir(const SongDir& dir, bool readNames, const LockedTable* locked) {
-    return ScanOf(dir, true, readNames, locked);
+    return ScanOf(dir, true, readNames, true, locked);
+}
+
+Scan ListSongDir(const SongDir& dir) {
+    return ScanOf(dir, true, false, false, nullptr);
 }
 
 Scan ScanTable(const SongDir& dir) {
-    return ScanOf(dir, false, false, nullptr);
+    return ScanOf(dir, false, false, false, nullptr);
 }
 
 } // namespace catalog

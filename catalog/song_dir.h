@@ -63,12 +63,30 @@ struct LockedTable {
 // Lists the directory; with readNames, reads every song's name; with a locked table, its records
 // are those of the image.
 Scan ScanSongDir(const SongDir& dir, bool readNames, const LockedTable* locked = nullptr);
+// The same without names, for a listing: the songs get their keys only when there is a table.
+Scan ListSongDir(const SongDir& dir);
 // The same for the table alone: no songs are listed.
 Scan ScanTable(const SongDir& dir);
 // Reads the table's records again (after an update).
 bool ReadRecords(const SongDir& dir, const std::string& table, std::vector<Record>& records);
 // The song name of one file, or -1 (as the chooser reads it).
 int ReadSongName(const SongDir& dir, const std::string& file, std::string& name);
+
+// Reads the song names of a directory's files one after the other. While the directory is the
+// current one (a scan makes it so), each file is opened by its own name, as the chooser opens
+// them; else by its full DOS name.
+class SongNameReader {
+public:
+    explicit SongNameReader(const SongDir& dir);
+    // The song name (CP932, valid until the next read), or nullopt when it cannot be read.
+    std::optional<std::string_view> Read(std::string_view file);
+
+private:
+    const SongDir& dir_;
+    bool current_;
+    std::string path_; // the name opened, its buffer kept
+    std::string name_;
+};
 
 // Songs whose names differ only in letter case share a key, and a record (or a DOS name) of
 // that key reaches one of them: the window program opens a song by its name in capitals, which

@@ -90,8 +90,7 @@ std::string Hex(const char* format, unsigned value) {
     return buffer;
 }
 
-std::string Show(const std::vector<Unit>& units) {
-    std::string out;
+void AppendShown(std::string& out, const std::vector<Unit>& units) {
     for (Unit u : units) {
         if (u < 0)
             out += Hex("\\x%02X", static_cast<unsigned>(-1 - u));
@@ -107,7 +106,6 @@ std::string Show(const std::vector<Unit>& units) {
         } else
             AppendUtf8(out, static_cast<char32_t>(u));
     }
-    return out;
 }
 
 bool IsPlain(std::string_view s) {
@@ -120,15 +118,24 @@ bool IsPlain(std::string_view s) {
 } // namespace
 
 std::string ShowCp932(std::string_view cp932) {
-    return IsPlain(cp932) ? std::string(cp932) : Show(DecodeCp932(cp932));
+    std::string out;
+    AppendShownCp932(out, cp932);
+    return out;
+}
+
+void AppendShownCp932(std::string& out, std::string_view cp932) {
+    if (IsPlain(cp932))
+        out += cp932;
+    else
+        AppendShown(out, DecodeCp932(cp932));
 }
 
 std::string ShowHost(std::string_view utf8) {
     return IsPlain(utf8) ? std::string(utf8) : platform::host::ShownText(utf8);
 }
 
-std::string JsonCp932(std::string_view cp932) {
-    std::string out = "\"";
+void AppendJsonCp932(std::string& out, std::string_view cp932) {
+    out += '"';
     if (IsPlain(cp932)) {
         out += cp932;
     } else {
@@ -144,7 +151,6 @@ std::string JsonCp932(std::string_view cp932) {
         }
     }
     out += '"';
-    return out;
 }
 
 void Out(const std::string& line) {
