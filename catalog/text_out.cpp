@@ -3,6 +3,7 @@
 #include "kernel/codepage.h"
 #include "kernel/host_text.h"
 
+#include <array>
 #include <cstdio>
 #include <vector>
 
@@ -108,9 +109,17 @@ void AppendShown(std::string& out, const std::vector<Unit>& units) {
     }
 }
 
+// Printable ASCII but the two signs that JSON and the tab-separated lines escape.
+constexpr std::array<bool, 256> kPlainByte = [] {
+    std::array<bool, 256> plain{};
+    for (int b = 0x20; b <= 0x7E; ++b)
+        plain[b] = b != '\\' && b != '"';
+    return plain;
+}();
+
 bool IsPlain(std::string_view s) {
     for (char c : s)
-        if (c < 0x20 || c > 0x7E || c == '\\' || c == '"')
+        if (!kPlainByte[static_cast<unsigned char>(c)])
             return false;
     return true;
 }
