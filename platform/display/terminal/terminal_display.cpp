@@ -2,9 +2,11 @@
 
 #include "display/cp932_text.h"
 #include "display/glyph_width.h"
+#include "display/terminal/terminal_mode.h"
 #include "display/terminal/terminal_output.h"
 #include "display/terminal/terminal_signals.h"
 #include "display/terminal/terminal_writer.h"
+#include "display/terminal/terminfo.h"
 #include "kernel/module.h"
 
 #include <langinfo.h>
@@ -23,11 +25,8 @@
 #include <cstring>
 #include <cwchar>
 #include <string>
-
-#ifndef NCURSES_WIDECHAR
-#define NCURSES_WIDECHAR 1
-#endif
-#include <curses.h>
+#include <tuple>
+#include <utility>
 
 namespace platform::display {
 
@@ -51,8 +50,33 @@ constexpr char kCancel[] = "\030";
 
 // A terminfo string, or "" when the terminal lacks it.
 const char* CapabilityOrEmpty(const char* name) {
-    char* s = tigetstr(name);
-    return s == nullptr || s == reinterpret_cast<char*>(-1) ? "" : s;
+    const char* s = terminfo::String(name);
+    return s ? s : "";
+}
+
+// Whether the terminal sets colours by number (setaf/setab), as the frames do.
+int ColorsOfTerminal() {
+    if (!terminfo::String("setaf") || !terminfo::String("setab") || terminfo::Number("pairs") <= 0)
+        return 0;
+    return std::max(terminfo::Number("colors"), 0);
+}
+
+// The terminal's size: as the terminal says, else as LINES and COLUMNS or its description
+// say, else 80 x 24.
+std::pair<int, int> SizeOfTerminal() {
+    winsize ws{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0)
+        return {ws.ws_row, ws.ws_col};
+    auto given = [](const char* var, const char* cap, int fallback) {
+        if (const char* v = std::getenv(var); v && *v) {
+            int n = std::atoi(v);
+            if (n > 0)
+                return n;
+        }
+        int n = terminfo::Number(cap);
+        return n > 0 ? n : fallback;
+    };
+    return {given("LINES", "lines", 24), given("COLUMNS", "cols", 80)};
 }
 
 // The user's locale, and its character set: what the terminal takes. A locale that is not
@@ -105,24 +129,20 @@ constexpr int kProbeWaitMs = 300; // later answers are still taken
 
 } // namespace
 
-// The curses screen and the terminal settings it was started from.
+// The terminal as the display has it: its description loaded, its line settings ours, and
+// what puts its screen back at the end.
 struct TerminalScreen {
-    SCREEN* screen = nullptr;
-    termios saved{};
+    TerminalMode mode; // declared first: the settings go back last
+    bool loaded = false;
     TerminalWriter writer; // the frames' way to the terminal
+    std::string leave;     // the bytes that put the screen back
 
     ~TerminalScreen() {
-        if (!screen)
-            return;
-        // A terminal that is gone, or that takes no bytes, is left as it stands: curses'
-        // own writes could wait for it for ever.
-        const std::string end = std::string(kModesOff) + CapabilityOrEmpty("sgr0") +
-                                CapabilityOrEmpty("rmacs") + CapabilityOrEmpty("cnorm");
-        if (writer.write(end.data(), end.size(), kEndStallMs, false)) {
-            endwin();
-            delscreen(screen);
-        }
-        tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+        // A terminal that is gone, or that takes no bytes, is left as it stands.
+        if (!leave.empty())
+            writer.write(leave.data(), leave.size(), kEndStallMs, false);
+        if (loaded)
+            terminfo::Release();
     }
 };
 
@@ -148,39 +168,42 @@ TerminalDisplay::TerminalDisplay()
     : surface_(kMinCols, kMinRows), theme_(metrics_), out_(std::make_unique<TerminalOutput>()) {}
 
 TerminalDisplay::~TerminalDisplay() {
+    if (screen_ && screen_->writer.fd() >= 0) {
+        out_->append(kModesOff);
+        out_->tearDown(termRows_, depth_ != ColorDepth::None);
+        screen_->leave = out_->take();
+    }
     screen_.reset();
     signals_.reset();
 }
 
 bool TerminalDisplay::start() {
     auto screen = std::make_unique<TerminalScreen>();
-    if (tcgetattr(STDIN_FILENO, &screen->saved) != 0)
+    if (!screen->mode.save(STDIN_FILENO))
         return false;
-    // Our handlers go first, so that curses keeps its hands off these signals.
-    signals_ = std::make_unique<TerminalSignals>(screen->saved);
-    screen->screen = newterm(nullptr, stdout, stdin);
-    if (!screen->screen) {
+    signals_ = std::make_unique<TerminalSignals>(screen->mode.saved());
+    screen->loaded = terminfo::Load(STDOUT_FILENO);
+    if (!screen->loaded) {
         signals_.reset();
         return false;
     }
+    screen->mode.apply();
     screen_ = std::move(screen);
-    raw();
-    noecho();
-    nonl();
     // NO_COLOR (set and not empty) asks for the look of a terminal without colours.
     const char* noColor = std::getenv("NO_COLOR");
-    if (!(noColor && *noColor) && has_colors() && start_color() == OK)
-        depth_ = DepthForColors(COLORS);
-    getmaxyx(stdscr, termRows_, termCols_);
+    if (!(noColor && *noColor))
+        depth_ = DepthForColors(ColorsOfTerminal());
+    std::tie(termRows_, termCols_) = SizeOfTerminal();
     forgetShown();
     surface_.resize(std::max(termCols_, kMinCols), std::max(termRows_, kMinRows));
-    // curses sets the terminal up (its own screen, a blank page); the frames are ours.
-    refresh();
     screen_->writer.open(STDOUT_FILENO, signals_->wakeFd());
     signals_->useOutput(screen_->writer.fd());
     enter_ = std::string(CapabilityOrEmpty("smcup")) + kModesOn;
     out_->start(screen_->writer);
     decoder_.setCodeset(codeset_.get());
+    // The terminal set up, its modes and the width questions go in one write (or with the
+    // first frame when nothing is asked).
+    out_->setUp(termRows_, depth_ != ColorDepth::None);
     out_->append(kModesOn);
     askWidths();
     out_->forget();
@@ -195,8 +218,8 @@ void TerminalDisplay::askWidths() {
     auto user = AmbiguousFromEnvironment();
     if (user)
         ambiguous_ = *user;
-    const char* u7 = tigetstr("u7");
-    if (!codeset_->utf8() || !u7 || u7 == reinterpret_cast<char*>(-1) || termRows_ < 3)
+    const char* u7 = terminfo::String("u7");
+    if (!codeset_->utf8() || !u7 || termRows_ < 3)
         return;
     if (!user) {
         out_->moveTo(kAmbiguousRow, 0);
@@ -603,7 +626,6 @@ std::optional<InputEvent> TerminalDisplay::resized() {
         return std::nullopt;
     termCols_ = ws.ws_col;
     termRows_ = ws.ws_row;
-    resizeterm(termRows_, termCols_);
     drawAllAnew();
     out_->forget();
     int cols = std::max(termCols_, kMinCols);
@@ -629,7 +651,7 @@ std::optional<InputEvent> TerminalDisplay::nextSignal() {
         pending_.push_back(SessionEvent{SessionEvent::Kind::EndSession, p.terminate});
     if (p.continued && !lost_) {
         // Back from a stop: the terminal as we set it up, and the whole screen again.
-        reset_prog_mode();
+        screen_->mode.apply();
         out_->append(enter_.c_str());
         auto r = resized();
         if (!r)

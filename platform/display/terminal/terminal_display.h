@@ -19,8 +19,8 @@ namespace platform::display {
 class TerminalSignals;
 struct TerminalScreen;
 
-// The cell display in a real terminal through ncursesw: the desktop is the
-// whole terminal, input comes from the terminal's bytes.
+// The cell display in a real terminal, drawn with the sequences its terminfo description
+// gives: the desktop is the whole terminal, input comes from the terminal's bytes.
 class TerminalDisplay : public Display {
 public:
     // Nothing when standard input and output cannot drive a terminal; refusal then says

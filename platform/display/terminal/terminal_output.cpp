@@ -1,6 +1,7 @@
 #include "display/terminal/terminal_output.h"
 
 #include "display/terminal/terminal_writer.h"
+#include "display/terminal/terminfo.h"
 #include "display/utf8.h"
 
 #include <unistd.h>
@@ -8,23 +9,16 @@
 #include <cerrno>
 #include <cstring>
 
-#ifndef NCURSES_WIDECHAR
-#define NCURSES_WIDECHAR 1
-#endif
-#include <curses.h>
-
 namespace platform::display {
 
 namespace {
 
-// A terminfo string, or nothing when the terminal lacks it.
 const char* Capability(const char* name) {
-    char* s = tigetstr(name);
-    return s == nullptr || s == reinterpret_cast<char*>(-1) ? nullptr : s;
+    return terminfo::String(name);
 }
 
 bool Flag(const char* name) {
-    return tigetflag(name) > 0;
+    return terminfo::Flag(name);
 }
 
 // How long a frame waits for a terminal that takes none of its bytes.
@@ -63,8 +57,6 @@ void TerminalOutput::start(const TerminalWriter& writer) {
         for (const char* p = acsc; p[0] && p[1]; p += 2)
             if (static_cast<unsigned char>(p[0]) < 128)
                 acs_[static_cast<unsigned char>(p[0])] = p[1];
-        // Some terminals take the line-drawing set only once it is enabled.
-        append(Capability("enacs"));
     }
     sgr0EndsLineDrawing_ = sgr0_ && rmacs_ && std::strstr(sgr0_, rmacs_) != nullptr;
 }
@@ -97,7 +89,7 @@ std::string TerminalOutput::sequence(const char* cap, int n) {
     std::string saved;
     saved.swap(out_);
     if (cap)
-        append(n < 0 ? cap : tiparm(cap, n));
+        append(n < 0 ? cap : terminfo::Format(cap, n));
     std::string seq;
     seq.swap(out_);
     out_.swap(saved);
@@ -118,7 +110,7 @@ void TerminalOutput::moveTo(int row, int col) {
     if (cup_) {
         std::string saved;
         saved.swap(out_);
-        append(tiparm(cup_, row, col));
+        append(terminfo::Format(cup_, row, col));
         offer(std::move(out_));
         out_ = std::move(saved);
     }
@@ -155,7 +147,7 @@ bool TerminalOutput::shift(const char* one, const char* many, int count) {
     if (count == 1 && one)
         append(one);
     else if (many)
-        append(tiparm(many, count));
+        append(terminfo::Format(many, count));
     else if (one)
         for (int i = 0; i < count; ++i)
             append(one);
@@ -178,7 +170,7 @@ const std::string& TerminalOutput::colorSequence(bool background, int index) {
     if (seq.empty() && cap) {
         std::string saved;
         saved.swap(out_);
-        append(tiparm(cap, index));
+        append(terminfo::Format(cap, index));
         seq.swap(out_);
         out_.swap(saved);
     }
@@ -267,6 +259,40 @@ void TerminalOutput::clearScreen() {
     append(clear_);
     row_ = 0;
     col_ = 0;
+}
+
+void TerminalOutput::setUp(int rows, bool useColors) {
+    append(Capability("smcup"));
+    if (const char* csr = Capability("csr"); csr && rows > 0)
+        append(terminfo::Format(csr, 0, rows - 1));
+    append(Capability("rmir"));
+    append(Capability("smam"));
+    // Some terminals take the line-drawing set only once it is enabled.
+    if (smacs_ && rmacs_)
+        append(Capability("enacs"));
+    if (useColors)
+        append(op_);
+    clearScreen();
+}
+
+void TerminalOutput::tearDown(int rows, bool useColors) {
+    append(sgr0_);
+    append(rmacs_);
+    append(cnorm_);
+    if (useColors)
+        append(op_);
+    forget();
+    if (rows > 0)
+        moveTo(rows - 1, 0);
+    append(Capability("el"));
+    append(Capability("rmcup"));
+    out_.push_back('\r');
+}
+
+std::string TerminalOutput::take() {
+    std::string bytes;
+    bytes.swap(out_);
+    return bytes;
 }
 
 void TerminalOutput::bell() {

@@ -16,9 +16,16 @@ class TerminalWriter;
 // the changes.
 class TerminalOutput {
 public:
-    // Reads the sequences of the terminal set up last (setupterm or newterm); frames go
-    // through `writer`.
+    // Reads the sequences of the terminal whose description was loaded last (terminfo::Load);
+    // frames go through `writer`.
     void start(const TerminalWriter& writer);
+    // The terminal set up for full-screen frames of `rows` rows: its own screen (smcup), the
+    // whole of it scrolling, characters written over others (not pushing them along), the
+    // line-drawing set enabled, the default colours, a blank page.
+    void setUp(int rows, bool useColors);
+    // Puts back what setUp and the frames changed: attributes and colours off, the cursor shown
+    // at the start of the last row, the terminal's own screen again.
+    void tearDown(int rows, bool useColors);
 
     // The look of the characters that follow.
     struct Pen {
@@ -50,6 +57,8 @@ public:
     void bell();
     void append(const char* bytes);
     bool empty() const { return out_.empty(); }
+    // What was built, not written (the buffer starts anew).
+    std::string take();
     // Writes what was built (one write() unless the terminal takes less), then starts anew;
     // false when the terminal did not take it all (it stopped reading, or a signal came while
     // it was waited for): what it shows is then not known.
