@@ -5,8 +5,8 @@
 namespace platform::display {
 
 // The terminal's line settings while the display runs: every byte as it comes (no line
-// editing, echo or signal keys), carriage returns and line feeds as they are; the settings it
-// was found in are put back when this ends.
+// editing, echo or signal keys), carriage returns, line feeds and tabs as they are; the
+// settings it was found in are put back when this ends.
 class TerminalMode {
 public:
     TerminalMode() = default;
@@ -18,6 +18,8 @@ public:
     bool save(int fd);
     // Our settings, again after a stop.
     void apply() const;
+    // The terminal's settings send tabs as they are (not as spaces).
+    bool keepsTabs() const;
     const termios& saved() const { return saved_; }
 
 private:
