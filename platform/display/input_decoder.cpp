@@ -452,8 +452,10 @@ void InputDecoder::finishCsi(unsigned char final) {
     if (privateForm || intermediate)
         return;
     int p0 = params.empty() ? 0 : params[0];
-    if (final == 'R' && params.size() == 2 && p0 > 1) {
+    if (final == 'R' && params.size() == 2 && (p0 > 1 || reportsDue_ > 0)) {
         // Where the cursor is: an answer to CSI 6n (F3 with modifiers has 1 first).
+        if (reportsDue_ > 0)
+            --reportsDue_;
         if (cursorReports_.size() < kMaxCursorReports)
             cursorReports_.emplace_back(p0, params[1]);
         return;

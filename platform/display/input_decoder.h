@@ -38,8 +38,12 @@ public:
     // Characters refused since the last call (each deserves a beep).
     int takeRefused();
     // The cursor positions the terminal reported since the last call, oldest first (CSI
-    // row;col R with row > 1, which no key sends): 1-based rows and columns.
+    // row;col R with row > 1, which no key sends, or any row while answers are due):
+    // 1-based rows and columns.
     std::vector<std::pair<int, int>> takeCursorReports();
+    // A position was asked for: the next report is one even in row 1, where it reads like F3
+    // with modifiers.
+    void expectCursorReport() { ++reportsDue_; }
     static constexpr std::size_t kMaxCursorReports = 8;
 
     static constexpr std::size_t kMaxSequence = 64;
@@ -78,6 +82,7 @@ private:
     std::vector<InputEvent> out_;
     int refused_ = 0;
     std::vector<std::pair<int, int>> cursorReports_;
+    int reportsDue_ = 0;
     HostCodeset* codeset_ = nullptr;
 };
 

@@ -2,9 +2,11 @@
 
 #include "display/cp932_text.h"
 #include "display/glyph_width.h"
+#include "display/terminal/terminal_mode.h"
 #include "display/terminal/terminal_output.h"
 #include "display/terminal/terminal_signals.h"
 #include "display/terminal/terminal_writer.h"
+#include "display/terminal/terminfo.h"
 #include "kernel/module.h"
 
 #include <langinfo.h>
@@ -23,11 +25,8 @@
 #include <cstring>
 #include <cwchar>
 #include <string>
-
-#ifndef NCURSES_WIDECHAR
-#define NCURSES_WIDECHAR 1
-#endif
-#include <curses.h>
+#include <tuple>
+#include <utility>
 
 namespace platform::display {
 
@@ -51,8 +50,33 @@ constexpr char kCancel[] = "\030";
 
 // A terminfo string, or "" when the terminal lacks it.
 const char* CapabilityOrEmpty(const char* name) {
-    char* s = tigetstr(name);
-    return s == nullptr || s == reinterpret_cast<char*>(-1) ? "" : s;
+    const char* s = terminfo::String(name);
+    return s ? s : "";
+}
+
+// Whether the terminal sets colours by number (setaf/setab), as the frames do.
+int ColorsOfTerminal() {
+    if (!terminfo::String("setaf") || !terminfo::String("setab") || terminfo::Number("pairs") <= 0)
+        return 0;
+    return std::max(terminfo::Number("colors"), 0);
+}
+
+// The terminal's size: as the terminal says, else as LINES and COLUMNS or its description
+// say, else 80 x 24.
+std::pair<int, int> SizeOfTerminal() {
+    winsize ws{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0)
+        return {ws.ws_row, ws.ws_col};
+    auto given = [](const char* var, const char* cap, int fallback) {
+        if (const char* v = std::getenv(var); v && *v) {
+            int n = std::atoi(v);
+            if (n > 0)
+                return n;
+        }
+        int n = terminfo::Number(cap);
+        return n > 0 ? n : fallback;
+    };
+    return {given("LINES", "lines", 24), given("COLUMNS", "cols", 80)};
 }
 
 // The user's locale, and its character set: what the terminal takes. A locale that is not
@@ -94,6 +118,7 @@ bool IsUserInput(const InputEvent& e) {
 constexpr int kShortestSkip = 4;   // cells: a cursor move costs about as much as three
 constexpr int kShortestShift = 12; // cells moved: fewer are written again at less cost
 constexpr int kLongestShift = 4;   // cells inserted or deleted at once
+constexpr int kRunReach = 8;       // cells a deletion may move along a run (a tab's reach)
 
 // The width questions: a box-drawing line at the start of the second row, a line of the
 // terminal's line-drawing set at the start of the third, and where is the cursor after each?
@@ -105,24 +130,20 @@ constexpr int kProbeWaitMs = 300; // later answers are still taken
 
 } // namespace
 
-// The curses screen and the terminal settings it was started from.
+// The terminal as the display has it: its description loaded, its line settings ours, and
+// what puts its screen back at the end.
 struct TerminalScreen {
-    SCREEN* screen = nullptr;
-    termios saved{};
+    TerminalMode mode; // declared first: the settings go back last
+    bool loaded = false;
     TerminalWriter writer; // the frames' way to the terminal
+    std::string leave;     // the bytes that put the screen back
 
     ~TerminalScreen() {
-        if (!screen)
-            return;
-        // A terminal that is gone, or that takes no bytes, is left as it stands: curses'
-        // own writes could wait for it for ever.
-        const std::string end = std::string(kModesOff) + CapabilityOrEmpty("sgr0") +
-                                CapabilityOrEmpty("rmacs") + CapabilityOrEmpty("cnorm");
-        if (writer.write(end.data(), end.size(), kEndStallMs, false)) {
-            endwin();
-            delscreen(screen);
-        }
-        tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+        // A terminal that is gone, or that takes no bytes, is left as it stands.
+        if (!leave.empty())
+            writer.write(leave.data(), leave.size(), kEndStallMs, false);
+        if (loaded)
+            terminfo::Release();
     }
 };
 
@@ -148,39 +169,48 @@ TerminalDisplay::TerminalDisplay()
     : surface_(kMinCols, kMinRows), theme_(metrics_), out_(std::make_unique<TerminalOutput>()) {}
 
 TerminalDisplay::~TerminalDisplay() {
+    if (screen_ && screen_->writer.fd() >= 0) {
+        out_->append(kModesOff);
+        std::string back;
+        if (shellRow_ >= 0)
+            back = out_->savedAt(std::min(shellRow_, termRows_ - 1),
+                                 std::min(shellCol_, termCols_ - 1));
+        out_->tearDown(termRows_, depth_ != ColorDepth::None, back);
+        screen_->leave = out_->take();
+    }
     screen_.reset();
     signals_.reset();
 }
 
 bool TerminalDisplay::start() {
     auto screen = std::make_unique<TerminalScreen>();
-    if (tcgetattr(STDIN_FILENO, &screen->saved) != 0)
+    if (!screen->mode.save(STDIN_FILENO))
         return false;
-    // Our handlers go first, so that curses keeps its hands off these signals.
-    signals_ = std::make_unique<TerminalSignals>(screen->saved);
-    screen->screen = newterm(nullptr, stdout, stdin);
-    if (!screen->screen) {
+    signals_ = std::make_unique<TerminalSignals>(screen->mode.saved());
+    screen->loaded = terminfo::Load(STDOUT_FILENO);
+    if (!screen->loaded) {
         signals_.reset();
         return false;
     }
+    screen->mode.apply();
     screen_ = std::move(screen);
-    raw();
-    noecho();
-    nonl();
     // NO_COLOR (set and not empty) asks for the look of a terminal without colours.
     const char* noColor = std::getenv("NO_COLOR");
-    if (!(noColor && *noColor) && has_colors() && start_color() == OK)
-        depth_ = DepthForColors(COLORS);
-    getmaxyx(stdscr, termRows_, termCols_);
+    if (!(noColor && *noColor))
+        depth_ = DepthForColors(ColorsOfTerminal());
+    std::tie(termRows_, termCols_) = SizeOfTerminal();
     forgetShown();
     surface_.resize(std::max(termCols_, kMinCols), std::max(termRows_, kMinRows));
-    // curses sets the terminal up (its own screen, a blank page); the frames are ours.
-    refresh();
     screen_->writer.open(STDOUT_FILENO, signals_->wakeFd());
     signals_->useOutput(screen_->writer.fd());
     enter_ = std::string(CapabilityOrEmpty("smcup")) + kModesOn;
     out_->start(screen_->writer);
+    out_->useTabs(screen_->mode.keepsTabs());
     decoder_.setCodeset(codeset_.get());
+    askShellCursor();
+    // The terminal set up, its modes and the width questions go in one write (or with the
+    // first frame when nothing is asked).
+    out_->setUp(termRows_, depth_ != ColorDepth::None);
     out_->append(kModesOn);
     askWidths();
     out_->forget();
@@ -195,14 +225,15 @@ void TerminalDisplay::askWidths() {
     auto user = AmbiguousFromEnvironment();
     if (user)
         ambiguous_ = *user;
-    const char* u7 = tigetstr("u7");
-    if (!codeset_->utf8() || !u7 || u7 == reinterpret_cast<char*>(-1) || termRows_ < 3)
+    const char* u7 = terminfo::String("u7");
+    if (!codeset_->utf8() || !u7 || termRows_ < 3)
         return;
     if (!user) {
         out_->moveTo(kAmbiguousRow, 0);
         out_->put(kProbeChar, 1, termCols_);
         out_->append(u7);
-        asked_.push_back(kAmbiguousRow + 1);
+        asked_.push_back(Question::Ambiguous);
+        decoder_.expectCursorReport();
     }
     if (char q = out_->lineDrawing('q')) {
         TerminalOutput::Pen pen;
@@ -212,14 +243,15 @@ void TerminalDisplay::askWidths() {
         out_->put(static_cast<unsigned char>(q), 1, termCols_);
         out_->setPen(TerminalOutput::Pen{}, false);
         out_->append(u7);
-        asked_.push_back(kLineDrawingRow + 1);
+        asked_.push_back(Question::LineDrawing);
+        decoder_.expectCursorReport();
     }
-    if (asked_.empty())
+    if (!widthsAsked())
         return;
     // Both questions, and the terminal's modes, in one write.
     out_->flush();
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kProbeWaitMs);
-    for (int turn = 0; !asked_.empty() && turn < 50; ++turn) {
+    for (int turn = 0; widthsAsked() && turn < 50; ++turn) {
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0 || !readInput(static_cast<int>(left.count())))
@@ -236,17 +268,57 @@ void TerminalDisplay::askWidths() {
     out_->forget();
 }
 
-// The answers: the cursor one cell on (narrow) or two (wide). True when the screen is to be
-// drawn anew.
+// Where the shell left the cursor, asked before the terminal's own screen is entered (with
+// the set-up's bytes, answered in turn): a terminal that keeps one saved position for its
+// own screen's and sc's (GNU screen) gets it back at the end, and until then sc and rc are
+// the frames' to use. Nothing is waited for.
+void TerminalDisplay::askShellCursor() {
+    shellRow_ = -1;
+    out_->saveCursor(false);
+    signals_->restoreFirst("");
+    const char* u7 = terminfo::String("u7");
+    if (!u7 || out_->savedAt(0, 0).empty() || !terminfo::String("rc"))
+        return;
+    out_->append(u7);
+    asked_.push_back(Question::ShellCursor);
+    decoder_.expectCursorReport();
+}
+
+// The shell's cursor position put back as the terminal's saved one, also when a signal puts
+// the terminal back.
+void TerminalDisplay::keepShellCursor() {
+    if (shellRow_ < 0 || termRows_ <= 0 || termCols_ <= 0)
+        return;
+    signals_->restoreFirst(
+        out_->savedAt(std::min(shellRow_, termRows_ - 1), std::min(shellCol_, termCols_ - 1)));
+}
+
+bool TerminalDisplay::widthsAsked() const {
+    return std::any_of(asked_.begin(), asked_.end(),
+                       [](Question q) { return q != Question::ShellCursor; });
+}
+
+// The answers, in the order asked. For the widths the cursor one cell on (narrow) or two
+// (wide). True when the screen is to be drawn anew.
 bool TerminalDisplay::takeCursorReports() {
     bool changed = false;
     for (auto [row, col] : decoder_.takeCursorReports()) {
-        auto it = std::find(asked_.begin(), asked_.end(), row);
-        if (it == asked_.end() || (col != 2 && col != 3))
+        if (asked_.empty())
             continue;
-        asked_.erase(it);
+        Question q = asked_.front();
+        asked_.pop_front();
+        if (q == Question::ShellCursor) {
+            shellRow_ = row - 1;
+            shellCol_ = std::max(col - 1, 0);
+            out_->saveCursor(true);
+            keepShellCursor();
+            continue;
+        }
+        int askedRow = q == Question::Ambiguous ? kAmbiguousRow : kLineDrawingRow;
+        if (row != askedRow + 1 || (col != 2 && col != 3))
+            continue;
         bool wide = col == 3;
-        if (row == kAmbiguousRow + 1) {
+        if (q == Question::Ambiguous) {
             AmbiguousWidth answer = wide ? AmbiguousWidth::Wide : AmbiguousWidth::Narrow;
             changed = changed || answer != ambiguous_;
             ambiguous_ = answer;
@@ -394,11 +466,24 @@ void TerminalDisplay::shiftRow(int row, int begin, int end) {
         Cell unknown;
         unknown.ch = 0;
         if (inserted) {
-            out_->moveTo(row, q - k);
+            // The k cells deleted may be any k of a run of like cells the moved ones end in:
+            // the cursor goes to the cheapest to reach.
+            int last = q - k;
+            auto like = [&](int col) {
+                return col < termCols_ && shown[col].ch != 0 && shown[col] == shown[q - k] &&
+                       (col < q || same(col, col));
+            };
+            bool run = true;
+            for (int col = q - k; run && col < q; ++col)
+                run = like(col);
+            while (run && last - (q - k) < kRunReach && like(last + k) && cuttable(last + 1) &&
+                   cuttable(last + 1 + k))
+                ++last;
+            int at = out_->moveToAny(row, q - k, last);
             out_->deleteCells(k);
             out_->moveTo(row, d);
             out_->insertCells(k);
-            std::move_backward(shown + d, shown + q - k, shown + q);
+            std::move_backward(shown + d, shown + at, shown + at + k);
             std::fill(shown + d, shown + d + k, unknown);
         } else {
             out_->moveTo(row, d);
@@ -603,7 +688,7 @@ std::optional<InputEvent> TerminalDisplay::resized() {
         return std::nullopt;
     termCols_ = ws.ws_col;
     termRows_ = ws.ws_row;
-    resizeterm(termRows_, termCols_);
+    keepShellCursor();
     drawAllAnew();
     out_->forget();
     int cols = std::max(termCols_, kMinCols);
@@ -629,7 +714,9 @@ std::optional<InputEvent> TerminalDisplay::nextSignal() {
         pending_.push_back(SessionEvent{SessionEvent::Kind::EndSession, p.terminate});
     if (p.continued && !lost_) {
         // Back from a stop: the terminal as we set it up, and the whole screen again.
-        reset_prog_mode();
+        screen_->mode.apply();
+        // The shell's cursor may stand elsewhere now.
+        askShellCursor();
         out_->append(enter_.c_str());
         auto r = resized();
         if (!r)

@@ -19,8 +19,8 @@ namespace platform::display {
 class TerminalSignals;
 struct TerminalScreen;
 
-// The cell display in a real terminal through ncursesw: the desktop is the
-// whole terminal, input comes from the terminal's bytes.
+// The cell display in a real terminal, drawn with the sequences its terminfo description
+// gives: the desktop is the whole terminal, input comes from the terminal's bytes.
 class TerminalDisplay : public Display {
 public:
     // Nothing when standard input and output cannot drive a terminal; refusal then says
@@ -57,6 +57,9 @@ private:
     void drawAllAnew();
     void drawCell(int col, int row, char32_t ch, bool wide, const Cell& look);
     void askWidths();
+    void askShellCursor();
+    void keepShellCursor();
+    bool widthsAsked() const;
     bool takeCursorReports();
     int encode(char32_t ch, std::string& bytes);
     void standIn(char32_t ch, const Cell& look, TerminalOutput::Pen& pen, std::string& bytes);
@@ -82,7 +85,12 @@ private:
     std::unique_ptr<HostCodeset> codeset_;
     AmbiguousWidth ambiguous_ = AmbiguousWidth::Narrow;
     bool lineDrawingWide_ = false;
-    std::vector<int> asked_; // the rows of the width questions not answered yet
+    // The cursor position questions not answered yet, in the order asked: where the shell
+    // left the cursor (asked before the terminal's own screen), and the widths.
+    enum class Question { ShellCursor, Ambiguous, LineDrawing };
+    std::deque<Question> asked_;
+    int shellRow_ = -1; // where the shell left the cursor (0-based), -1 when not known
+    int shellCol_ = 0;
     ColorDepth depth_ = ColorDepth::None;
     int termCols_ = 0;
     int termRows_ = 0;

@@ -1,6 +1,7 @@
 #include "display/terminal/terminal_output.h"
 
 #include "display/terminal/terminal_writer.h"
+#include "display/terminal/terminfo.h"
 #include "display/utf8.h"
 
 #include <unistd.h>
@@ -8,23 +9,16 @@
 #include <cerrno>
 #include <cstring>
 
-#ifndef NCURSES_WIDECHAR
-#define NCURSES_WIDECHAR 1
-#endif
-#include <curses.h>
-
 namespace platform::display {
 
 namespace {
 
-// A terminfo string, or nothing when the terminal lacks it.
 const char* Capability(const char* name) {
-    char* s = tigetstr(name);
-    return s == nullptr || s == reinterpret_cast<char*>(-1) ? nullptr : s;
+    return terminfo::String(name);
 }
 
 bool Flag(const char* name) {
-    return tigetflag(name) > 0;
+    return terminfo::Flag(name);
 }
 
 // How long a frame waits for a terminal that takes none of its bytes.
@@ -55,6 +49,13 @@ void TerminalOutput::start(const TerminalWriter& writer) {
     ich1_ = Capability("ich1");
     dch_ = Capability("dch");
     dch1_ = Capability("dch1");
+    sc_ = Capability("sc");
+    rc_ = Capability("rc");
+    ht_ = Capability("ht");
+    tabWidth_ = terminfo::Number("it");
+    tabsMove_ = false;
+    savesCursor_ = false;
+    left_ = {};
     lastCellScrolls_ = Flag("am") && !Flag("xenl");
     smacs_ = Capability("smacs");
     rmacs_ = Capability("rmacs");
@@ -63,8 +64,6 @@ void TerminalOutput::start(const TerminalWriter& writer) {
         for (const char* p = acsc; p[0] && p[1]; p += 2)
             if (static_cast<unsigned char>(p[0]) < 128)
                 acs_[static_cast<unsigned char>(p[0])] = p[1];
-        // Some terminals take the line-drawing set only once it is enabled.
-        append(Capability("enacs"));
     }
     sgr0EndsLineDrawing_ = sgr0_ && rmacs_ && std::strstr(sgr0_, rmacs_) != nullptr;
 }
@@ -93,60 +92,96 @@ void TerminalOutput::append(const char* bytes) {
     }
 }
 
-std::string TerminalOutput::sequence(const char* cap, int n) {
+std::string TerminalOutput::sequence(const char* cap, int n, int m) {
     std::string saved;
     saved.swap(out_);
     if (cap)
-        append(n < 0 ? cap : tiparm(cap, n));
+        append(n < 0 ? cap : terminfo::Format(cap, n, m));
     std::string seq;
     seq.swap(out_);
     out_.swap(saved);
     return seq;
 }
 
+// The shortest way from where the cursor stands to (row, col): the absolute move, or along
+// the row by relative moves, by the column, or by tabs and then steps.
+std::string TerminalOutput::motion(int row, int col) {
+    std::string best;
+    auto offer = [&](std::string seq) {
+        if (!seq.empty() && (best.empty() || seq.size() < best.size()))
+            best = std::move(seq);
+    };
+    if (cup_)
+        offer(sequence(cup_, row, col));
+    if (row != row_ || row_ < 0)
+        return best;
+    // Steps of one cell, or one move by n: whichever is shorter.
+    auto along = [&](int n) {
+        const char* one = n > 0 ? cuf1_ : cub1_;
+        const char* many = n > 0 ? cuf_ : cub_;
+        int count = n > 0 ? n : -n;
+        std::string seq = many ? sequence(many, count) : std::string();
+        if (one && count <= 3) {
+            std::string steps;
+            for (int i = 0; i < count; ++i)
+                steps += sequence(one, -1);
+            if (seq.empty() || steps.size() < seq.size())
+                seq = std::move(steps);
+        }
+        return seq;
+    };
+    offer(along(col - col_));
+    offer(sequence(hpa_, col));
+    if (tabsMove_ && col > col_) {
+        std::string tabs;
+        int at = col_;
+        while ((at / tabWidth_ + 1) * tabWidth_ <= col) {
+            tabs += ht_;
+            at = (at / tabWidth_ + 1) * tabWidth_;
+        }
+        if (at > col_)
+            offer(at == col ? tabs : tabs + along(col - at));
+    }
+    return best;
+}
+
 void TerminalOutput::moveTo(int row, int col) {
     if (row == row_ && col == col_)
         return;
-    std::string best;
-    bool have = false;
-    auto offer = [&](std::string seq) {
-        if (!seq.empty() && (!have || seq.size() < best.size())) {
-            best = std::move(seq);
-            have = true;
+    std::string best = motion(row, col);
+    // Back where the cursor was before its last move: restoring a position saved there (the
+    // save put in where the cursor stood) may be shorter. The terminal restores the pen saved
+    // with it, so only while the pen is the same.
+    if (left_.row == row && left_.col == col && left_.offset <= out_.size() && savesCursor_ &&
+        left_.pen == pen_ && left_.penKnown == penKnown_ && left_.colorsKnown == colorsKnown_ &&
+        left_.lineDrawing == lineDrawing_) {
+        std::string sc = sequence(sc_, -1);
+        std::string rc = sequence(rc_, -1);
+        if (sc.size() + rc.size() < best.size()) {
+            out_.insert(left_.offset, sc);
+            best = std::move(rc);
         }
-    };
-    if (cup_) {
-        std::string saved;
-        saved.swap(out_);
-        append(tiparm(cup_, row, col));
-        offer(std::move(out_));
-        out_ = std::move(saved);
     }
-    if (row == row_ && row_ >= 0) {
-        // Along the row the cursor is known to stand in: relative moves are often shorter.
-        const int n = col - col_;
-        if (n > 0) {
-            offer(sequence(cuf_, n));
-            if (n <= 3 && cuf1_) {
-                std::string steps;
-                for (int i = 0; i < n; ++i)
-                    steps += sequence(cuf1_, -1);
-                offer(steps);
-            }
-        } else {
-            offer(sequence(cub_, -n));
-            if (-n <= 3 && cub1_) {
-                std::string steps;
-                for (int i = 0; i < -n; ++i)
-                    steps += sequence(cub1_, -1);
-                offer(steps);
-            }
-        }
-        offer(sequence(hpa_, col));
-    }
+    left_ = {};
+    if (row_ >= 0)
+        left_ = {row_, col_, out_.size(), pen_, penKnown_, colorsKnown_, lineDrawing_};
     out_ += best;
     row_ = row;
     col_ = col;
+}
+
+int TerminalOutput::moveToAny(int row, int first, int last) {
+    int col = first;
+    std::size_t cost = row == row_ && first == col_ ? 0 : motion(row, first).size();
+    for (int c = first + 1; c <= last && cost > 0; ++c) {
+        std::size_t n = row == row_ && c == col_ ? 0 : motion(row, c).size();
+        if (n < cost) {
+            cost = n;
+            col = c;
+        }
+    }
+    moveTo(row, col);
+    return col;
 }
 
 bool TerminalOutput::shift(const char* one, const char* many, int count) {
@@ -155,7 +190,7 @@ bool TerminalOutput::shift(const char* one, const char* many, int count) {
     if (count == 1 && one)
         append(one);
     else if (many)
-        append(tiparm(many, count));
+        append(terminfo::Format(many, count));
     else if (one)
         for (int i = 0; i < count; ++i)
             append(one);
@@ -178,7 +213,7 @@ const std::string& TerminalOutput::colorSequence(bool background, int index) {
     if (seq.empty() && cap) {
         std::string saved;
         saved.swap(out_);
-        append(tiparm(cap, index));
+        append(terminfo::Format(cap, index));
         seq.swap(out_);
         out_.swap(saved);
     }
@@ -269,11 +304,66 @@ void TerminalOutput::clearScreen() {
     col_ = 0;
 }
 
+void TerminalOutput::setUp(int rows, bool useColors) {
+    append(Capability("smcup"));
+    if (const char* csr = Capability("csr"); csr && rows > 0)
+        append(terminfo::Format(csr, 0, rows - 1));
+    append(Capability("rmir"));
+    append(Capability("smam"));
+    // Some terminals take the line-drawing set only once it is enabled.
+    if (smacs_ && rmacs_)
+        append(Capability("enacs"));
+    if (useColors)
+        append(op_);
+    clearScreen();
+}
+
+void TerminalOutput::tearDown(int rows, bool useColors, const std::string& back) {
+    append(sgr0_);
+    append(rmacs_);
+    append(cnorm_);
+    if (useColors)
+        append(op_);
+    forget();
+    if (rows > 0)
+        moveTo(rows - 1, 0);
+    append(Capability("el"));
+    out_ += back;
+    append(Capability("rmcup"));
+    out_.push_back('\r');
+}
+
+std::string TerminalOutput::savedAt(int row, int col) {
+    if (!cup_ || !sc_)
+        return {};
+    return sequence(cup_, row, col) + sequence(sc_, -1);
+}
+
+std::string TerminalOutput::take() {
+    left_ = {};
+    std::string bytes;
+    bytes.swap(out_);
+    return bytes;
+}
+
 void TerminalOutput::bell() {
     append(bel_ ? bel_ : "\a");
 }
 
+void TerminalOutput::useTabs(bool kept) {
+    // Tabs that only move the cursor (not those of a terminal that erases with them), to stops
+    // every tabWidth_ columns as the terminal starts with.
+    tabsMove_ = kept && ht_ && tabWidth_ > 0 && !Flag("xt");
+}
+
+void TerminalOutput::saveCursor(bool allowed) {
+    savesCursor_ = allowed && sc_ && rc_;
+    if (!savesCursor_)
+        left_ = {};
+}
+
 void TerminalOutput::forget() {
+    left_ = {};
     row_ = -1;
     penKnown_ = false;
     colorsKnown_ = false;
@@ -283,6 +373,7 @@ void TerminalOutput::forget() {
 }
 
 bool TerminalOutput::flush() {
+    left_ = {};
     bool whole = !writer_ || writer_->write(out_.data(), out_.size(), kStallMs);
     out_.clear();
     if (!whole)

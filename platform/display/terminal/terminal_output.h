@@ -16,9 +16,20 @@ class TerminalWriter;
 // the changes.
 class TerminalOutput {
 public:
-    // Reads the sequences of the terminal set up last (setupterm or newterm); frames go
-    // through `writer`.
+    // Reads the sequences of the terminal whose description was loaded last (terminfo::Load);
+    // frames go through `writer`.
     void start(const TerminalWriter& writer);
+    // The terminal set up for full-screen frames of `rows` rows: its own screen (smcup), the
+    // whole of it scrolling, characters written over others (not pushing them along), the
+    // line-drawing set enabled, the default colours, a blank page.
+    void setUp(int rows, bool useColors);
+    // Puts back what setUp and the frames changed: attributes and colours off, the cursor shown
+    // at the start of the last row, `back` (see savedAt), the terminal's own screen again.
+    void tearDown(int rows, bool useColors, const std::string& back);
+    // The bytes that save (row, col) as the terminal's saved cursor position: where a terminal
+    // that keeps one such position for its own screen's too (GNU screen) puts the cursor back
+    // as its own screen returns. Empty when the terminal cannot.
+    std::string savedAt(int row, int col);
 
     // The look of the characters that follow.
     struct Pen {
@@ -28,8 +39,17 @@ public:
         bool operator==(const Pen&) const = default;
     };
 
-    // The shortest of the terminal's absolute and relative moves.
+    // The shortest of the terminal's absolute and relative moves, by tabs where useTabs
+    // allows them, back to where the cursor left by restoring it where saveCursor allows that.
     void moveTo(int row, int col);
+    // To the cell of first..last in the row that is cheapest to reach; returns its column.
+    int moveToAny(int row, int first, int last);
+    // Whether the terminal's line settings send tabs as they are (not as spaces): a move right
+    // may then go by tabs (terminfo ht, stops every it columns).
+    void useTabs(bool kept);
+    // Whether the position the terminal saves (sc) is ours to use: only where the display puts
+    // back what it held before the end.
+    void saveCursor(bool allowed);
     // Whether the terminal inserts and deletes characters in a row (ich/dch): the cells right
     // of the cursor move along, those pushed past the margin are lost, those pulled in blank.
     bool shiftsCells() const { return (ich1_ || ich_) && (dch1_ || dch_); }
@@ -50,6 +70,8 @@ public:
     void bell();
     void append(const char* bytes);
     bool empty() const { return out_.empty(); }
+    // What was built, not written (the buffer starts anew).
+    std::string take();
     // Writes what was built (one write() unless the terminal takes less), then starts anew;
     // false when the terminal did not take it all (it stopped reading, or a signal came while
     // it was waited for): what it shows is then not known.
@@ -63,7 +85,8 @@ public:
 private:
     const std::string& colorSequence(bool background, int index);
     // The bytes of a capability with one parameter, padding left out.
-    std::string sequence(const char* cap, int n);
+    std::string sequence(const char* cap, int n, int m = 0);
+    std::string motion(int row, int col);
     bool shift(const char* one, const char* many, int count);
     void advance(int cells, int cols);
     void resetPen();
@@ -91,6 +114,12 @@ private:
     const char* ich1_ = nullptr;
     const char* dch_ = nullptr;
     const char* dch1_ = nullptr;
+    const char* sc_ = nullptr;
+    const char* rc_ = nullptr;
+    const char* ht_ = nullptr;
+    int tabWidth_ = 0;
+    bool tabsMove_ = false;
+    bool savesCursor_ = false;
     const char* smacs_ = nullptr;
     const char* rmacs_ = nullptr;
     std::array<char, 128> acs_{};
@@ -107,6 +136,18 @@ private:
     int lineDrawing_ = 0; // the line-drawing set is on (1), off (0), or may be on (-1)
     Pen pen_;
     int cursorShown_ = -1; // -1 not known
+
+    // Where the cursor stood before its last move, in the frame being built, and the pen then.
+    struct Left {
+        int row = -1;
+        int col = 0;
+        std::size_t offset = 0; // where in out_ it stood there
+        Pen pen;
+        bool penKnown = false;
+        bool colorsKnown = false;
+        int lineDrawing = 0;
+    };
+    Left left_;
 };
 
 } // namespace platform::display

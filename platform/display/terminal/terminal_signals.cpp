@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <iterator>
@@ -33,6 +34,8 @@ struct SignalState {
     volatile sig_atomic_t hangup = 0;
     int pipe[2] = {-1, -1};
     int out = STDOUT_FILENO;
+    char first[64] = {};
+    volatile sig_atomic_t firstLength = 0;
     termios saved{};
     struct sigaction previous[kHandled] {};
     struct sigaction previousPipe {};
@@ -50,13 +53,16 @@ void Wake() {
     errno = saved;
 }
 
-void Put(const char* bytes) {
-    [[maybe_unused]] ssize_t n = write(State().out, bytes, std::strlen(bytes));
+void Put(const char* bytes, std::size_t length) {
+    [[maybe_unused]] ssize_t n = write(State().out, bytes, length);
 }
 
 // Puts the terminal back as it was found.
 void Restore() {
-    Put(kTerminalRestore);
+    SignalState& s = State();
+    if (s.firstLength > 0)
+        Put(s.first, static_cast<std::size_t>(s.firstLength));
+    Put(kTerminalRestore, std::strlen(kTerminalRestore));
     tcsetattr(STDIN_FILENO, TCSANOW, &State().saved);
 }
 
@@ -123,6 +129,7 @@ TerminalSignals::TerminalSignals(const termios& saved) {
     s.terminate = 0;
     s.hangup = 0;
     s.out = STDOUT_FILENO;
+    s.firstLength = 0;
     if (pipe(s.pipe) == 0) {
         for (int fd : s.pipe) {
             fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
@@ -154,6 +161,7 @@ TerminalSignals::~TerminalSignals() {
     for (int sig : kStopping)
         sigaction(sig, &s.previous[k++], nullptr);
     sigaction(SIGPIPE, &s.previousPipe, nullptr);
+    s.firstLength = 0;
     s.out = STDOUT_FILENO;
     for (int& fd : s.pipe) {
         if (fd >= 0)
@@ -164,6 +172,16 @@ TerminalSignals::~TerminalSignals() {
 
 void TerminalSignals::useOutput(int fd) {
     State().out = fd;
+}
+
+void TerminalSignals::restoreFirst(const std::string& bytes) {
+    SignalState& s = State();
+    s.firstLength = 0;
+    if (bytes.empty() || bytes.size() >= sizeof s.first)
+        return;
+    std::memcpy(s.first, bytes.data(), bytes.size());
+    std::atomic_signal_fence(std::memory_order_seq_cst); // the bytes before their length
+    s.firstLength = static_cast<sig_atomic_t>(bytes.size());
 }
 
 TerminalSignals::Pending TerminalSignals::take() {

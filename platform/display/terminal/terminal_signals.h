@@ -2,6 +2,8 @@
 
 #include <termios.h>
 
+#include <string>
+
 namespace platform::display {
 
 // The signals a terminal program must answer. While one of these lives, SIGWINCH, SIGCONT,
@@ -19,6 +21,9 @@ public:
 
     // Where the handlers write: a descriptor that never blocks.
     void useOutput(int fd);
+    // Bytes written before the rest when the terminal is put back (at most 63; longer ones are
+    // dropped), "" for none.
+    void restoreFirst(const std::string& bytes);
 
     struct Pending {
         bool resize = false;
