@@ -363,7 +363,7 @@ Scan ScanOf(const SongDir& dir, bool withSongs, bool readNames, bool forList,
                 files.push_back(song.file);
             }
         }
-        platform::dos::PrefetchListedFiles("*.SNG", files);
+        platform::dos::PrefetchListedFiles("*.SNG", std::move(files));
     }
     if (readNames) {
         SongNameReader reader(dir);
