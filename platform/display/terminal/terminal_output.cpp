@@ -136,7 +136,7 @@ std::string TerminalOutput::motion(int row, int col) {
         std::string tabs;
         int at = col_;
         while ((at / tabWidth_ + 1) * tabWidth_ <= col) {
-            tabs += ht_;
+            tabs += sequence(ht_, -1);
             at = (at / tabWidth_ + 1) * tabWidth_;
         }
         if (at > col_)
