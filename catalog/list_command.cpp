@@ -12,24 +12,34 @@
 namespace catalog {
 namespace {
 
-struct Entry {
-    std::optional<std::string> file; // CP932; none when a record names no file here
-    std::optional<std::string> song; // CP932; none when the name cannot be read
-};
-
+// One line per song, each built in the same buffer and written in one piece.
 class Listing {
 public:
     Listing(bool json, const char* source) : json_(json), source_(source) {}
 
-    void Add(const Entry& e) {
+    // file: CP932, none when a record names no file here; song: CP932, none when the name
+    // cannot be read.
+    void Add(std::optional<std::string_view> file, std::optional<std::string_view> song) {
+        line_.clear();
         if (!json_) {
-            Out((e.file ? ShowCp932(*e.file) : "") + "\t" + (e.song ? ShowCp932(*e.song) : ""));
-            return;
+            if (file)
+                AppendShownCp932(line_, *file);
+            line_ += '\t';
+            if (song)
+                AppendShownCp932(line_, *song);
+            line_ += '\n';
+        } else {
+            line_ += count_ ? ",\n" : "[\n";
+            line_ += "  {\"file\": ";
+            AppendJson(file);
+            line_ += ", \"song\": ";
+            AppendJson(song);
+            line_ += ", \"source\": \"";
+            line_ += source_;
+            line_ += "\"}";
+            ++count_;
         }
-        Write(std::string(count_ ? ",\n" : "[\n") +
-              "  {\"file\": " + (e.file ? JsonCp932(*e.file) : "null") + ", \"song\": " +
-              (e.song ? JsonCp932(*e.song) : "null") + ", \"source\": \"" + source_ + "\"}");
-        ++count_;
+        Write(line_);
     }
     void Finish() {
         if (json_)
@@ -37,9 +47,17 @@ public:
     }
 
 private:
+    void AppendJson(std::optional<std::string_view> text) {
+        if (text)
+            AppendJsonCp932(line_, *text);
+        else
+            line_ += "null";
+    }
+
     bool json_;
     const char* source_;
     size_t count_ = 0;
+    std::string line_;
 };
 
 } // namespace
@@ -51,7 +69,7 @@ int ListCommand(const std::string& arg, bool json) {
         Err(ShowHost(arg) + ": " + why);
         return kCannotRead;
     }
-    Scan scan = ScanSongDir(*dir, false);
+    Scan scan = ListSongDir(*dir);
     int code = kAllTrue;
     if (scan.table) {
         const std::string table = ShowHost(dir->ShownName(*scan.table));
@@ -66,19 +84,19 @@ int ListCommand(const std::string& arg, bool json) {
         }
         Listing listing(json, "table");
         for (const Record& r : scan.records)
-            listing.Add(Entry{r.file.empty() ? std::nullopt : std::optional(r.file), r.song});
+            listing.Add(r.file.empty() ? std::nullopt : std::optional<std::string_view>(r.file),
+                        r.song);
         listing.Finish();
     } else {
         Listing listing(json, "file");
+        SongNameReader reader(*dir);
         for (const Song& song : scan.songs) {
-            std::string name;
-            if (ReadSongName(*dir, song.file, name) < 0) {
+            auto name = reader.Read(song.file);
+            if (!name) {
                 Err(ShowHost(dir->ShownName(song.file)) + ": " + UnnamedReason(*dir, song.file));
-                listing.Add(Entry{song.file, std::nullopt});
                 code = kFound;
-            } else {
-                listing.Add(Entry{song.file, name});
             }
+            listing.Add(song.file, name);
         }
         listing.Finish();
         for (const std::string& name : scan.unseenSongs) {

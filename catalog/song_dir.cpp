@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -74,46 +73,12 @@ std::optional<std::string> DosPathOf(const std::string& hostPath) {
     return dos;
 }
 
-bool EndsWithSongExtension(const std::string& name) {
+bool EndsWithSongExtension(std::string_view name) {
     if (name.size() < 4)
         return false;
-    std::string ext = name.substr(name.size() - 4);
-    for (char& c : ext)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return ext == ".SNG";
-}
-
-bool IsRegularFile(int dirFd, const dirent& e) {
-    if (e.d_type == DT_REG)
-        return true;
-    if (e.d_type != DT_LNK && e.d_type != DT_UNKNOWN)
-        return false;
-    struct stat st;
-    return fstatat(dirFd, e.d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
-}
-
-// Host song files that the DOS listing leaves out: names CP932 cannot hold and names that
-// are no DOS names.
-std::vector<std::string> UnseenSongs(const SongDir& dir, const std::vector<Song>& songs) {
-    std::vector<std::string> candidates;
-    if (auto handle = platform::host::OpenDir(dir.host)) {
-        while (dirent* e = readdir(handle.get())) {
-            std::string name = e->d_name;
-            if (!name.empty() && name[0] != '.' && EndsWithSongExtension(name) &&
-                IsRegularFile(dirfd(handle.get()), *e))
-                candidates.push_back(std::move(name));
-        }
-    }
-    std::unordered_set<std::string> listed;
-    for (const Song& song : songs)
-        if (auto utf8 = platform::codepage::Cp932ToUtf8(song.file))
-            listed.insert(*utf8);
-    std::vector<std::string> unseen;
-    for (std::string& name : candidates)
-        if (!listed.count(name))
-            unseen.push_back(std::move(name));
-    std::sort(unseen.begin(), unseen.end());
-    return unseen;
+    name.remove_prefix(name.size() - 4);
+    return name[0] == '.' && (name[1] | 0x20) == 's' && (name[2] | 0x20) == 'n' &&
+           (name[3] | 0x20) == 'g';
 }
 
 } // namespace
@@ -131,7 +96,7 @@ namespace {
 // Whether a record's file is there: a listed song, or a regular file that its DOS name reaches
 // though the listing leaves it out (a name starting with ".").
 bool RecordFileExists(const SongDir& dir, const Record& r,
-                      const std::unordered_set<std::string>& listed) {
+                      const std::unordered_set<std::string_view>& listed) {
     if (r.file.empty())
         return false;
     if (listed.count(r.key))
@@ -216,20 +181,43 @@ std::optional<std::string> RecordableBase(const std::string& file, std::string& 
     char directory[TABLE_NAME_BUFFER];
     if (file.size() >= sizeof path)
         return Tr("its name is too long for a record");
-    std::memcpy(path, file.c_str(), file.size() + 1);
-    base = SplitDirAndBase(path, directory);
-    if (KeyOf(base + ".SNG") != KeyOf(file))
+    if (std::all_of(file.begin(), file.end(), [](char c) {
+            const auto b = static_cast<unsigned char>(c);
+            return b != 0 && b < 0x80 && b != '\\' && b != ':';
+        })) {
+        base.assign(file, 0, file.find('.')); // single bytes: no character to split
+    } else {
+        std::memcpy(path, file.c_str(), file.size() + 1);
+        base = SplitDirAndBase(path, directory);
+    }
+    // The file is the base and ".SNG" in any case, or else their keys tell.
+    const bool sng = file.size() == base.size() + 4 && file.compare(0, base.size(), base) == 0 &&
+                     file[base.size()] == '.' && (file[base.size() + 1] | 0x20) == 's' &&
+                     (file[base.size() + 2] | 0x20) == 'n' && (file[base.size() + 3] | 0x20) == 'g';
+    if (!sng && KeyOf(base + ".SNG") != KeyOf(file))
         return Format(Tr("a record would name %s instead"), {ShowCp932(base + ".SNG")});
     if (base.size() >= TREC_BASENAME_SIZE)
         return Tr("its base name is longer than the 10 bytes a record holds");
     return std::nullopt;
 }
 
-int ReadSongName(const SongDir& dir, const std::string& file, std::string& name) {
-    char buffer[SONG_NAME_BUFFER] = {};
-    int length = ReadSongNameQuick(buffer, dir.DosName(file).c_str());
-    name.assign(buffer, length > 0 ? static_cast<size_t>(length) : 0);
-    return length;
+SongNameReader::SongNameReader(const SongDir& dir)
+    : dir_(dir), current_(platform::dos::CurrentDosDirectory() == dir.dos) {}
+
+std::optional<std::string_view> SongNameReader::Read(std::string_view file) {
+    char name[SONG_NAME_BUFFER] = {};
+    int length;
+    if (current_) {
+        // the file's own name in the current directory, as the chooser opens it
+        path_.assign(file);
+        length = ReadSongNameQuick(name, path_.c_str());
+    } else {
+        length = ReadSongNameQuick(name, dir_.DosName(file).c_str());
+    }
+    if (length < 0)
+        return std::nullopt;
+    name_.assign(name, static_cast<size_t>(length));
+    return name_;
 }
 
 std::string UnnamedReason(const SongDir& dir, const std::string& file) {
@@ -258,7 +246,7 @@ bool ReadRecords(const SongDir& dir, const std::string& table, std::vector<Recor
     return ReadTableEntries(dir.DosName(table).c_str(), CollectRecord, &records) >= 0;
 }
 
-const Song* ReachedTwin(const SongDir& dir, const std::vector<const Song*>& twins,
+const Song* ReachedTwin(const SongDir& dir, std::span<const Song* const> twins,
                         const std::string& spelling) {
     if (twins.size() == 1)
         return twins[0];
@@ -273,49 +261,62 @@ const Song* ReachedTwin(const SongDir& dir, const std::vector<const Song*>& twin
     return nullptr;
 }
 
-const Song* RecordableTwin(const SongDir& dir, const std::vector<const Song*>& twins) {
+const Song* RecordableTwin(const SongDir& dir, std::span<const Song* const> twins) {
     if (twins.empty())
         return nullptr;
     const Song* reached = ReachedTwin(dir, twins, twins[0]->file);
     return reached ? reached : twins[0];
 }
 
-std::string AsRecorded(const std::string& songName) {
+std::string AsRecorded(std::string_view songName) {
     if (songName.size() <= TREC_SONGNAME_SIZE - 1)
-        return songName;
-    return songName.substr(
-        0, static_cast<size_t>(WholeCharLength(reinterpret_cast<const BYTE*>(songName.c_str()),
-                                               TREC_SONGNAME_SIZE - 1)));
+        return std::string(songName);
+    return std::string(songName.substr(
+        0, static_cast<size_t>(WholeCharLength(reinterpret_cast<const BYTE*>(songName.data()),
+                                               TREC_SONGNAME_SIZE - 1))));
 }
 
 namespace {
 
-Scan ScanOf(const SongDir& dir, bool withSongs, bool readNames, const LockedTable* locked) {
+// With forList, for --list alone: a table's records are listed as they stand (no keys, no
+// test of their files), and songs' heads are read ahead only when there is no table.
+Scan ScanOf(const SongDir& dir, bool withSongs, bool readNames, bool forList,
+            const LockedTable* locked) {
     Scan scan;
     // Listed and read as the chooser lists and reads: in the directory made current, the songs'
     // heads read ahead while their names are read one by one.
     platform::dos::SetCurrentDosDirectory(dir.dos);
     const platform::dos::DosPattern songs("*.SNG");
     const platform::dos::DosPattern tables("*.TBL");
-    platform::dos::VisitDirectory(dir.dos, false, [&](const platform::dos::DirEntry& e) {
-        if (e.directory)
-            return;
-        if (!scan.table && tables.matches(e.name))
-            scan.table = e.name;
-        else if (withSongs && songs.matches(e.name))
-            scan.songs.push_back(Song{e.name, KeyOf(e.name)});
-    });
+    // Host song files the listing leaves out: names that are no DOS names, and DOS names that
+    // end in ".sng" but that the song pattern does not take.
+    std::vector<std::string> unseen;
+    platform::dos::VisitDirectory(
+        dir.dos, false,
+        [&](const platform::dos::DirEntry& e) {
+            if (e.directory)
+                return;
+            if (withSongs && songs.matches(e.name)) {
+                scan.songs.push_back(Song{e.name});
+            } else if (!scan.table && tables.matches(e.name)) {
+                scan.table = e.name;
+            } else if (withSongs && EndsWithSongExtension(e.name)) {
+                auto utf8 = platform::codepage::Cp932ToUtf8(e.name);
+                unseen.push_back(utf8 ? std::move(*utf8) : e.name);
+            }
+        },
+        withSongs ? &scan.unseenSongs : nullptr);
     if (withSongs) {
-        std::vector<std::string> files;
-        files.reserve(scan.songs.size());
-        for (const Song& song : scan.songs)
-            files.push_back(song.file);
-        platform::dos::PrefetchListedFiles("*.SNG", files);
-        scan.unseenSongs = UnseenSongs(dir, scan.songs);
+        std::erase_if(scan.unseenSongs,
+                      [](const std::string& name) { return !EndsWithSongExtension(name); });
+        scan.unseenSongs.insert(scan.unseenSongs.end(), std::make_move_iterator(unseen.begin()),
+                                std::make_move_iterator(unseen.end()));
+        std::sort(scan.unseenSongs.begin(), scan.unseenSongs.end());
     }
-    if (readNames)
+    if (!forList)
         for (Song& song : scan.songs)
-            song.nameLength = ReadSongName(dir, song.file, song.name);
+            song.key = KeyOf(song.file);
+    // The table is read before the songs' heads are read ahead: its open is no song's.
     if (scan.table) {
         auto utf8 = platform::codepage::Cp932ToUtf8(*scan.table);
         std::string host = platform::host::Join(dir.host, utf8 ? *utf8 : *scan.table);
@@ -337,11 +338,29 @@ Scan ScanOf(const SongDir& dir, bool withSongs, bool readNames, const LockedTabl
             scan.damage = TableDamage(host);
             scan.tableRead = ReadRecords(dir, *scan.table, scan.records);
         }
-        std::unordered_set<std::string> listed;
+        if (!forList && !scan.records.empty()) {
+            std::unordered_set<std::string_view> listed;
+            listed.reserve(scan.songs.size());
+            for (const Song& song : scan.songs)
+                listed.insert(song.key);
+            for (Record& r : scan.records)
+                r.exists = RecordFileExists(dir, r, listed);
+        }
+    }
+    if (withSongs && !(forList && scan.table)) {
+        std::vector<std::string> files;
+        files.reserve(scan.songs.size());
         for (const Song& song : scan.songs)
-            listed.insert(song.key);
-        for (Record& r : scan.records)
-            r.exists = RecordFileExists(dir, r, listed);
+            files.push_back(song.file);
+        platform::dos::PrefetchListedFiles("*.SNG", files);
+    }
+    if (readNames) {
+        SongNameReader reader(dir);
+        for (Song& song : scan.songs)
+            if (auto name = reader.Read(song.file)) {
+                song.name.assign(*name);
+                song.nameLength = static_cast<int>(name->size());
+            }
     }
     return scan;
 }
@@ -349,11 +368,15 @@ Scan ScanOf(const SongDir& dir, bool withSongs, bool readNames, const LockedTabl
 } // namespace
 
 Scan ScanSongDir(const SongDir& dir, bool readNames, const LockedTable* locked) {
-    return ScanOf(dir, true, readNames, locked);
+    return ScanOf(dir, true, readNames, false, locked);
+}
+
+Scan ListSongDir(const SongDir& dir) {
+    return ScanOf(dir, true, false, true, nullptr);
 }
 
 Scan ScanTable(const SongDir& dir) {
-    return ScanOf(dir, false, false, nullptr);
+    return ScanOf(dir, false, false, false, nullptr);
 }
 
 } // namespace catalog

@@ -4,6 +4,7 @@
 // table and the table's records, read through the song-file and table routines.
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,25 +64,41 @@ struct LockedTable {
 // Lists the directory; with readNames, reads every song's name; with a locked table, its records
 // are those of the image.
 Scan ScanSongDir(const SongDir& dir, bool readNames, const LockedTable* locked = nullptr);
+// The same without names, for a listing: the songs get no keys and the records are not matched
+// with them.
+Scan ListSongDir(const SongDir& dir);
 // The same for the table alone: no songs are listed.
 Scan ScanTable(const SongDir& dir);
 // Reads the table's records again (after an update).
 bool ReadRecords(const SongDir& dir, const std::string& table, std::vector<Record>& records);
-// The song name of one file, or -1 (as the chooser reads it).
-int ReadSongName(const SongDir& dir, const std::string& file, std::string& name);
+// Reads the song names of a directory's files one after the other. While the directory is the
+// current one (a scan makes it so), each file is opened by its own name, as the chooser opens
+// them; else by its full DOS name.
+class SongNameReader {
+public:
+    explicit SongNameReader(const SongDir& dir);
+    // The song name as the chooser reads it (CP932, valid until the next read), or nullopt.
+    std::optional<std::string_view> Read(std::string_view file);
+
+private:
+    const SongDir& dir_;
+    bool current_;
+    std::string path_; // the name opened, its buffer kept
+    std::string name_;
+};
 
 // Songs whose names differ only in letter case share a key, and a record (or a DOS name) of
 // that key reaches one of them: the window program opens a song by its name in capitals, which
 // names the twin spelt so, or else the first of them in byte order. The song that `spelling` (a
 // file name of the key) reaches, or nullptr; twins: every song of the key, in listing order.
-const Song* ReachedTwin(const SongDir& dir, const std::vector<const Song*>& twins,
+const Song* ReachedTwin(const SongDir& dir, std::span<const Song* const> twins,
                         const std::string& spelling);
 // The twin that a record added for the key reaches.
-const Song* RecordableTwin(const SongDir& dir, const std::vector<const Song*>& twins);
+const Song* RecordableTwin(const SongDir& dir, std::span<const Song* const> twins);
 
 // The name a record holds for a song name: cut to its 30 bytes on a whole character, as saves
 // cut it; a name that fits is kept byte for byte.
-std::string AsRecorded(const std::string& songName);
+std::string AsRecorded(std::string_view songName);
 
 // The upper-cased form of a CP932 name, as lstrcmpi compares it.
 std::string KeyOf(std::string_view cp932);

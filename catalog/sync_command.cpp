@@ -20,6 +20,7 @@
 #include <cstring>
 #include <map>
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <unordered_map>
 
@@ -77,12 +78,16 @@ Plan MakePlan(const SongDir& dir, const Scan& scan, bool& left) {
     const std::string table = ShowHost(dir.ShownName(*scan.table));
     // Songs whose names differ only in letter case sort side by side: each run of one key is a
     // group of twins (nearly always of one song).
-    std::vector<std::vector<const Song*>> groups;
-    for (size_t i = 0; i < scan.songs.size(); ++i) {
-        if (i == 0 || scan.songs[i].key != scan.songs[i - 1].key)
-            groups.emplace_back();
-        groups.back().push_back(&scan.songs[i]);
-    }
+    std::vector<const Song*> songs;
+    std::vector<std::span<const Song* const>> groups;
+    songs.reserve(scan.songs.size());
+    for (const Song& song : scan.songs)
+        songs.push_back(&song);
+    for (size_t i = 0, start = 0; i < songs.size(); ++i)
+        if (i + 1 == songs.size() || songs[i + 1]->key != songs[i]->key) {
+            groups.emplace_back(songs.data() + start, i + 1 - start);
+            start = i + 1;
+        }
     std::unordered_map<std::string_view, size_t> groupOfRecord; // for the records' keys only
     for (const Record& r : scan.records)
         if (!r.file.empty())
@@ -91,6 +96,7 @@ Plan MakePlan(const SongDir& dir, const Scan& scan, bool& left) {
         if (auto it = groupOfRecord.find(groups[g].front()->key); it != groupOfRecord.end())
             it->second = g;
 
+    SongNameReader names(dir);
     Plan plan;
     plan.records.resize(scan.records.size());
     constexpr size_t kNone = SIZE_MAX;
@@ -112,10 +118,11 @@ Plan MakePlan(const SongDir& dir, const Scan& scan, bool& left) {
             listed[g] = true;
             reachedOf[g] = song;
         }
-        std::string name;
-        if (song && ReadSongName(dir, song->file, name) >= 0 && AsRecorded(name) != r.song) {
+        if (!song)
+            continue;
+        if (auto name = names.Read(song->file); name && AsRecorded(*name) != r.song) {
             p.change = Change::Rename;
-            p.song = AsRecorded(name);
+            p.song = AsRecorded(*name);
         }
     }
 
@@ -139,18 +146,18 @@ Plan MakePlan(const SongDir& dir, const Scan& scan, bool& left) {
             continue;
         const Song& song = *reached;
         std::string base;
-        std::string name;
+        std::optional<std::string_view> name;
         if (auto why = RecordableBase(song.file, base)) {
             Err(Format(Tr("%s: not added: %s"), {ShowHost(dir.ShownName(song.file)), *why}));
             left = true;
         } else if (room == 0) {
             ++full;
-        } else if (ReadSongName(dir, song.file, name) < 0) {
+        } else if (!(name = names.Read(song.file))) {
             Err(Format(Tr("%s: not added: %s"),
                        {ShowHost(dir.ShownName(song.file)), UnnamedReason(dir, song.file)}));
             left = true;
         } else {
-            plan.additions.push_back(Addition{song.file, base, AsRecorded(name)});
+            plan.additions.push_back(Addition{song.file, base, AsRecorded(*name)});
             --room;
         }
     }

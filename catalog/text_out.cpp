@@ -3,6 +3,7 @@
 #include "kernel/codepage.h"
 #include "kernel/host_text.h"
 
+#include <array>
 #include <cstdio>
 #include <vector>
 
@@ -90,8 +91,7 @@ std::string Hex(const char* format, unsigned value) {
     return buffer;
 }
 
-std::string Show(const std::vector<Unit>& units) {
-    std::string out;
+void AppendShown(std::string& out, const std::vector<Unit>& units) {
     for (Unit u : units) {
         if (u < 0)
             out += Hex("\\x%02X", static_cast<unsigned>(-1 - u));
@@ -107,12 +107,19 @@ std::string Show(const std::vector<Unit>& units) {
         } else
             AppendUtf8(out, static_cast<char32_t>(u));
     }
-    return out;
 }
+
+// Printable ASCII but the two signs that JSON and the tab-separated lines escape.
+constexpr std::array<bool, 256> kPlainByte = [] {
+    std::array<bool, 256> plain{};
+    for (int b = 0x20; b <= 0x7E; ++b)
+        plain[b] = b != '\\' && b != '"';
+    return plain;
+}();
 
 bool IsPlain(std::string_view s) {
     for (char c : s)
-        if (c < 0x20 || c > 0x7E || c == '\\' || c == '"')
+        if (!kPlainByte[static_cast<unsigned char>(c)])
             return false;
     return true;
 }
@@ -120,15 +127,24 @@ bool IsPlain(std::string_view s) {
 } // namespace
 
 std::string ShowCp932(std::string_view cp932) {
-    return IsPlain(cp932) ? std::string(cp932) : Show(DecodeCp932(cp932));
+    std::string out;
+    AppendShownCp932(out, cp932);
+    return out;
+}
+
+void AppendShownCp932(std::string& out, std::string_view cp932) {
+    if (IsPlain(cp932))
+        out += cp932;
+    else
+        AppendShown(out, DecodeCp932(cp932));
 }
 
 std::string ShowHost(std::string_view utf8) {
     return IsPlain(utf8) ? std::string(utf8) : platform::host::ShownText(utf8);
 }
 
-std::string JsonCp932(std::string_view cp932) {
-    std::string out = "\"";
+void AppendJsonCp932(std::string& out, std::string_view cp932) {
+    out += '"';
     if (IsPlain(cp932)) {
         out += cp932;
     } else {
@@ -144,7 +160,6 @@ std::string JsonCp932(std::string_view cp932) {
         }
     }
     out += '"';
-    return out;
 }
 
 void Out(const std::string& line) {

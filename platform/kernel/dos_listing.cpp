@@ -29,7 +29,8 @@ struct ListingCache {
     timespec changed{};
     // read-only bits not filled in; shared, so a listing being visited outlives a change
     std::shared_ptr<const std::vector<DirEntry>> entries;
-    bool temporaries = false; // a hidden name ending in ".tmp" was seen (a replacement's)
+    std::vector<std::string> leftOut; // host names of plain files that are no DOS names
+    bool temporaries = false;         // a hidden name ending in ".tmp" was seen (a replacement's)
 };
 
 ListingCache& CachedListing() {
@@ -101,7 +102,8 @@ bool EndsWithTmp(const char* name) {
     return n >= 4 && std::memcmp(name + n - 4, ".tmp", 4) == 0;
 }
 
-std::vector<DirEntry> ReadListing(DIR* dir, bool atRoot, std::size_t expected, bool& temporaries) {
+std::vector<DirEntry> ReadListing(DIR* dir, bool atRoot, std::size_t expected, bool& temporaries,
+                                  std::vector<std::string>& leftOut) {
     std::vector<DirEntry> entries;
     entries.reserve(expected);
     temporaries = false;
@@ -120,8 +122,11 @@ std::vector<DirEntry> ReadListing(DIR* dir, bool atRoot, std::size_t expected, b
         if (kind == Kind::Other)
             continue;
         auto dosName = detail::HostNameToDosName(hostName);
-        if (!dosName)
+        if (!dosName) {
+            if (kind == Kind::File)
+                leftOut.emplace_back(hostName);
             continue;
+        }
         entries.push_back(DirEntry{std::move(*dosName), kind == Kind::Directory, false});
     }
     // Each name's first eight key bytes are folded once into a number that orders as lstrcmpi
@@ -159,7 +164,8 @@ void ForgetListings() {
 }
 
 void VisitDirectory(std::string_view dosDir, bool readOnlyBits,
-                    const std::function<void(const DirEntry&)>& visit) {
+                    const std::function<void(const DirEntry&)>& visit,
+                    std::vector<std::string>* leftOut) {
     const std::string_view dirName = dosDir.empty() ? std::string_view(".") : dosDir;
     Resolved dir = LookUpDosName(dirName);
     struct stat st;
@@ -177,7 +183,7 @@ void VisitDirectory(std::string_view dosDir, bool readOnlyBits,
             cache.entries && cache.hostPath == dir.hostPath ? cache.entries->size() : 0;
         ForgetListings();
         cache.entries = std::make_shared<const std::vector<DirEntry>>(
-            ReadListing(handle.get(), atRoot, expected, cache.temporaries));
+            ReadListing(handle.get(), atRoot, expected, cache.temporaries, cache.leftOut));
         cache.hostPath = dir.hostPath;
         cache.atRoot = atRoot;
         cache.device = st.st_dev;
@@ -191,6 +197,8 @@ void VisitDirectory(std::string_view dosDir, bool readOnlyBits,
                     trace::Text(dirName).c_str(), dir.hostPath.c_str(), entries->size(),
                     kept ? ", as listed before" : "");
     TrustListedDirectory(st.st_dev, st.st_ino);
+    if (leftOut)
+        *leftOut = cache.leftOut;
     if (!readOnlyBits) {
         for (const DirEntry& e : *entries)
             visit(e);

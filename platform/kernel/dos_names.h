@@ -72,9 +72,12 @@ struct DirEntry {
 // lstrcmpi order. Names starting with "." and names CP932 cannot hold are left out. The
 // read-only bits cost a stat per entry: without readOnlyBits they are all false.
 std::vector<DirEntry> ListDirectory(std::string_view dosDir, bool readOnlyBits = true);
-// The same listing handed to visit entry by entry, without a copy of what is kept.
+// The same listing handed to visit entry by entry, without a copy of what is kept; leftOut, when
+// given, gets the host names of the plain files it leaves out for CP932 or DOS (in the host's
+// order; not those starting with ".").
 void VisitDirectory(std::string_view dosDir, bool readOnlyBits,
-                    const std::function<void(const DirEntry&)>& visit);
+                    const std::function<void(const DirEntry&)>& visit,
+                    std::vector<std::string>* leftOut = nullptr);
 // Drops what listings keep between calls; every change the kernel makes to a directory calls it.
 void ForgetListings();
 // Whether the listing kept is of hostDir, still holds, and saw no hidden name ending in ".tmp":
