@@ -54,9 +54,11 @@ in_terminal() {
         tm new-session -d -s dv -x 80 -y 25 -c "$dir" "$shell"
     fi
     wait_for '$' || return 1
-    keys "clear; echo one; echo two" Enter
-    wait_for two || return 1
-    keys "DORVU_DISPLAY=terminal '$dorvu' SONG1.SNG; echo EXIT=\$?" Enter
+    # A command line too short to wrap, whatever the program's path.
+    keys "D='$dorvu'; clear; echo one; echo two" Enter
+    cursor_in_row 2 '\$' || return 1
+    [ "$(row_text 1)" = two ] || { echo "FAIL($kind): the shell's lines are not as typed"; return 1; }
+    keys 'DORVU_DISPLAY=terminal "$D" SONG1.SNG; echo EXIT=$?' Enter
     local start=3 # below "one", "two" and the command
     wait_for "あいうえお" || return 1
     edit_name || return 1
