@@ -12,7 +12,8 @@
 namespace catalog {
 namespace {
 
-// One line per song, each built in the same buffer and written in one piece.
+// One line per song, gathered in one buffer and written in pieces of about 64 KB; Flush()
+// writes what is gathered (before a message, which goes to standard error).
 class Listing {
 public:
     Listing(bool json, const char* source) : json_(json), source_(source) {}
@@ -20,44 +21,51 @@ public:
     // file: CP932, none when a record names no file here; song: CP932, none when the name
     // cannot be read.
     void Add(std::optional<std::string_view> file, std::optional<std::string_view> song) {
-        line_.clear();
         if (!json_) {
             if (file)
-                AppendShownCp932(line_, *file);
-            line_ += '\t';
+                AppendShownCp932(lines_, *file);
+            lines_ += '\t';
             if (song)
-                AppendShownCp932(line_, *song);
-            line_ += '\n';
+                AppendShownCp932(lines_, *song);
+            lines_ += '\n';
         } else {
-            line_ += count_ ? ",\n" : "[\n";
-            line_ += "  {\"file\": ";
+            lines_ += count_ ? ",\n" : "[\n";
+            lines_ += "  {\"file\": ";
             AppendJson(file);
-            line_ += ", \"song\": ";
+            lines_ += ", \"song\": ";
             AppendJson(song);
-            line_ += ", \"source\": \"";
-            line_ += source_;
-            line_ += "\"}";
+            lines_ += ", \"source\": \"";
+            lines_ += source_;
+            lines_ += "\"}";
             ++count_;
         }
-        Write(line_);
+        if (lines_.size() >= kPiece)
+            Flush();
     }
     void Finish() {
         if (json_)
-            Write(count_ ? "\n]\n" : "[]\n");
+            lines_ += count_ ? "\n]\n" : "[]\n";
+        Flush();
+    }
+    void Flush() {
+        Write(lines_);
+        lines_.clear();
     }
 
 private:
     void AppendJson(std::optional<std::string_view> text) {
         if (text)
-            AppendJsonCp932(line_, *text);
+            AppendJsonCp932(lines_, *text);
         else
-            line_ += "null";
+            lines_ += "null";
     }
+
+    static constexpr size_t kPiece = 64 * 1024;
 
     bool json_;
     const char* source_;
     size_t count_ = 0;
-    std::string line_;
+    std::string lines_;
 };
 
 } // namespace
@@ -93,6 +101,7 @@ int ListCommand(const std::string& arg, bool json) {
         for (const Song& song : scan.songs) {
             auto name = reader.Read(song.file);
             if (!name) {
+                listing.Flush();
                 Err(ShowHost(dir->ShownName(song.file)) + ": " + UnnamedReason(*dir, song.file));
                 code = kFound;
             }

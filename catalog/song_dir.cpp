@@ -281,7 +281,7 @@ namespace {
 // With forList, for --list alone: a table's records are listed as they stand (no keys, no
 // test of their files), and songs' heads are read ahead only when there is no table.
 Scan ScanOf(const SongDir& dir, bool withSongs, bool readNames, bool forList,
-            const LockedTable* locked) {
+            const LockedTable* locked, size_t unrecordedAhead) {
     Scan scan;
     // Listed and read as the chooser lists and reads: in the directory made current, the songs'
     // heads read ahead while their names are read one by one.
@@ -297,7 +297,7 @@ Scan ScanOf(const SongDir& dir, bool withSongs, bool readNames, bool forList,
             if (e.directory)
                 return;
             if (withSongs && songs.matches(e.name)) {
-                scan.songs.push_back(Song{e.name});
+                scan.songs.emplace_back().file = e.name;
             } else if (!scan.table && tables.matches(e.name)) {
                 scan.table = e.name;
             } else if (withSongs && EndsWithSongExtension(e.name)) {
@@ -348,11 +348,22 @@ Scan ScanOf(const SongDir& dir, bool withSongs, bool readNames, bool forList,
         }
     }
     if (withSongs && !(forList && scan.table)) {
+        std::unordered_set<std::string_view> recorded;
+        if (unrecordedAhead < scan.songs.size())
+            for (const Record& r : scan.records)
+                recorded.insert(r.key);
         std::vector<std::string> files;
-        files.reserve(scan.songs.size());
-        for (const Song& song : scan.songs)
-            files.push_back(song.file);
-        platform::dos::PrefetchListedFiles("*.SNG", files);
+        files.reserve(std::min(scan.songs.size(), recorded.size() + unrecordedAhead));
+        size_t unrecorded = 0;
+        for (const Song& song : scan.songs) {
+            if (!recorded.empty() && recorded.count(song.key)) {
+                files.push_back(song.file);
+            } else if (unrecorded < unrecordedAhead) {
+                ++unrecorded;
+                files.push_back(song.file);
+            }
+        }
+        platform::dos::PrefetchListedFiles("*.SNG", std::move(files));
     }
     if (readNames) {
         SongNameReader reader(dir);
@@ -367,16 +378,17 @@ Scan ScanOf(const SongDir& dir, bool withSongs, bool readNames, bool forList,
 
 } // namespace
 
-Scan ScanSongDir(const SongDir& dir, bool readNames, const LockedTable* locked) {
-    return ScanOf(dir, true, readNames, false, locked);
+Scan ScanSongDir(const SongDir& dir, bool readNames, const LockedTable* locked,
+                 size_t unrecordedAhead) {
+    return ScanOf(dir, true, readNames, false, locked, unrecordedAhead);
 }
 
 Scan ListSongDir(const SongDir& dir) {
-    return ScanOf(dir, true, false, true, nullptr);
+    return ScanOf(dir, true, false, true, nullptr, SIZE_MAX);
 }
 
 Scan ScanTable(const SongDir& dir) {
-    return ScanOf(dir, false, false, false, nullptr);
+    return ScanOf(dir, false, false, false, nullptr, SIZE_MAX);
 }
 
 } // namespace catalog

@@ -3,6 +3,7 @@
 // One song directory as the program sees it: its song files in the chooser's order, its song
 // table and the table's records, read through the song-file and table routines.
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -62,8 +63,10 @@ struct LockedTable {
 };
 
 // Lists the directory; with readNames, reads every song's name; with a locked table, its records
-// are those of the image.
-Scan ScanSongDir(const SongDir& dir, bool readNames, const LockedTable* locked = nullptr);
+// are those of the image. The heads read ahead are those of the songs whose keys records hold
+// and of the first `unrecordedAhead` others (a sync reads no more than a table takes).
+Scan ScanSongDir(const SongDir& dir, bool readNames, const LockedTable* locked = nullptr,
+                 size_t unrecordedAhead = SIZE_MAX);
 // The same without names, for a listing: the songs get no keys and the records are not matched
 // with them.
 Scan ListSongDir(const SongDir& dir);

@@ -259,7 +259,7 @@ int SyncLocked(const SongDir& dir, const std::string& tableName) {
         return kFound;
     }
     LockedTable locked{tableName, image, length};
-    Scan scan = ScanSongDir(dir, false, &locked);
+    Scan scan = ScanSongDir(dir, false, &locked, kMaxRecords);
     int code = kAllTrue;
     if (!scan.table || *scan.table != tableName) {
         Err(Format(Tr("%s: another song table took its place while it was read; not changed"),
@@ -297,7 +297,7 @@ int SyncDirectory(const std::string& arg, bool dryRun) {
         return kCannotRead;
     }
     // Without a dry run, the songs are listed once the table's lock is held.
-    Scan scan = dryRun ? ScanSongDir(*dir, false) : ScanTable(*dir);
+    Scan scan = dryRun ? ScanSongDir(*dir, false, nullptr, kMaxRecords) : ScanTable(*dir);
     if (!scan.table) {
         Err(Format(Tr("%s: no song table; none is created"), {ShowHost(arg)}));
         return kAllTrue;

@@ -91,7 +91,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     const std::string shown = catalog::ShowCp932(bytes);
     CheckShown(shown);
-    CheckJson(catalog::JsonCp932(bytes));
+    // Appended as the list appends them, after what its line already holds.
+    std::string line = "x\t";
+    catalog::AppendJsonCp932(line, bytes);
+    FUZZ_CHECK(line.starts_with("x\t"));
+    CheckJson(line.substr(2));
+    line.resize(2);
+    catalog::AppendShownCp932(line, bytes);
+    FUZZ_CHECK(line.substr(2) == shown);
     CheckShown(catalog::ShowHost(bytes));
     // A text that converts and holds nothing to escape comes out as it is.
     if (auto utf8 = platform::codepage::Cp932ToUtf8(bytes)) {

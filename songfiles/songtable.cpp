@@ -255,16 +255,23 @@ int ReplaceSongTable(LPCSTR tablePath, const BYTE FAR* image, UINT length) {
 }
 
 static void StoreRecordDate(BYTE FAR* record) {
+    /* a sync dates a thousand records in the same second: the date is looked up once */
+    static time_t lastNow = (time_t)-1;
+    static struct tm lastLocal;
     time_t now;
     struct tm* local;
 
     now = time(NULL);
-    local = localtime(&now);
-    if (!local)
-        return;
-    record[TREC_DATE] = record[TREC_DATE + 1] = (BYTE)local->tm_year;
-    record[TREC_DATE + 2] = record[TREC_DATE + 3] = (BYTE)(local->tm_mon + 1);
-    record[TREC_DATE + 4] = record[TREC_DATE + 5] = (BYTE)local->tm_mday;
+    if (now != lastNow) {
+        local = localtime(&now);
+        if (!local)
+            return;
+        lastLocal = *local;
+        lastNow = now;
+    }
+    record[TREC_DATE] = record[TREC_DATE + 1] = (BYTE)lastLocal.tm_year;
+    record[TREC_DATE + 2] = record[TREC_DATE + 3] = (BYTE)(lastLocal.tm_mon + 1);
+    record[TREC_DATE + 4] = record[TREC_DATE + 5] = (BYTE)lastLocal.tm_mday;
 }
 
 /* The first record from `from` on whose base name is baseName, ignoring case; -1 if none. */

@@ -9,8 +9,8 @@
 
 namespace platform::display {
 
-// The character set a terminal takes (the locale's codeset): UTF-8, EUC-JP or Shift_JIS,
-// written and read through iconv.
+// The character set a terminal takes (the locale's codeset): UTF-8, written and read by the
+// platform itself, or EUC-JP or Shift_JIS, through iconv (opened only for these).
 class HostCodeset {
 public:
     enum class Kind { Utf8, EucJp, ShiftJis };

@@ -1,6 +1,7 @@
 #pragma once
 
-// Conversions between the platform's inner text (CP932 bytes) and the host's encodings.
+// Conversions between the platform's inner text (CP932 bytes) and the host's encodings, by
+// tables of CP932's characters (cp932_table.h) that convert as the host's iconv does.
 
 #include <optional>
 #include <string>
@@ -15,6 +16,9 @@ inline bool IsPrintableAscii(std::string_view text) {
             return false;
     return true;
 }
+
+// Appends one code point as UTF-8; invalid code points become U+FFFD.
+void AppendUtf8(std::string& out, char32_t codepoint);
 
 // nullopt when the input is not valid CP932.
 std::optional<std::string> Cp932ToUtf8(std::string_view cp932);

@@ -610,7 +610,7 @@ void EndListingTrust() {
     files::DropPrefetchedHeads();
 }
 
-void PrefetchListedFiles(std::string_view pattern, const std::vector<std::string>& names) {
+void PrefetchListedFiles(std::string_view pattern, std::vector<std::string> names) {
     if (pattern.find_first_of("*?") == pattern.npos || pattern == "*" || pattern == "*.*")
         return;
     const ListingTrust& t = Trust();
@@ -623,16 +623,20 @@ void PrefetchListedFiles(std::string_view pattern, const std::vector<std::string
     dir->inode = c.ino;
     if (!dir->fd.Valid())
         return;
-    std::vector<std::string> hostNames;
     // Workers read only so far ahead of the program's opens: names it never opens cost no read.
-    hostNames.reserve(names.size());
-    for (const std::string& name : names) {
+    // The host names take the places of the DOS names (the same bytes when plain ASCII); one
+    // that none reaches is left out.
+    bool unreached = false;
+    for (std::string& name : names) {
         if (codepage::IsPrintableAscii(name))
-            hostNames.push_back(name); // the same bytes on the host
-        else if (auto utf8 = codepage::Cp932ToUtf8(name))
-            hostNames.push_back(std::move(*utf8));
+            continue;
+        auto utf8 = codepage::Cp932ToUtf8(name);
+        unreached |= !utf8;
+        name = utf8 ? std::move(*utf8) : std::string();
     }
-    files::PrefetchHeads(std::move(dir), std::move(hostNames));
+    if (unreached)
+        std::erase_if(names, [](const std::string& name) { return name.empty(); });
+    files::PrefetchHeads(std::move(dir), std::move(names));
 }
 
 bool ListedHostName(std::string_view dosName, std::string& hostName, dev_t& device, ino_t& inode) {

@@ -93,7 +93,7 @@ void TrustListedDirectory(dev_t device, ino_t inode);
 // Starts reading ahead the heads of these files (CP932 names, in the order the program will
 // open them) of the directory listed last by a pattern that picks files ("*.SNG", not "*.*",
 // which lists a directory to browse it), while the listing holds (kernel/head_prefetch.h).
-void PrefetchListedFiles(std::string_view pattern, const std::vector<std::string>& names);
+void PrefetchListedFiles(std::string_view pattern, std::vector<std::string> names);
 // For a name that opens in the directory listed last while the listing holds: its host name,
 // and the directory's identity. False for any other name.
 bool ListedHostName(std::string_view dosName, std::string& hostName, dev_t& device, ino_t& inode);

@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform::user {
@@ -72,7 +73,7 @@ LRESULT AddDirectoryListing(HWND list, UINT attributes, std::string_view spec) {
             matched.push_back(e.name);
         }
     });
-    dos::PrefetchListedFiles(split.pattern, matched);
+    dos::PrefetchListedFiles(split.pattern, std::move(matched));
     for (const std::string& entry : entries)
         Add(list, entry, last);
     if (attributes & DDL_DRIVES)

@@ -132,6 +132,25 @@ TEST(List, WhatCannotBeListedIsSaid) {
     EXPECT_EQ(RunDorvu({"--list", "--json", empty.Path()}).out, "[]\n");
 }
 
+// Only plain files under names that are no DOS names are said to be left out, a link to one
+// too, in name order: a directory, a FIFO, a link to nothing and a hidden name are no songs.
+TEST(List, OnlyPlainFilesAreSaidToBeLeftOut) {
+    ScratchDir dir;
+    dir.Put("A.SNG", SongImage("Alpha"));
+    dir.Put("Z Z.SNG", SongImage("Blank"));
+    dir.Put(".H I.SNG", SongImage("Hidden"));
+    ASSERT_EQ(mkdir(dir.Host("D D.SNG").c_str(), 0755), 0);
+    ASSERT_EQ(mkfifo(dir.Host("F F.SNG").c_str(), 0644), 0);
+    ASSERT_EQ(symlink("A.SNG", dir.Host("L L.SNG").c_str()), 0);
+    ASSERT_EQ(symlink("nowhere", dir.Host("N N.SNG").c_str()), 0);
+    Result text = RunDorvu({"--list", dir.Path()});
+    EXPECT_EQ(text.code, 1);
+    EXPECT_EQ(text.out, "A.SNG\tAlpha\n");
+    const std::string why = ": not listed: it is not a DOS name, so Dorvu cannot see it\n";
+    EXPECT_EQ(text.err, "dorvu: " + dir.Path() + "/L L.SNG" + why + "dorvu: " + dir.Path() +
+                            "/Z Z.SNG" + why);
+}
+
 TEST(List, ADamagedTableIsListedAsTheChooserListsIt) {
     ScratchDir dir;
     dir.Put("SONGS.TBL", kHeader + Record("Alpha", "A") + Record("Beta", "B")); // no end byte

@@ -548,6 +548,26 @@ test_sigterm_inside_a_message_box() {
     expect_bytes "$dir/SONG1.SNG" "$dir/want"
 }
 
+# In a UTF-8 terminal CP932 is converted by the program's own tables: no module of iconv is
+# loaded for a Japanese file name on the command line nor for the song name it holds.
+test_utf8_terminal_loads_no_converter() {
+    local dir=$work/noconv
+    mkdir -p "$dir"
+    make_song "$dir/ソング.SNG" "$(printf '\x95\x5c\x8e\xa6')" # 表示 in CP932
+    start "$dir" ソング.SNG
+    wait_for "表示" || return 1
+    local pid
+    pid=$(pgrep -f "^$dorvu" -P "$(tm display -p -t dv '#{pane_pid}')")
+    if grep '/gconv/.*\.so' "/proc/$pid/maps"; then
+        echo "FAIL: a converter module is loaded"
+        return 1
+    fi
+    keys M-f
+    wait_for "終了(X)" || return 1
+    keys x
+    wait_for "EXIT=0"
+}
+
 # The column (0-based, in cells) of the first $2 after the text $1 on screen row $3.
 cell_after() {
     screen | sed -n "${3}p" | python3 -c "
@@ -774,6 +794,7 @@ run test_mapped_drive
 run test_save_as_new_song_into_catalogue
 run test_command_line_name_cp932_cannot_hold
 run test_dash_name_and_command_line
+run test_utf8_terminal_loads_no_converter
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures end-to-end test(s) failed"

@@ -270,14 +270,16 @@ void TerminalDisplay::askWidths() {
 
 // Where the shell left the cursor, asked before the terminal's own screen is entered (with
 // the set-up's bytes, answered in turn): a terminal that keeps one saved position for its
-// own screen's and sc's (GNU screen) gets it back at the end, and until then sc and rc are
-// the frames' to use. Nothing is waited for.
+// own screen's and sc's (GNU screen) gets it back before that screen ends, and until then sc
+// and rc are the frames' to use. Nothing is waited for. A terminal without a screen of its
+// own for programs is not asked: the end leaves its cursor below the frame.
 void TerminalDisplay::askShellCursor() {
     shellRow_ = -1;
     out_->saveCursor(false);
     signals_->restoreFirst("");
     const char* u7 = terminfo::String("u7");
-    if (!u7 || out_->savedAt(0, 0).empty() || !terminfo::String("rc"))
+    if (!u7 || !terminfo::String("smcup") || !terminfo::String("rmcup") ||
+        out_->savedAt(0, 0).empty() || !terminfo::String("rc"))
         return;
     out_->append(u7);
     asked_.push_back(Question::ShellCursor);

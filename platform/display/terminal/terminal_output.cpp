@@ -136,7 +136,7 @@ std::string TerminalOutput::motion(int row, int col) {
         std::string tabs;
         int at = col_;
         while ((at / tabWidth_ + 1) * tabWidth_ <= col) {
-            tabs += ht_;
+            tabs += sequence(ht_, -1);
             at = (at / tabWidth_ + 1) * tabWidth_;
         }
         if (at > col_)
@@ -171,10 +171,14 @@ void TerminalOutput::moveTo(int row, int col) {
 }
 
 int TerminalOutput::moveToAny(int row, int first, int last) {
+    if (row == row_ && col_ >= first && col_ <= last)
+        return col_;
+    // Further cells cost more to reach, but for the tab stops among them.
     int col = first;
-    std::size_t cost = row == row_ && first == col_ ? 0 : motion(row, first).size();
-    for (int c = first + 1; c <= last && cost > 0; ++c) {
-        std::size_t n = row == row_ && c == col_ ? 0 : motion(row, c).size();
+    std::size_t cost = motion(row, first).size();
+    int step = tabsMove_ ? tabWidth_ : 0;
+    for (int c = step ? (first / step + 1) * step : last + 1; c <= last; c += step) {
+        std::size_t n = motion(row, c).size();
         if (n < cost) {
             cost = n;
             col = c;
