@@ -4,6 +4,8 @@
 #include "display/utf8.h"
 
 #include <algorithm>
+#include <tuple>
+#include <utility>
 
 namespace platform::display {
 
@@ -107,18 +109,31 @@ void CellSurface::put(int col, int row, const Cell& c) {
     set(col, row, c);
 }
 
-RECT CellSurface::wholeCharacters(const RECT& r) const {
+void CellSurface::addWholeCharacters(const RECT& r, Region& out) const {
     const CellRange range = cellsOf(r);
-    RECT out = r;
-    if (range.col0 >= range.col1)
-        return out;
-    for (int row = range.row0; row < range.row1; ++row) {
-        if (at(range.col0, row).wideTrail)
-            out.left = std::min<int>(out.left, (range.col0 - 1) * kCellWidth);
-        if (at(range.col1 - 1, row).wideLead)
-            out.right = std::max<int>(out.right, (range.col1 + 1) * kCellWidth);
+    if (range.col0 >= range.col1 || range.row0 >= range.row1) {
+        out.add(r);
+        return;
     }
-    return out;
+    // Each row grows on its own: a character cut on one row widens no other row, where the
+    // wider edge could cut another character in turn.
+    auto edges = [&](int row) {
+        int left = at(range.col0, row).wideTrail ? (range.col0 - 1) * kCellWidth : r.left;
+        int right = at(range.col1 - 1, row).wideLead ? (range.col1 + 1) * kCellWidth : r.right;
+        return std::pair{left, right};
+    };
+    int first = range.row0;
+    auto [left, right] = edges(first);
+    for (int row = range.row0 + 1; row <= range.row1; ++row) {
+        auto next = row < range.row1 ? edges(row) : std::pair{0, 0};
+        if (row < range.row1 && next == std::pair{left, right})
+            continue;
+        int top = first == range.row0 ? r.top : first * kCellHeight;
+        int bottom = row == range.row1 ? r.bottom : row * kCellHeight;
+        out.add(RECT{left, top, right, bottom});
+        first = row;
+        std::tie(left, right) = next;
+    }
 }
 
 void CellSurface::fill(const Region& clip, const RECT& r, Color color) {

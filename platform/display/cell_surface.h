@@ -53,7 +53,7 @@ public:
     const Cell& at(int col, int row) const;
 
     void fill(const Region& clip, const RECT& r, Color color) override;
-    RECT wholeCharacters(const RECT& r) const override;
+    void addWholeCharacters(const RECT& r, Region& out) const override;
     int text(const Region& clip, int x, int y, std::string_view cp932, Color fg, Color bg,
              bool opaque) override;
     int glyphs(const Region& clip, int x, int y, std::u32string_view glyphs, Color fg,

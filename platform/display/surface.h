@@ -7,7 +7,6 @@
 
 namespace platform::display {
 
-
 // What every display draws on. Coordinates are screen pixels of the virtual
 // screen (a character cell is 8 x 16); every call is clipped to `clip`.
 class Surface {
@@ -31,9 +30,10 @@ public:
                            Color bg) = 0;
     // Swaps foreground and background (selection, caret blocks).
     virtual void invert(const Region& clip, const RECT& r) = 0;
-    // r grown so that it cuts no character drawn on the surface in two (a double-byte
-    // character on a cell surface); a redraw of the result redraws such characters whole.
-    virtual RECT wholeCharacters(const RECT& r) const { return r; }
+    // Adds r to out, grown so that it cuts no character drawn on the surface in two (a
+    // double-byte character on a cell surface), row by row: a redraw of the result redraws
+    // such characters whole and cuts no other in their place.
+    virtual void addWholeCharacters(const RECT& r, Region& out) const { out.add(r); }
     // Underlines what lies in r (the mnemonic of a label).
     virtual void underline(const Region& clip, const RECT& r) {
         (void)clip;

@@ -303,7 +303,7 @@ HDC WINAPI BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint) {
     // The update grows to whole characters, so that no character is drawn in half.
     display::Region clip;
     for (const RECT& r : update.rects())
-        clip.add(canvas.surface->wholeCharacters(Offset(r, canvas.origin)));
+        canvas.surface->addWholeCharacters(Offset(r, canvas.origin), clip);
     canvas.clip.intersect(clip);
     clip.offset(-canvas.origin.x, -canvas.origin.y);
     HDC hdc = gdi::AllocDc(hWnd, canvas);

@@ -379,3 +379,23 @@ TEST(CellSurface, FillGlyphCoversTheCellsWhoseTopLeftLiesInside) {
     s.fillGlyph(clip, RECT{0, 0, 48, 64}, U'\x1B', Color::Black, Color::White);
     EXPECT_EQ(s.at(0, 0).ch, kPlaceholder);
 }
+
+// A redraw of a region grown to whole characters cuts none in two: each row grows on its own,
+// so that a character cut on one row does not widen the region over another row's character.
+TEST(CellSurface, UpdateGrowsRowByRowToWholeCharacters) {
+    CellSurface s(10, 3);
+    s.text(Whole(s), 0, 0, std::string("abcd") + kNichi, Color::Black, Color::White, true);
+    s.text(Whole(s), 0, 16, std::string("abcde") + kHon, Color::Black, Color::White, true);
+    s.text(Whole(s), 0, 32, kSo, Color::Black, Color::White, true);
+    Region grown;
+    s.addWholeCharacters(RECT{8, 0, 40, 48}, grown); // columns 1-4 of every row
+    auto covered = [&](int row) {
+        std::string marks;
+        for (int c = 0; c < s.cols(); ++c)
+            marks.push_back(grown.contains(c * 8, row * 16) ? 'x' : '.');
+        return marks;
+    };
+    EXPECT_EQ(covered(0), ".xxxxx....");
+    EXPECT_EQ(covered(1), ".xxxx.....");
+    EXPECT_EQ(covered(2), "xxxxx.....");
+}
