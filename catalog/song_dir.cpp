@@ -192,8 +192,7 @@ std::optional<std::string> RecordableBase(const std::string& file, std::string& 
     }
     // The file is the base and ".SNG" in any case, or else their keys tell.
     const bool sng = file.size() == base.size() + 4 && file.compare(0, base.size(), base) == 0 &&
-                     file[base.size()] == '.' && (file[base.size() + 1] | 0x20) == 's' &&
-                     (file[base.size() + 2] | 0x20) == 'n' && (file[base.size() + 3] | 0x20) == 'g';
+                     EndsWithSongExtension(file);
     if (!sng && KeyOf(base + ".SNG") != KeyOf(file))
         return Format(Tr("a record would name %s instead"), {ShowCp932(base + ".SNG")});
     if (base.size() >= TREC_BASENAME_SIZE)

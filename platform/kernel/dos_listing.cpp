@@ -107,6 +107,7 @@ std::vector<DirEntry> ReadListing(DIR* dir, bool atRoot, std::size_t expected, b
     std::vector<DirEntry> entries;
     entries.reserve(expected);
     temporaries = false;
+    leftOut.clear();
     while (dirent* e = readdir(dir)) {
         const char* hostName = e->d_name;
         if (hostName[0] == '.') {

@@ -13,14 +13,6 @@ namespace platform::display {
 
 namespace {
 
-const char* Capability(const char* name) {
-    return terminfo::String(name);
-}
-
-bool Flag(const char* name) {
-    return terminfo::Flag(name);
-}
-
 // How long a frame waits for a terminal that takes none of its bytes.
 constexpr int kStallMs = 1000;
 
@@ -28,39 +20,39 @@ constexpr int kStallMs = 1000;
 
 void TerminalOutput::start(const TerminalWriter& writer) {
     writer_ = &writer;
-    cup_ = Capability("cup");
-    sgr0_ = Capability("sgr0");
-    bold_ = Capability("bold");
-    rev_ = Capability("rev");
-    smul_ = Capability("smul");
-    op_ = Capability("op");
-    setaf_ = Capability("setaf");
-    setab_ = Capability("setab");
-    civis_ = Capability("civis");
-    cnorm_ = Capability("cnorm");
-    clear_ = Capability("clear");
-    bel_ = Capability("bel");
-    cuf_ = Capability("cuf");
-    cub_ = Capability("cub");
-    cuf1_ = Capability("cuf1");
-    cub1_ = Capability("cub1");
-    hpa_ = Capability("hpa");
-    ich_ = Capability("ich");
-    ich1_ = Capability("ich1");
-    dch_ = Capability("dch");
-    dch1_ = Capability("dch1");
-    sc_ = Capability("sc");
-    rc_ = Capability("rc");
-    ht_ = Capability("ht");
+    cup_ = terminfo::String("cup");
+    sgr0_ = terminfo::String("sgr0");
+    bold_ = terminfo::String("bold");
+    rev_ = terminfo::String("rev");
+    smul_ = terminfo::String("smul");
+    op_ = terminfo::String("op");
+    setaf_ = terminfo::String("setaf");
+    setab_ = terminfo::String("setab");
+    civis_ = terminfo::String("civis");
+    cnorm_ = terminfo::String("cnorm");
+    clear_ = terminfo::String("clear");
+    bel_ = terminfo::String("bel");
+    cuf_ = terminfo::String("cuf");
+    cub_ = terminfo::String("cub");
+    cuf1_ = terminfo::String("cuf1");
+    cub1_ = terminfo::String("cub1");
+    hpa_ = terminfo::String("hpa");
+    ich_ = terminfo::String("ich");
+    ich1_ = terminfo::String("ich1");
+    dch_ = terminfo::String("dch");
+    dch1_ = terminfo::String("dch1");
+    sc_ = terminfo::String("sc");
+    rc_ = terminfo::String("rc");
+    ht_ = terminfo::String("ht");
     tabWidth_ = terminfo::Number("it");
     tabsMove_ = false;
     savesCursor_ = false;
     left_ = {};
-    lastCellScrolls_ = Flag("am") && !Flag("xenl");
-    smacs_ = Capability("smacs");
-    rmacs_ = Capability("rmacs");
+    lastCellScrolls_ = terminfo::Flag("am") && !terminfo::Flag("xenl");
+    smacs_ = terminfo::String("smacs");
+    rmacs_ = terminfo::String("rmacs");
     acs_.fill(0);
-    if (const char* acsc = Capability("acsc"); acsc && smacs_ && rmacs_) {
+    if (const char* acsc = terminfo::String("acsc"); acsc && smacs_ && rmacs_) {
         for (const char* p = acsc; p[0] && p[1]; p += 2)
             if (static_cast<unsigned char>(p[0]) < 128)
                 acs_[static_cast<unsigned char>(p[0])] = p[1];
@@ -309,14 +301,14 @@ void TerminalOutput::clearScreen() {
 }
 
 void TerminalOutput::setUp(int rows, bool useColors) {
-    append(Capability("smcup"));
-    if (const char* csr = Capability("csr"); csr && rows > 0)
+    append(terminfo::String("smcup"));
+    if (const char* csr = terminfo::String("csr"); csr && rows > 0)
         append(terminfo::Format(csr, 0, rows - 1));
-    append(Capability("rmir"));
-    append(Capability("smam"));
+    append(terminfo::String("rmir"));
+    append(terminfo::String("smam"));
     // Some terminals take the line-drawing set only once it is enabled.
     if (smacs_ && rmacs_)
-        append(Capability("enacs"));
+        append(terminfo::String("enacs"));
     if (useColors)
         append(op_);
     clearScreen();
@@ -331,9 +323,9 @@ void TerminalOutput::tearDown(int rows, bool useColors, const std::string& back)
     forget();
     if (rows > 0)
         moveTo(rows - 1, 0);
-    append(Capability("el"));
+    append(terminfo::String("el"));
     out_ += back;
-    append(Capability("rmcup"));
+    append(terminfo::String("rmcup"));
     out_.push_back('\r');
 }
 
@@ -357,7 +349,7 @@ void TerminalOutput::bell() {
 void TerminalOutput::useTabs(bool kept) {
     // Tabs that only move the cursor (not those of a terminal that erases with them), to stops
     // every tabWidth_ columns as the terminal starts with.
-    tabsMove_ = kept && ht_ && tabWidth_ > 0 && !Flag("xt");
+    tabsMove_ = kept && ht_ && tabWidth_ > 0 && !terminfo::Flag("xt");
 }
 
 void TerminalOutput::saveCursor(bool allowed) {
