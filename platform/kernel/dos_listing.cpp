@@ -168,7 +168,7 @@ void VisitDirectory(std::string_view dosDir, bool readOnlyBits,
                     const std::function<void(const DirEntry&)>& visit,
                     std::vector<std::string>* leftOut) {
     const std::string_view dirName = dosDir.empty() ? std::string_view(".") : dosDir;
-    Resolved dir = LookUpDosName(dirName);
+    Resolved dir = LookUpListedDirectory(dirName);
     struct stat st;
     if (dir.status != Lookup::Found || stat(dir.hostPath.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
         return;

@@ -592,6 +592,17 @@ Walk WalkHost(const Parsed& parsed) {
     return walk;
 }
 
+// The kept directory again (a chooser lists one directory in turn), or walked afresh and kept
+// for the names in it that follow; false when it is not there or cannot be kept.
+bool WalkAndKeepDirectory(const Parsed& parsed, Walk& walk) {
+    walk.result.dosPath = DosPathOf(parsed.drive, parsed.comps);
+    if (WalkToCachedDirectory(parsed, walk))
+        return true;
+    ForgetCachedDirectory();
+    walk = WalkHost(parsed);
+    return walk.result.status == Lookup::Found && RememberDirectoryItself(parsed, walk);
+}
+
 } // namespace
 
 Resolved LookUpDosName(std::string_view dosName) {
@@ -599,6 +610,15 @@ Resolved LookUpDosName(std::string_view dosName) {
     if (!parsed)
         return Resolved{};
     return WalkHost(*parsed).result;
+}
+
+Resolved LookUpListedDirectory(std::string_view dosDir) {
+    const auto& parsed = ParseDosName(dosDir);
+    if (!parsed)
+        return Resolved{};
+    Walk walk;
+    WalkAndKeepDirectory(*parsed, walk);
+    return walk.result;
 }
 
 void TrustListedDirectory(dev_t device, ino_t inode) {
@@ -751,16 +771,9 @@ bool SetCurrentDosDirectory(std::string_view dosDir) {
     const auto& parsed = ParseDosName(dosDir);
     if (!parsed)
         return false;
-    // The kept directory again (a chooser lists one directory in turn), or walked afresh; the
-    // new current directory is kept for the names in it that follow.
     Walk walk;
-    walk.result.dosPath = DosPathOf(parsed->drive, parsed->comps);
-    if (!WalkToCachedDirectory(*parsed, walk)) {
-        ForgetCachedDirectory();
-        walk = WalkHost(*parsed);
-        if (walk.result.status != Lookup::Found || !RememberDirectoryItself(*parsed, walk))
-            return false;
-    }
+    if (!WalkAndKeepDirectory(*parsed, walk))
+        return false;
     for (const auto& name : walk.hostSpelling)
         if (name.empty())
             return false;

@@ -34,6 +34,10 @@ struct Resolved {
 
 // Resolves a DOS name against the current drive and directory.
 Resolved LookUpDosName(std::string_view dosName);
+// The same for a directory about to be listed, which is then kept as the directory of the
+// names that follow (the listed files the program opens next, and the heads read ahead for
+// them, are found in it).
+Resolved LookUpListedDirectory(std::string_view dosDir);
 
 struct OpenedName {
     Lookup status = Lookup::Invalid;

@@ -173,6 +173,19 @@ TEST_F(Prefetch, AHeadIsTakenOnceAndOnlyWhileItsListingHolds) {
     EXPECT_EQ(platform::files::PrefetchedHeadsTaken(), before + names.size());
 }
 
+// The current directory is listed as a program starts in it, after a file elsewhere was the
+// last one opened: the listing itself keeps its directory, so the heads are read ahead.
+TEST_F(Prefetch, TheCurrentDirectoryReadsAheadWhateverWasOpenedBefore) {
+    Songs({"A.SNG", "B.SNG", "C.SNG"});
+    ASSERT_EQ(mkdir(Host("SUB").c_str(), 0700), 0);
+    WriteHost(Host("SUB/X.SNG"), "x");
+    EXPECT_EQ(Read("SUB\\X.SNG"), "x"); // the directory of the names that follow is SUB now
+    const size_t before = platform::files::PrefetchedHeadsTaken();
+    auto names = List();
+    EXPECT_EQ(ReadAll(names).at(1).substr(0, 5), "B.SNG");
+    EXPECT_EQ(platform::files::PrefetchedHeadsTaken() - before, names.size());
+}
+
 TEST_F(Prefetch, ReadsBeyondTheHeadGoToTheFile) {
     std::string image;
     for (int i = 0; i < 5000; ++i)
